@@ -1,0 +1,16 @@
+#pragma once
+// What a load hands its rows to: in the program a grid (the grid layer
+// implements this), in tests and tools anything that keeps them. Rows are
+// bound by position: element i becomes row i + 1, field k fills column k.
+
+#include <vector>
+
+template <class Row>
+class row_target {
+ public:
+  virtual ~row_target() = default;
+  // Empties the target (the grid's Reset).
+  virtual void reset() = 0;
+  // Replaces the target's data with `rows`.
+  virtual void set_rows(const std::vector<Row>& rows) = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// One directory entry as the entry dump lists it. The field order is the
+// column order of the dump grid (rows are bound by position).
+
+#include <cstdint>
+#include <string>
+
+#include "engine/pb_datetime.h"
+
+struct s_libentry {
+  std::string s_objecttype;
+  std::string s_filetype;
+  std::string s_objectname;
+  int16_t i_comment_len = 0;
+  std::string s_comment;
+  pb_optional_datetime dt_node;
+  pb_optional_datetime dt_modified;
+  pb_optional_datetime dt_regenerate;
+  int32_t i_blocks = 0;
+  int32_t l_size = 0;
+  int32_t ul_offset = 0;
+  std::string s_offset;
+  int16_t i_libversion = 0;
+};

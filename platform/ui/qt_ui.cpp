@@ -1,0 +1,125 @@
+#include "platform/ui/qt_ui.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+struct ButtonSet {
+  QList<QMessageBox::StandardButton> buttons;
+};
+
+ButtonSet buttonsFor(Buttons b) {
+  switch (b) {
+    case Buttons::OK: return {{QMessageBox::Ok}};
+    case Buttons::OKCancel: return {{QMessageBox::Ok, QMessageBox::Cancel}};
+    case Buttons::YesNo: return {{QMessageBox::Yes, QMessageBox::No}};
+    case Buttons::YesNoCancel: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}};
+    case Buttons::RetryCancel: return {{QMessageBox::Retry, QMessageBox::Cancel}};
+    case Buttons::AbortRetryIgnore:
+      return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}};
+  }
+  return {{QMessageBox::Ok}};
+}
+
+QMessageBox::Icon qtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::StopSign: return QMessageBox::Critical;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Question: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString startPath(const QString& pathname, const QString& filename) {
+  if (pathname.isEmpty()) return filename;
+  QFileInfo info(pathname);
+  if (info.isDir()) return info.filePath() + QLatin1Char('/') + filename;
+  return pathname;
+}
+
+int fileDialog(bool save, const QString& title, QString& pathname, QString& filename,
+               const QString& default_extension, const QString& filter) {
+  QFileDialog dialog(dialogParent(), title, QString(), toQtFilter(filter));
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The program asks its own replace question.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!default_extension.isEmpty()) dialog.setDefaultSuffix(default_extension);
+  const QString start = startPath(pathname, filename);
+  if (!start.isEmpty()) dialog.selectFile(start);
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return 0;
+  pathname = files.first();
+  filename = QFileInfo(pathname).fileName();
+  return 1;
+}
+
+}  // namespace
+
+int QtUi::messageBox(const QString& title, const QString& text, Icon icon, Buttons buttons,
+                     int default_button) {
+  QMessageBox box(qtIcon(icon), title, text, QMessageBox::NoButton, dialogParent());
+  box.setTextFormat(Qt::PlainText);
+  const ButtonSet set = buttonsFor(buttons);
+  QList<QAbstractButton*> made;
+  for (auto b : set.buttons) made << box.addButton(b);
+  if (default_button >= 1 && default_button <= made.size())
+    box.setDefaultButton(static_cast<QPushButton*>(made[default_button - 1]));
+  const bool had_hourglass = hourglass_;
+  if (had_hourglass) QApplication::restoreOverrideCursor();
+  box.exec();
+  if (had_hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int index = made.indexOf(box.clickedButton());
+  if (index >= 0) return index + 1;
+  // Closed with Escape or the window button: the last button (Cancel/No) or 1.
+  return made.size() > 1 ? static_cast<int>(made.size()) : 1;
+}
+
+int QtUi::getFileSaveName(const QString& title, QString& pathname, QString& filename,
+                          const QString& default_extension, const QString& filter) {
+  return fileDialog(true, title, pathname, filename, default_extension, filter);
+}
+
+int QtUi::getFileOpenName(const QString& title, QString& pathname, QString& filename,
+                          const QString& default_extension, const QString& filter) {
+  return fileDialog(false, title, pathname, filename, default_extension, filter);
+}
+
+int QtUi::getFolder(const QString& title, QString& folder) {
+  const QString chosen = QFileDialog::getExistingDirectory(dialogParent(), title, folder);
+  if (chosen.isEmpty()) return 0;
+  folder = chosen;
+  return 1;
+}
+
+void QtUi::beep(int count) {
+  for (int i = 0; i < count; ++i) QApplication::beep();
+}
+
+void QtUi::setPointer(Pointer pointer) {
+  const bool want = pointer == Pointer::HourGlass;
+  if (want == hourglass_) return;
+  hourglass_ = want;
+  if (want) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Like the original platform, the hourglass lasts until the current
+    // handler returns to the event loop.
+    QTimer::singleShot(0, QApplication::instance(), [this] { setPointer(Pointer::Arrow); });
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+}  // namespace platform

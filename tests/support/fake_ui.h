@@ -1,0 +1,59 @@
+#pragma once
+// A scripted Ui for tests: records every question and answers from queues.
+// Install it with a FakeUi::Scope; unanswered message boxes answer 1 (the
+// first button) and unanswered file dialogs are cancelled (0).
+
+#include <deque>
+#include <vector>
+
+#include "platform/ui/ui.h"
+
+namespace testing_support {
+
+struct FileAnswer {
+  int result = 1;       // 1 chosen, 0 cancelled, -1 error
+  QString pathname;     // chosen full path
+  QString filename;     // chosen bare name (derived from pathname when empty)
+};
+
+class FakeUi : public platform::Ui {
+ public:
+  int messageBox(const QString& title, const QString& text, platform::Icon icon,
+                 platform::Buttons buttons, int default_button) override;
+  int getFileSaveName(const QString& title, QString& pathname, QString& filename,
+                      const QString& default_extension, const QString& filter) override;
+  int getFileOpenName(const QString& title, QString& pathname, QString& filename,
+                      const QString& default_extension, const QString& filter) override;
+  int getFolder(const QString& title, QString& folder) override;
+  void beep(int count) override { beeps += count; }
+  void setPointer(platform::Pointer pointer) override { pointers.push_back(pointer); }
+
+  // Answers, consumed in order.
+  std::deque<int> message_answers;
+  std::deque<FileAnswer> file_answers;
+  std::deque<FileAnswer> folder_answers;
+
+  // What was asked.
+  std::vector<platform::MessageBoxCall> messages;
+  std::vector<platform::FileDialogCall> file_dialogs;
+  std::vector<QString> folder_dialogs;
+  std::vector<platform::Pointer> pointers;
+  int beeps = 0;
+
+  void clear();
+
+  // Installs a FakeUi for the lifetime of the scope.
+  class Scope {
+   public:
+    explicit Scope(FakeUi& ui) { platform::Ui::setCurrent(&ui); }
+    ~Scope() { platform::Ui::setCurrent(nullptr); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+  };
+
+ private:
+  int fileDialog(bool save, const QString& title, QString& pathname, QString& filename,
+                 const QString& default_extension, const QString& filter);
+};
+
+}  // namespace testing_support
