@@ -1,33 +1,29 @@
-# vendrak_layer(NAME SOURCES... [QT]) - one library target per layer folder.
-# Sources are listed explicitly by each folder's CMakeLists.txt.
+# vendrak_layer(NAME [LINKS ...]) - one static library per layer folder, made of
+# every .cpp and .h in the folder that calls it (new files need no edit here).
 function(vendrak_layer name)
-  cmake_parse_arguments(L "" "" "SOURCES;LINKS" ${ARGN})
-  if(NOT L_SOURCES)
-    # a layer that has nothing yet still provides a target to link against
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    if(L_LINKS)
-      target_link_libraries(${name} INTERFACE ${L_LINKS})
-    endif()
-    return()
+  cmake_parse_arguments(L "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// keeps the layer a library while it has no source of its own\n")
   endif()
-  add_library(${name} STATIC ${L_SOURCES})
+  add_library(${name} STATIC ${sources} ${stub})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(L_LINKS)
     target_link_libraries(${name} PUBLIC ${L_LINKS})
   endif()
 endfunction()
 
-# vendrak_test(NAME SOURCES... LINKS...) - a GoogleTest executable registered with CTest.
-# GUI tests run with the offscreen platform plugin.
+# vendrak_test(NAME [GUI] SOURCES ... LINKS ...) - a GoogleTest executable
+# registered with CTest. GUI tests run offscreen; their main() (test_support_gui)
+# creates the QApplication and installs the scripted Ui stand-in.
 function(vendrak_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
-    # main() creates the QApplication and installs the scripted Ui stand-in
-    target_link_libraries(${name} PRIVATE ${T_LINKS} test_support_gui GTest::gtest)
+    target_link_libraries(${name} PRIVATE ${T_LINKS} test_support_gui GTest::gtest GTest::gmock)
   else()
-    target_link_libraries(${name} PRIVATE ${T_LINKS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
   target_compile_definitions(${name} PRIVATE
     VENDRAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -38,4 +34,23 @@ function(vendrak_test name)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()
+
+# vendrak_test_folder(PREFIX [LINKS ...]) - one test executable per *_test.cpp
+# in the calling folder, named PREFIX_<file stem>; files named *_gui_test.cpp
+# are GUI tests. Helper sources shared by a folder's tests (*_util.cpp/.h) are
+# compiled into each of them.
+function(vendrak_test_folder prefix)
+  cmake_parse_arguments(F "" "" "LINKS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB utils CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_util.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*_util.h)
+  foreach(t ${tests})
+    get_filename_component(stem ${t} NAME_WE)
+    string(REGEX REPLACE "_test$" "" stem ${stem})
+    if(t MATCHES "_gui_test\\.cpp$")
+      vendrak_test(${prefix}_${stem} GUI SOURCES ${t} ${utils} LINKS ${F_LINKS})
+    else()
+      vendrak_test(${prefix}_${stem} SOURCES ${t} ${utils} LINKS ${F_LINKS})
+    endif()
+  endforeach()
 endfunction()
