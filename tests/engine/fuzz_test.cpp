@@ -145,9 +145,15 @@ void damage(Rng& r, const Library& lib, std::string& b) {
         break;
       }
       case 2:
-        if (!entry.blocks.empty())
-          fixtures::set_next_block(b, entry.blocks[r.below(entry.blocks.size())],
-                                   any_pointer(r, lib, size));
+        if (!entry.blocks.empty()) {
+          // Half of the rewrites close a loop inside the chain (or on the
+          // version-control chain), the others point anywhere.
+          const bool vcs = !lib.vcs_blocks.empty() && r.below(4) == 0;
+          const std::vector<uint32_t>& chain = vcs ? lib.vcs_blocks : entry.blocks;
+          const size_t at = r.below(chain.size());
+          fixtures::set_next_block(b, chain[at],
+                                   r.below(2) ? chain[r.below(at + 1)] : any_pointer(r, lib, size));
+        }
         break;
       case 3:
         if (!entry.blocks.empty()) {
