@@ -5,7 +5,7 @@
 //
 // Builds a library of about 210 MB (20,000 entries in 500 directory nodes,
 // data chains of up to 480 blocks), reads it once so that the page cache is
-// warm, then times, best of three: a plain read of the whole file in pieces
+// warm, then times, best of nine: a plain read of the whole file in pieces
 // of 32,765 bytes (what the platform's stream read delivers to the engine),
 // the entry dump and the cross-reference. It prints the ratios of the two
 // loads to the plain read, and the peak heap of the cross-reference (every
@@ -79,7 +79,7 @@ constexpr int kEntriesPerNode = 40;
 
 double seconds_of(const std::function<void()>& f) {
   double best = 1e30;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 9; ++i) {
     auto t0 = std::chrono::steady_clock::now();
     f();
     auto t1 = std::chrono::steady_clock::now();
@@ -208,6 +208,8 @@ int main(int argc, char** argv) {
               xref_io.bytes / 1e6);
   std::printf("entry dump / plain read: %.2fx\n", dump / plain);
   std::printf("cross-reference / plain read: %.2fx\n", xref / plain);
+  std::printf("(against the plain read in 1 MiB pieces: entry dump %.2fx, cross-reference %.2fx)\n",
+              dump / plain_1m, xref / plain_1m);
   std::printf("cross-reference rows: %.1f MB\n", rows_bytes / 1e6);
   std::printf("cross-reference peak heap: %.1f MB (%.2fx its rows)\n", peak_delta / 1e6,
               rows_bytes ? static_cast<double>(peak_delta) / rows_bytes : 0.0);
