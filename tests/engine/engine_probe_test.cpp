@@ -2,6 +2,7 @@
 // golden files of the real libraries rest on a tool whose output is known.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +41,8 @@ TEST(EngineProbe, PrintsEverySectionOfAFixture) {
   pc.data = fixtures::pcode_object(946688400, 946692000);
   pc.time = 946695600;
   b.add_entry(pc);
-  const fs::path file = fs::temp_directory_path() / "vendrak_probe_test.exe";
+  const fs::path file =
+      fs::temp_directory_path() / ("vendrak_probe_test_" + std::to_string(::getpid()) + ".exe");
   fixtures::Library lib = b.write(file.string());
   const uint32_t first = lib.entries[0].first_block;
   const int h = 1024 / 512 + 1;
@@ -76,7 +78,8 @@ TEST(EngineProbe, PrintsEverySectionOfAFixture) {
   pbl.add_entry("a.sra", "app");
   pbl.add_vcs_record({"app.pbl", "w_main.srw", "anna", 'r'});
   pbl.add_vcs_record({"app.pbl", "a.sra", "bert", 'c'});
-  const fs::path pbl_file = fs::temp_directory_path() / "vendrak_probe_test.pbl";
+  const fs::path pbl_file =
+      fs::temp_directory_path() / ("vendrak_probe_test_" + std::to_string(::getpid()) + ".pbl");
   pbl.write(pbl_file.string());
   const std::string vcs = run("--vcs \"" + pbl_file.string() + "\"");
   fs::remove(pbl_file);
