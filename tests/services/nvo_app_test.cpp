@@ -9,39 +9,16 @@
 #include <QTemporaryDir>
 
 #include "services/n_appinfo.h"
+#include "tests/services/env_util.h"
 
 namespace {
 
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using services_test::readFile;
+using services_test::TmpDirEnv;
 
 void writeFile(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
+  ASSERT_TRUE(services_test::writeFile(path, data));
 }
-
-// Sets TMPDIR for the scope.
-class TmpDirEnv {
- public:
-  explicit TmpDirEnv(const QString& dir)
-      : old_(qgetenv("TMPDIR")), had_(qEnvironmentVariableIsSet("TMPDIR")) {
-    qputenv("TMPDIR", QFile::encodeName(dir));
-  }
-  void set(const QString& dir) { qputenv("TMPDIR", QFile::encodeName(dir)); }
-  ~TmpDirEnv() {
-    if (had_)
-      qputenv("TMPDIR", old_);
-    else
-      qunsetenv("TMPDIR");
-  }
-
- private:
-  QByteArray old_;
-  bool had_;
-};
 
 TEST(AppPath, ProgramFolderAndSettingsFile) {
   struct Case {
