@@ -1,0 +1,26 @@
+#pragma once
+// Window layout units: the positions and sizes of the windows and controls
+// are given in these units, 32 to the average character width of the system
+// font horizontally and 64 to its height vertically (7 and 16 pixels at 96
+// dots per inch, scaled with the screen's logical resolution).
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace layout_units {
+
+inline double scale() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+inline int x(int units) {
+  return static_cast<int>(std::lround(units * 7.0 / 32.0 * scale()));
+}
+inline int y(int units) {
+  return static_cast<int>(std::lround(units / 4.0 * scale()));
+}
+
+}  // namespace layout_units
