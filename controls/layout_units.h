@@ -24,3 +24,27 @@ inline int y(int units) {
 }
 
 }  // namespace layout_units
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+namespace layout_units {
+
+// The fixed-pitch font of the dump and the scroller, at `points` points:
+// Courier New where it is installed, else DejaVu Sans Mono, else the
+// system's fixed font.
+inline QFont fixedFont(int points) {
+  for (const char* family : {"Courier New", "DejaVu Sans Mono"}) {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSize(points);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    if (QFontInfo(f).family() == f.family()) return f;
+  }
+  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  f.setPointSize(points);
+  return f;
+}
+
+}  // namespace layout_units
