@@ -209,9 +209,9 @@ void w_blockdump::layoutParts() {
   const int row_y = std::max(0, (lu::y(132) - row_h) / 2);
   cbx_autocolor->setGeometry(lu::x(1010), row_y, lu::x(421), row_h);
   const int style_x = lu::x(1458);
-  ddlb_style->setGeometry(style_x, row_y, std::max(frame.right() - style_x + 1 - lu::x(9),
-                                                   ddlb_style->sizeHint().width()),
-                          row_h);
+  ddlb_style->setGeometry(
+      style_x, row_y,
+      std::max(frame.right() - style_x + 1 - lu::x(9), ddlb_style->sizeHint().width()), row_h);
   resize(std::max(lu::x(2144) - 2 * lu::x(9), frame.right() + 1 + lu::x(9)),
          std::max(lu::y(2112) - lu::y(120), frame.bottom() + 1 + lu::y(20)));
   move(lu::x(1189), lu::y(556));
@@ -301,9 +301,13 @@ void w_blockdump::activate() {
   if (menu_routing.ue_activate) menu_routing.ue_activate();
 }
 
-int16_t w_blockdump::uo_long_edit_ue_modified(int32_t al_value) { return wf_read_block(al_value); }
+int16_t w_blockdump::uo_long_edit_ue_modified(int32_t al_value) {
+  return wf_read_block(al_value);
+}
 
-void w_blockdump::ddlb_style_selectionchanged(int) { wf_set_style(ddlb_style->currentText()); }
+void w_blockdump::ddlb_style_selectionchanged(int) {
+  wf_set_style(ddlb_style->currentText());
+}
 
 void w_blockdump::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) activate();
