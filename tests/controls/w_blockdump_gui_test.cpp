@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstdio>
@@ -422,4 +423,27 @@ TEST_F(BlockDumpTest, TheWindowReportsItsActivationToTheMenu) {
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(focus_requests, 1);
   w_blockdump::menu_routing = {};
+}
+
+TEST(BlockDumpRealDataTest, ShowsTheHeaderAndTheFirstNodeOfARealLibrary) {
+  const std::string path = "/work/shared/realdata/pb80_peat.pbl";
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no real libraries here";
+  const QByteArray bytes = f.read(2048);
+  ASSERT_EQ(bytes.size(), 2048);
+  auto reader = std::make_shared<unv_block_reader>();
+  reader->uf_set_filename(path);
+  QPointer<w_blockdump> window;
+  w_blockdump::open(window, nullptr)->wf_set_block_reader(reader);
+  window->cbx_autocolor->setChecked(true);
+  for (uint32_t offset : {0u, 1024u}) {
+    ASSERT_EQ(window->wf_read_block(static_cast<int32_t>(offset)), 1);
+    const std::string_view block(bytes.constData() + offset, 512);
+    const PaneTexts want = expectedPanes(block, offset);
+    EXPECT_EQ(window->uo_hexdata->copytext(false), want.hex);
+    EXPECT_EQ(window->uo_data->copytext(false), want.chars);
+    EXPECT_EQ(window->ddlb_style->currentText(), offset == 0 ? "HDR*" : "NOD*");
+    expectColouring(*window, window->ddlb_style->currentText());
+  }
+  delete window.data();
 }
