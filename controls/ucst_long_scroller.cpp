@@ -59,7 +59,7 @@ ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
   cbx_hex->setObjectName(QStringLiteral("cbx_hex"));
   cbx_hex->setLayoutDirection(Qt::RightToLeft);  // the text stands left of the box
   cbx_hex->setChecked(true);
-  cbx_hex->setFocusPolicy(Qt::TabFocus);
+  cbx_hex->setFocusPolicy(Qt::NoFocus);  // no tab stop, and a click leaves the field its focus
   cbx_hex->setGeometry(lu::x(9), lu::y(4), lu::x(151), std::min(lu::y(136), lu::y(112)));
 
   sle_value = new QLineEdit(this);

@@ -213,6 +213,9 @@ TEST_F(BlockDumpTest, TheRowFormatOfOneRow) {
             QStringLiteral("14151F20 80E9FF00 09017E81 9FA03031"));
   EXPECT_EQ(window->uo_data->copytext(false),
             QString::fromUtf16(u" \x15\x1F \u20AC\u00E9\u00FF   ~\x81\u0178\u00A001"));
+  // A length beyond the bytes given shows only the rows that are there.
+  window->wf_show_block(0, 512, row);
+  EXPECT_EQ(window->uo_offset->copytext(false), QStringLiteral("00000000"));
   // The hourglass shows while the panes are filled.
   const auto& pointers = testing_support::globalUi().pointers;
   ASSERT_GE(pointers.size(), 2u);
@@ -384,6 +387,12 @@ TEST_F(BlockDumpTest, OneWindowPerGridAndTheLentReaderIsShared) {
   EXPECT_EQ(other->ddlb_style->currentText(), QStringLiteral("(None)"));
   const uint16_t windows = w_blockdump::ii_instance_cnt;
   EXPECT_GE(windows, 2);
+
+  // Lending no reader takes the lent one back.
+  other->wf_set_block_reader(nullptr);
+  EXPECT_EQ(other->wf_read_block(512), -1);
+  EXPECT_EQ(other->windowTitle(), QStringLiteral("Dump of Block"));
+  other->wf_set_block_reader(reader);
 
   // The grid goes first: the windows still read; when both have closed the
   // reader, and with it the file, is gone.
