@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <cmath>
@@ -16,6 +17,20 @@ uint16_t ucst_long_scroller::ii_instance_cnt = 0;
 namespace lu = layout_units;
 
 namespace {
+
+// Square arrow buttons as high as the bar.
+class ArrowButtonStyle : public QProxyStyle {
+ public:
+  explicit ArrowButtonStyle(int extent) : extent_(extent) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_ScrollBarExtent) return extent_;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  int extent_;
+};
 
 // The platform's number test and its conversion to 32 bits: any finite
 // decimal number (sign, fraction and exponent allowed, blanks around it),
@@ -54,6 +69,9 @@ ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
   hsb_move->setFocusPolicy(Qt::NoFocus);
   hsb_move->setGeometry(lu::x(169), lu::y(20), lu::x(773), lu::y(84));
   hsb_move->installEventFilter(this);
+  auto* arrows = new ArrowButtonStyle(hsb_move->height());
+  arrows->setParent(hsb_move);
+  hsb_move->setStyle(arrows);
 
   cbx_hex = new QCheckBox(QStringLiteral("oX"), this);
   cbx_hex->setObjectName(QStringLiteral("cbx_hex"));
