@@ -248,12 +248,8 @@ void ucst_long_scroller::sle_value_modified() {
     refuseEntry();
     return;
   }
-  // Accepted: unless the owner moved the scroller itself, the entry as typed
-  // is now the value on show.
-  if (il_value != shown_value_ || cbx_hex->isChecked() != shown_hex_ ||
-      sle_value->text() != shown_text_) {
-    shown_value_ = il_value;
-    shown_hex_ = cbx_hex->isChecked();
-    shown_text_ = sle_value->text();
-  }
+  // Accepted: the entry (or what the owner made of it) is the value on show.
+  shown_value_ = il_value;
+  shown_hex_ = cbx_hex->isChecked();
+  shown_text_ = sle_value->text();
 }
