@@ -211,7 +211,8 @@ bool ucst_long_scroller::readHex(const QString& text) {
 }
 
 void ucst_long_scroller::refuseEntry() {
-  // A refused entry leaves the value on show as it was, in the field too.
+  // An entry the owner refuses leaves the value on show as it was, in the
+  // field too.
   platform::Ui::current().beep(1);
   il_value = shown_value_;
   cbx_hex->setChecked(shown_hex_);
@@ -244,7 +245,13 @@ void ucst_long_scroller::sle_value_modified() {
       taken = true;
     }
   }
-  if (!taken || ue_modified(static_cast<int32_t>(il_value)) != 1) {
+  if (!taken) {
+    // Neither a number nor readable hexadecimal: the field keeps the text
+    // (as filled in), and the value and the base stay as they were.
+    platform::Ui::current().beep(1);
+    return;
+  }
+  if (ue_modified(static_cast<int32_t>(il_value)) != 1) {
     refuseEntry();
     return;
   }

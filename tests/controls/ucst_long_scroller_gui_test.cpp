@@ -123,21 +123,25 @@ TEST_F(ScrollerTest, CtrlJumpsToZeroAndToTheMaximumLessOneStep) {
 }
 
 TEST_F(ScrollerTest, TypedHexadecimalIsFilledOnTheLeftAndReadInUpperCaseOnly) {
+  // The owner accepts without moving the scroller, so the field shows what
+  // the entry left in it, taken or not.
   struct Case {
     QString typed;
     bool taken;
     uint32_t value;
+    QString field;
   };
   const std::vector<Case> cases = {
-      {QStringLiteral("1F"), true, 31},
-      {QStringLiteral("  200 "), true, 512},
-      {QStringLiteral("123456789"), true, 0x12345678},
-      {QStringLiteral("0017A600"), true, 1549824},
-      {QStringLiteral("1f"), false, 0},
-      {QStringLiteral(" 00000200"), false, 0},  // eight or more: the blank stays and fails
-      {QStringLiteral("G"), false, 0},
-      {QStringLiteral(""), false, 0},
-      {QStringLiteral("   "), false, 0},
+      {QStringLiteral("1F"), true, 31, QStringLiteral("0000001F")},
+      {QStringLiteral("  200 "), true, 512, QStringLiteral("00000200")},
+      {QStringLiteral("123456789"), true, 0x12345678, QStringLiteral("123456789")},
+      {QStringLiteral("0017A600"), true, 1549824, QStringLiteral("0017A600")},
+      {QStringLiteral("1f"), false, 0, QStringLiteral("0000001f")},
+      // Eight or more: the blank stays and fails the reading.
+      {QStringLiteral(" 00000200"), false, 0, QStringLiteral(" 00000200")},
+      {QStringLiteral("G"), false, 0, QStringLiteral("0000000G")},
+      {QStringLiteral(""), false, 0, QStringLiteral("")},
+      {QStringLiteral("   "), false, 0, QStringLiteral("   ")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
@@ -145,6 +149,8 @@ TEST_F(ScrollerTest, TypedHexadecimalIsFilledOnTheLeftAndReadInUpperCaseOnly) {
     asked.clear();
     s.uf_set_value(4096);
     type(c.typed);
+    EXPECT_EQ(s.sle_value->text(), c.field);
+    EXPECT_TRUE(s.cbx_hex->isChecked());
     if (c.taken) {
       EXPECT_EQ(asked, std::vector<uint32_t>{c.value});
       EXPECT_EQ(s.value(), c.value);
@@ -152,15 +158,9 @@ TEST_F(ScrollerTest, TypedHexadecimalIsFilledOnTheLeftAndReadInUpperCaseOnly) {
     } else {
       EXPECT_TRUE(asked.empty());
       EXPECT_EQ(beeps(), 1);
-      EXPECT_EQ(s.value(), 4096u);
-      EXPECT_EQ(s.sle_value->text(), QStringLiteral("00001000")) << "the value on show comes back";
+      EXPECT_EQ(s.value(), 4096u) << "the value stays";
     }
   }
-  // Accepted without the owner moving the scroller: the field keeps the text
-  // as filled in.
-  s.uf_set_value(0);
-  type(QStringLiteral("1F"));
-  EXPECT_EQ(s.sle_value->text(), QStringLiteral("0000001F"));
 }
 
 TEST_F(ScrollerTest, TypedDecimalIsANumberOrFallsBackToHexadecimal) {
@@ -179,11 +179,16 @@ TEST_F(ScrollerTest, TypedDecimalIsANumberOrFallsBackToHexadecimal) {
   s.cbx_hex->click();
   testing_support::globalUi().clear();
   asked.clear();
-  type(QString());
-  type(QStringLiteral("x"));
-  type(QStringLiteral("inf"));
+  // Neither a number nor hexadecimal: one beep each, and the field keeps the
+  // text as typed while the value and the base stay.
+  for (const QString& typed : {QString(), QStringLiteral("x"), QStringLiteral("inf"),
+                               QStringLiteral("123456789A")}) {
+    type(typed);
+    EXPECT_EQ(s.sle_value->text(), typed);
+  }
   EXPECT_TRUE(asked.empty());
-  EXPECT_EQ(beeps(), 3);
+  EXPECT_EQ(beeps(), 4);
+  EXPECT_EQ(s.value(), 31u);
   EXPECT_FALSE(s.cbx_hex->isChecked());
 }
 

@@ -268,10 +268,12 @@ TEST_F(BlockDumpTest, HexadecimalAndDecimalEntry) {
   type(QStringLiteral("00000A13"));
   expectShows(0xA13);
   EXPECT_EQ(beeps(), 0);
-  // Lower case is refused and the value on show comes back.
+  // Lower case cannot be read: one beep, the field keeps the entry as filled
+  // in, and the block and the offset stay.
   type(QStringLiteral("c00"));
   EXPECT_EQ(beeps(), 1);
-  EXPECT_EQ(field(), QStringLiteral("00000A13"));
+  EXPECT_EQ(field(), QStringLiteral("00000c00"));
+  EXPECT_EQ(window->uo_long_edit->value(), 0xA13u);
   expectShows(0xA13);
   // Decimal.
   window->uo_long_edit->cbx_hex->click();
