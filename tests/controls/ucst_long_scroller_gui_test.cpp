@@ -118,8 +118,9 @@ TEST_F(ScrollerTest, CtrlJumpsToZeroAndToTheMaximumLessOneStep) {
     return int16_t{0};
   };
   fresh.uf_set_value(0);
-  fresh.lineright();
-  EXPECT_EQ(fresh_asked, std::vector<uint32_t>{512});
+  blockdump_test::clickArrow(fresh.hsb_move, true, Qt::ControlModifier);
+  EXPECT_EQ(fresh_asked, std::vector<uint32_t>{4294966784u});
+  EXPECT_EQ(fresh.value(), 0u);
 }
 
 TEST_F(ScrollerTest, TypedHexadecimalIsFilledOnTheLeftAndReadInUpperCaseOnly) {
