@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <vector>
 
+#include "controls/layout_units.h"
 #include "controls/ucst_long_scroller.h"
 #include "tests/controls/blockdump_util.h"
 #include "tests/support/gui_test.h"
@@ -56,6 +59,39 @@ TEST_F(ScrollerTest, StartsEmptyInHexadecimalAndShowsValuesInEitherBase) {
   EXPECT_EQ(s.sle_value->text(), QStringLiteral("4294967295"));
   EXPECT_TRUE(asked.empty()) << "changing the base asks nobody";
   EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(ScrollerTest, TheFieldCoversTheBarBetweenItsArrowButtons) {
+  namespace lu = layout_units;
+  EXPECT_EQ(s.size(), QSize(lu::x(992), lu::y(120)));
+  struct Case {
+    QWidget* part;
+    int x, y, width, height;
+  };
+  for (const Case& c : std::vector<Case>{{s.cbx_hex, 9, 4, 151, 136},
+                                         {s.sle_value, 242, 16, 626, 92},
+                                         {s.hsb_move, 169, 20, 773, 84}}) {
+    SCOPED_TRACE(c.part->objectName().toStdString());
+    EXPECT_EQ(c.part->geometry(), QRect(lu::x(c.x), lu::y(c.y), lu::x(c.width), lu::y(c.height)));
+  }
+  // Each arrow button shows whole beside the field and none of the groove.
+  QStyleOptionSlider opt;
+  opt.initFrom(s.hsb_move);
+  opt.orientation = Qt::Horizontal;
+  opt.minimum = 0;
+  opt.maximum = 10;
+  opt.sliderPosition = opt.sliderValue = 5;
+  opt.rect = QRect(QPoint(0, 0), s.hsb_move->size());
+  auto button = [&](QStyle::SubControl sc) {
+    return s.hsb_move->style()
+        ->subControlRect(QStyle::CC_ScrollBar, &opt, sc, s.hsb_move)
+        .translated(s.hsb_move->pos());
+  };
+  EXPECT_EQ(button(QStyle::SC_ScrollBarSubLine).right() + 1, s.sle_value->geometry().left());
+  EXPECT_GE(button(QStyle::SC_ScrollBarAddLine).left(), s.sle_value->geometry().right() + 1);
+  EXPECT_LE(button(QStyle::SC_ScrollBarAddLine).left(), s.sle_value->geometry().right() + 2);
+  EXPECT_EQ(button(QStyle::SC_ScrollBarAddLine).right(), s.hsb_move->geometry().right());
+  EXPECT_EQ(s.cbx_hex->layoutDirection(), Qt::RightToLeft) << "the text stands left of the box";
 }
 
 TEST_F(ScrollerTest, ArrowsStepBy512AndAskTheOwnerFirst) {
