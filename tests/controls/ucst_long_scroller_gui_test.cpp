@@ -218,8 +218,8 @@ TEST_F(ScrollerTest, TypedDecimalIsANumberOrFallsBackToHexadecimal) {
   asked.clear();
   // Neither a number nor hexadecimal: one beep each, and the field keeps the
   // text as typed while the value and the base stay.
-  for (const QString& typed : {QString(), QStringLiteral("x"), QStringLiteral("inf"),
-                               QStringLiteral("123456789A")}) {
+  for (const QString& typed :
+       {QString(), QStringLiteral("x"), QStringLiteral("inf"), QStringLiteral("123456789A")}) {
     type(typed);
     EXPECT_EQ(s.sle_value->text(), typed);
   }
