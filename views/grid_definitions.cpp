@@ -207,3 +207,9 @@ void register_grid_definitions() {
   }();
   (void)done;
 }
+
+namespace {
+// Linked in with any grid of the views: the definitions are there before the
+// first grid asks for one.
+const bool registered_at_start = (register_grid_definitions(), true);
+}  // namespace

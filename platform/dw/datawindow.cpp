@@ -807,7 +807,6 @@ void DataWindow::mouseEventAt(QPoint pos, int kind) {
   const long row = obj.section(u'\t', 1).toLong();
   const QString band = bandAt(pos).section(u'\t', 0, 0);
   const long event_row = band == u"header" ? 0 : row;
-  if (kind == 2 && event_row > 0) SetRow(event_row);
   if (kind == 0 && event_row > 0 && band == u"detail") {
     const QPoint vp = table_->viewport()->mapFrom(this, pos);
     const int col = table_->columnAt(vp.x());
