@@ -421,13 +421,12 @@ QString DataWindow::Modify(const QString& command) {
       display = true;
       continue;
     }
-    if (low.startsWith(u"create")) {
-      QString spec = item;
-      if (low == u"create" && i + 1 < parts.size())
-        spec = parts[++i];
-      else
-        spec = item.mid(6);
-      error = modifyCreate(spec.trimmed());
+    if (low == u"create") {
+      if (i + 1 >= parts.size()) {
+        error = QStringLiteral("create needs an object");
+        break;
+      }
+      error = modifyCreate(parts[++i].trimmed());
       display = true;
       continue;
     }

@@ -121,6 +121,8 @@ TEST_F(GridTest, HeaderLinesAreCreatedAndDestroyedByModify) {
   EXPECT_EQ(dw.Modify("destroy sort_ln1 destroy sort_ln2"), "");
   EXPECT_EQ(dw.Describe("sort_ln1.type"), "!");
   EXPECT_NE(dw.Modify("create line(band=nowhere x1=1 name=l9)"), "");
+  EXPECT_NE(dw.Modify("create"), "");
+  EXPECT_NE(dw.Modify("destroy"), "");
 }
 
 TEST_F(GridTest, SortByCriteriaStablyAndDescribesThem) {
