@@ -81,6 +81,12 @@ struct PrintSettings {
   bool preview = false;
   int preview_zoom = 100;
   bool preview_rulers = false;
+  QString printer;             // empty: the default printer
+  int page_range_include = 0;  // 0 all pages of the range, 1 even, 2 odd
+  QString page_range;          // "1,4,6-11"; empty for all pages
+  bool collate = true;
+  int copies = 0;    // 0: as the printer is set
+  QString filename;  // print file; empty to print on the printer
 };
 
 struct Definition {

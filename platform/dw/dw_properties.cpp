@@ -1,4 +1,5 @@
 // Describe, Modify and Evaluate: the grid's property language.
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 #include "platform/dw/datawindow.h"
@@ -378,6 +379,13 @@ QString DataWindow::describeOne(const QString& item) {
     if (prop == u"print.preview") return yesNo(ps.preview);
     if (prop == u"print.preview.zoom") return QString::number(ps.preview_zoom);
     if (prop == u"print.preview.rulers") return yesNo(ps.preview_rulers);
+    if (prop == u"printer")
+      return ps.printer.isEmpty() ? QPrinterInfo::defaultPrinterName() : ps.printer;
+    if (prop == u"print.page.rangeinclude") return QString::number(ps.page_range_include);
+    if (prop == u"print.page.range") return ps.page_range;
+    if (prop == u"print.collate") return yesNo(ps.collate);
+    if (prop == u"print.copies") return QString::number(ps.copies);
+    if (prop == u"print.filename") return ps.filename;
     return QStringLiteral("!");
   }
   // "#n.prop": the column with that number.
@@ -403,7 +411,20 @@ QString DataWindow::describeOne(const QString& item) {
 }
 
 QString DataWindow::Modify(const QString& command) {
-  const QStringList parts = splitRequest(command);
+  // "path = value" with blanks around the '=' is one assignment.
+  QStringList parts;
+  const QStringList raw = splitRequest(command);
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    QString item = raw[i];
+    const bool open_end = item.endsWith(u'=');
+    if (!item.contains(u'=') && i + 1 < raw.size() && raw[i + 1].startsWith(u'=')) {
+      item += raw[++i];
+      if (item.endsWith(u'=') && i + 1 < raw.size()) item += raw[++i];
+    } else if (open_end && i + 1 < raw.size()) {
+      item += raw[++i];
+    }
+    parts << item;
+  }
   bool geometry = false, display = false;
   QString error;
   for (qsizetype i = 0; i < parts.size() && error.isEmpty(); ++i) {
@@ -478,16 +499,29 @@ QString DataWindow::modifyOne(const QString& path, const QString& value) {
       def_.color = c;
       return {};
     }
-    if (prop == u"print.documentname") {
-      ps.documentname = value;
+    if (prop == u"print.documentname" || prop == u"printer" || prop == u"print.page.range" ||
+        prop == u"print.filename") {
+      (prop == u"print.documentname" ? ps.documentname
+       : prop == u"printer"          ? ps.printer
+       : prop == u"print.page.range" ? ps.page_range
+                                     : ps.filename) = value;
       return {};
     }
-    if (prop == u"print.preview" || prop == u"print.preview.rulers") {
+    if (prop == u"print.preview" || prop == u"print.preview.rulers" || prop == u"print.collate") {
       if (!parseYesNo(value, b)) return QStringLiteral("invalid value '%1'").arg(value);
-      (prop == u"print.preview" ? ps.preview : ps.preview_rulers) = b;
+      (prop == u"print.preview"   ? ps.preview
+       : prop == u"print.collate" ? ps.collate
+                                  : ps.preview_rulers) = b;
+      return {};
+    }
+    if (prop == u"print.page.rangeinclude") {
+      if (!toInt(value, n) || n < 0 || n > 2)
+        return QStringLiteral("invalid value '%1'").arg(value);
+      ps.page_range_include = n;
       return {};
     }
     int* target = prop == u"print.preview.zoom"    ? &ps.preview_zoom
+                  : prop == u"print.copies"        ? &ps.copies
                   : prop == u"print.orientation"   ? &ps.orientation
                   : prop == u"print.paper.size"    ? &ps.paper_size
                   : prop == u"print.margin.left"   ? &ps.margin_left

@@ -458,6 +458,17 @@ TEST_F(GridTest, PagesFollowRowsAndPrintSettings) {
           "datawindow.print.documentname datawindow.print.preview.rulers"),
       "yes\n75\n1\nDoc name\nno");
   EXPECT_LT(dw.rowsPerPage(), per_page);  // landscape pages are shorter
+  // The print options' command, with blanks around '='.
+  EXPECT_EQ(dw.Modify("datawindow.print.page.rangeinclude = 2 datawindow.print.collate = no "
+                      "datawindow.print.page.range = '1,4,6-11' datawindow.print.copies = 3 "
+                      "datawindow.print.filename = '' "),
+            "");
+  EXPECT_EQ(
+      dw.Describe(
+          "datawindow.print.page.rangeinclude datawindow.print.collate datawindow.print.page.range "
+          "datawindow.print.copies datawindow.print.filename"),
+      "2\nno\n1,4,6-11\n3\n");
+  EXPECT_NE(dw.Modify("datawindow.print.page.rangeinclude = 7"), "");
   EXPECT_EQ(dw.Describe("DataWindow.FirstRowOnPage"), "1");
   // Paging in preview mode.
   dw.resize(600, 400);
