@@ -179,7 +179,10 @@ class DataWindow : public QFrame {
   long rowsPerPage() const;
   // Paints page `page` (1-based) into `target` (device pixels of the painter).
   void renderPage(QPainter& painter, const QRectF& target, long page) const;
+  // Paints the pages that the print settings select (page range, even/odd,
+  // copies, collation), one to a device page. -1 when no page is selected.
   int Print(QPagedPaintDevice& device) const;
+  std::vector<long> printPages() const;
 
   // --- edit commands on the current cell (the grid is read-only)
   Q_INVOKABLE int copy();

@@ -216,16 +216,50 @@ void DataWindow::renderPage(QPainter& p, const QRectF& target, long page) const 
   p.restore();
 }
 
-int DataWindow::Print(QPagedPaintDevice& device) const {
-  QPainter p;
-  if (!p.begin(&device)) return -1;
-  const long pages = PageCount();
-  const QRectF target(QPointF(0, 0), QSizeF(device.width(), device.height()));
-  for (long page = 1; page <= pages; ++page) {
-    if (page > 1 && !device.newPage()) return -1;
-    renderPage(p, target, page);
+std::vector<long> DataWindow::printPages() const {
+  const PrintSettings& ps = def_.print;
+  const long count = PageCount();
+  std::vector<long> pages;
+  const QString range = ps.page_range.trimmed();
+  if (range.isEmpty()) {
+    for (long p = 1; p <= count; ++p) pages.push_back(p);
+  } else {
+    for (const QString& item : range.split(u',', Qt::SkipEmptyParts)) {
+      const QStringList ends = item.split(u'-');
+      bool ok1 = false, ok2 = true;
+      const long from = ends[0].trimmed().toLong(&ok1);
+      const long to = ends.size() > 1 ? ends[1].trimmed().toLong(&ok2) : from;
+      if (!ok1 || !ok2 || ends.size() > 2) continue;
+      for (long p = std::max(1L, from); p <= std::min(to, count); ++p) pages.push_back(p);
+    }
   }
-  return p.end() ? 1 : -1;
+  if (ps.page_range_include != 0) {
+    const long keep = ps.page_range_include == 1 ? 0 : 1;  // 1: even pages, 2: odd pages
+    pages.erase(
+        std::remove_if(pages.begin(), pages.end(), [keep](long p) { return p % 2 != keep; }),
+        pages.end());
+  }
+  return pages;
+}
+
+int DataWindow::Print(QPagedPaintDevice& device) const {
+  const std::vector<long> pages = printPages();
+  if (pages.empty()) return -1;
+  const int copies = std::max(1, def_.print.copies);
+  std::vector<long> sequence;
+  if (def_.print.collate) {
+    for (int c = 0; c < copies; ++c) sequence.insert(sequence.end(), pages.begin(), pages.end());
+  } else {
+    for (long p : pages) sequence.insert(sequence.end(), static_cast<size_t>(copies), p);
+  }
+  QPainter painter;
+  if (!painter.begin(&device)) return -1;
+  const QRectF target(QPointF(0, 0), QSizeF(device.width(), device.height()));
+  for (size_t i = 0; i < sequence.size(); ++i) {
+    if (i > 0 && !device.newPage()) return -1;
+    renderPage(painter, target, sequence[i]);
+  }
+  return painter.end() ? 1 : -1;
 }
 
 }  // namespace platform::dw

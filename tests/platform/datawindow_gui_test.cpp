@@ -469,6 +469,15 @@ TEST_F(GridTest, PagesFollowRowsAndPrintSettings) {
           "datawindow.print.copies datawindow.print.filename"),
       "2\nno\n1,4,6-11\n3\n");
   EXPECT_NE(dw.Modify("datawindow.print.page.rangeinclude = 7"), "");
+  // The pages a print selects: range, then even or odd.
+  const long count = dw.PageCount();
+  ASSERT_GE(count, 4);
+  EXPECT_EQ(dw.printPages(),
+            (std::vector<long>{1, 3}));  // "1,4,6-11" beyond the last page, odd ones
+  dw.Modify("datawindow.print.page.range='2-3,x,1' datawindow.print.page.rangeinclude=0");
+  EXPECT_EQ(dw.printPages(), (std::vector<long>{2, 3, 1}));
+  dw.Modify("datawindow.print.page.range='' datawindow.print.page.rangeinclude=1");
+  EXPECT_EQ(dw.printPages().size(), static_cast<size_t>(count / 2));
   EXPECT_EQ(dw.Describe("DataWindow.FirstRowOnPage"), "1");
   // Paging in preview mode.
   dw.resize(600, 400);
