@@ -472,8 +472,8 @@ TEST_F(GridTest, PagesFollowRowsAndPrintSettings) {
   // The pages a print selects: range, then even or odd.
   const long count = dw.PageCount();
   ASSERT_GE(count, 4);
-  EXPECT_EQ(dw.printPages(),
-            (std::vector<long>{1, 3}));  // "1,4,6-11" beyond the last page, odd ones
+  dw.Modify("datawindow.print.page.range='1-3,40-50'");   // pages past the last one are left out
+  EXPECT_EQ(dw.printPages(), (std::vector<long>{1, 3}));  // the odd pages of the range
   dw.Modify("datawindow.print.page.range='2-3,x,1' datawindow.print.page.rangeinclude=0");
   EXPECT_EQ(dw.printPages(), (std::vector<long>{2, 3, 1}));
   dw.Modify("datawindow.print.page.range='' datawindow.print.page.rangeinclude=1");
