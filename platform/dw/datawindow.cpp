@@ -696,6 +696,17 @@ int DataWindow::ShareData(DataWindow& secondary) {
   return 1;
 }
 
+int DataWindow::RowsCopyTo(DataWindow& target) const {
+  if (&target == this || target.def_.columns.size() != def_.columns.size()) return -1;
+  for (size_t i = 0; i < def_.columns.size(); ++i)
+    if (def_.columns[i].type != target.def_.columns[i].type) return -1;
+  target.ShareDataOff();
+  target.own_store_ = store_->copyRows(store_->primary());
+  target.setStore(target.own_store_);
+  target.afterRowsReplaced();
+  return 1;
+}
+
 int DataWindow::ShareData(DataWindowChild& child) {
   const Definition& cd = child.definition();
   if (cd.columns.size() != def_.columns.size()) return -1;

@@ -144,6 +144,10 @@ class DataWindow : public QFrame {
   int ShareData(DataWindow& secondary);
   int ShareData(DataWindowChild& child);
   int ShareDataOff();
+  // Copies the rows shown (filtered ones left out), in their order, into
+  // `target`, which must have the same data columns; its rows are replaced.
+  // For the print preview's own report. 1, or -1 for another layout.
+  int RowsCopyTo(DataWindow& target) const;
   int GetChild(const QString& column, DataWindowChild*& child);
 
   // --- save-as: without arguments asks for file and format (by extension:

@@ -481,6 +481,43 @@ int64_t RowStore::findText(int c, std::string_view text) const {
   return f == it->second.end() ? -1 : static_cast<int64_t>(f->second);
 }
 
+std::shared_ptr<RowStore> RowStore::copyRows(const std::vector<uint32_t>& rows) const {
+  std::vector<std::pair<ColType, int>> types;
+  for (const auto& c : columns_) types.emplace_back(c.type, c.length);
+  auto out = std::make_shared<RowStore>(types);
+  out->beginBulk(rows.size());
+  for (size_t ci = 0; ci < columns_.size(); ++ci) {
+    const Column& from = columns_[ci];
+    Column& to = out->columns_[ci];
+    const bool nulls = !from.null.empty();
+    if (nulls) to.null.assign(rows.size(), 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const uint32_t r = rows[i];
+      if (nulls) to.null[i] = from.null[r];
+      switch (from.type) {
+        case ColType::Long:
+        case ColType::Time:
+          to.i32[i] = from.i32[r];
+          break;
+        case ColType::ULong:
+          to.u32[i] = from.u32[r];
+          break;
+        case ColType::DateTime:
+          to.i64[i] = from.i64[r];
+          break;
+        case ColType::Number:
+          to.f64[i] = from.f64[r];
+          break;
+        case ColType::Char:
+          putUtf8(to, static_cast<uint32_t>(i), from.text(r));
+          break;
+      }
+    }
+  }
+  out->endBulk();
+  return out;
+}
+
 size_t RowStore::memoryBytes() const {
   size_t n = 0;
   for (const auto& col : columns_) {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -86,6 +87,9 @@ class RowStore : public QObject {
   // (numbers) or `text` (texts); -1 when none. Built once per data version.
   int64_t findNumber(int c, int64_t value) const;
   int64_t findText(int c, std::string_view text) const;
+
+  // A new store holding copies of the given physical rows, in that order.
+  std::shared_ptr<RowStore> copyRows(const std::vector<uint32_t>& rows) const;
 
   // Bytes the store holds for its rows (capacity of all vectors).
   size_t memoryBytes() const;

@@ -402,6 +402,24 @@ TEST(GridChildTest, DropDownShowsTheSharedRowsDisplayColumn) {
   EXPECT_EQ(blocks.ShareData(other), -1);
 }
 
+TEST_F(GridTest, RowsCopyTakesTheRowsShownInTheirOrder) {
+  dw.SetSort("name D");
+  dw.Sort();
+  dw.SetFilter("size > 10");
+  dw.Filter();
+  DataWindow report;
+  report.setDataObject("t_items");
+  ASSERT_EQ(dw.RowsCopyTo(report), 1);
+  EXPECT_EQ(names(report), names(dw));
+  EXPECT_EQ(report.FilteredCount(), 0);
+  EXPECT_EQ(report.GetItemString(2, "stamp"), dw.GetItemString(2, "stamp"));
+  EXPECT_FALSE(report.GetItemDateTime(1, "stamp").has_value());  // nulls stay null
+  dw.SetItem(1, "name", QString("changed"));
+  EXPECT_NE(report.GetItemString(1, "name"), "changed");  // a copy, not shared
+  DataWindow other;
+  EXPECT_EQ(dw.RowsCopyTo(other), -1);  // no definition
+}
+
 TEST_F(GridTest, PointerAnswersNameTheObjectAndRow) {
   dw.resize(800, 300);
   dw.show();
