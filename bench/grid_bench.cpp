@@ -85,9 +85,10 @@ int main(int argc, char** argv) {
         grid.SetSort("objectid A, blockid D");
         grid.Sort();
       });
-  const bool sorted_same =
-      grid.GetItemNumber(1, "blockid") == copy.front().l_blockid &&
-      grid.GetItemNumber(static_cast<long>(n), "blockid") == copy.back().l_blockid;
+  // The same order as std::stable_sort, row for row.
+  bool sorted_same = grid.RowCount() == static_cast<long>(n);
+  for (size_t i = 0; sorted_same && i < n; ++i)
+    sorted_same = grid.GetItemNumber(static_cast<long>(i + 1), "blockid") == copy[i].l_blockid;
 
   // Filter: data blocks of the owners above 1000.
   std::vector<uint32_t> kept;

@@ -143,6 +143,30 @@ void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
         break;
     }
   }
+  // Two 32-bit integer keys without nulls: one 64-bit key per row.
+  auto is32 = [](const KeyRef& k) {
+    return !k.null &&
+           (k.type == ColType::Long || k.type == ColType::Time || k.type == ColType::ULong);
+  };
+  if (refs.size() == 2 && is32(refs[0]) && is32(refs[1])) {
+    auto biased = [](const KeyRef& k, uint32_t r) -> uint32_t {
+      const uint32_t v =
+          k.type == ColType::ULong ? k.u32[r] : static_cast<uint32_t>(k.i32[r]) ^ 0x80000000u;
+      return k.desc ? ~v : v;
+    };
+    const size_t n = order.size();
+    std::vector<std::pair<uint64_t, uint32_t>> v(n);
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t r = order[i];
+      v[i] = {(static_cast<uint64_t>(biased(refs[0], r)) << 32) | biased(refs[1], r),
+              static_cast<uint32_t>(i)};
+    }
+    std::sort(v.begin(), v.end());
+    std::vector<uint32_t> out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = order[v[i].second];
+    order.swap(out);
+    return;
+  }
   std::stable_sort(order.begin(), order.end(), [&refs](uint32_t a, uint32_t b) {
     for (const KeyRef& k : refs) {
       const int c = compareKey(k, a, b);

@@ -141,6 +141,17 @@ TEST_F(GridTest, SortByCriteriaStablyAndDescribesThem) {
   dw.Sort();
   EXPECT_EQ(names(dw), (QStringList{"bravo", "delta", "charlie", "alpha",
                                     QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
+  // Two integer keys, either direction.
+  dw.SetSort("size A, offset D");
+  dw.Sort();
+  EXPECT_EQ(names(dw), (QStringList{"bravo", "alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
+                                    "charlie", "delta"}));
+  dw.SetSort("size D, offset A");
+  dw.Sort();
+  EXPECT_EQ(names(dw), (QStringList{"delta", "charlie", QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
+                                    "alpha", "bravo"}));
+  dw.SetSort("stamp D");
+  dw.Sort();
   // Refused criteria keep the ones in force.
   for (const char* bad : {"nosuch A", "size X", "size A D", ", size A"}) {
     EXPECT_EQ(dw.SetSort(bad), -1) << bad;
