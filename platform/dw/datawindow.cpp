@@ -86,6 +86,8 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(table_);
   setFocusProxy(table_);
+  // A double-click on a column's edge fits the column to what it shows.
+  connect(header_, &QHeaderView::sectionHandleDoubleClicked, table_, &QTableView::resizeColumnToContents);
   connect(header_, &QHeaderView::sectionResized, this, [this](int idx, int, int size) {
     if (!redraw_off_) columnResizedByUser(idx, size);
   });
