@@ -109,7 +109,7 @@ class DataWindow : public QFrame {
   // number of rows imported, -1 for no rows, -2 for an empty text.
   long ImportString(const QString& text);
   long ImportFile(const QString& path);  // -1 when the file cannot be read
-  long InsertRow(long before);           // 0: at the end; returns the new row
+  long InsertRow(long before);           // adds a row at the end (before is not used); its number
 
   QString GetItemString(long row, const QString& column) const;
   QString GetItemString(long row, int column) const;
