@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -28,7 +29,7 @@ constexpr int64_t k_margin = int64_t{64} << 10;
 // A copy from mapped pages that are gone (the file was cut shorter) raises
 // SIGBUS. While a guarded copy runs, the handler jumps back out of it; any
 // other SIGBUS goes to the handler that was there before.
-thread_local sigjmp_buf* t_guard = nullptr;
+thread_local sigjmp_buf* volatile t_guard = nullptr;
 struct sigaction g_previous {};
 std::once_flag g_installed;
 
@@ -57,7 +58,10 @@ bool guarded_copy(char* dst, const char* src, size_t n) {
   sigjmp_buf guard;
   if (sigsetjmp(guard, 0) != 0) return false;
   t_guard = &guard;
+  // The handler reads t_guard: keep the stores on both sides of the copy.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   std::memcpy(dst, src, n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   t_guard = nullptr;
   return true;
 }
@@ -66,7 +70,9 @@ bool guarded_heads(char* dst, const char* src, size_t stride, size_t head, size_
   sigjmp_buf guard;
   if (sigsetjmp(guard, 0) != 0) return false;
   t_guard = &guard;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   for (size_t k = 0; k < count; ++k) std::memcpy(dst + k * head, src + k * stride, head);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   t_guard = nullptr;
   return true;
 }
