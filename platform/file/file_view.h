@@ -55,4 +55,9 @@ class file_view {
   int64_t window_size_ = 0;
 };
 
+namespace file_view_testing {
+// While true, no view opens, so that the loads' paths without one can be tested.
+void set_disabled(bool disabled);
+}  // namespace file_view_testing
+
 }  // namespace platform
