@@ -19,3 +19,14 @@ std::string file_pieces::at(int64_t offset, int32_t size) {
   if (platform::file_read(file_, data, size) < 1) data.clear();
   return data;
 }
+
+int32_t file_pieces::at(int64_t offset, char* dst, int32_t size) {
+  if (offset < 0 || size <= 0) return 0;
+  if (view_.is_open()) {
+    const int64_t n = view_.copy(offset, dst, size);
+    return n > 0 ? static_cast<int32_t>(n) : 0;
+  }
+  const std::string data = at(offset, size);
+  data.copy(dst, data.size());
+  return static_cast<int32_t>(data.size());
+}

@@ -15,6 +15,8 @@ class file_pieces {
   // Up to `size` bytes at `offset` (fewer near the end of the file); empty
   // when the position cannot be reached or nothing is there.
   std::string at(int64_t offset, int32_t size);
+  // The same into `dst` (room for `size` bytes); returns the count.
+  int32_t at(int64_t offset, char* dst, int32_t size);
   // A hint that the bytes at `offset` will be asked for soon.
   void prefetch(int64_t offset) const { view_.prefetch(offset); }
 

@@ -77,8 +77,10 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
     // it, and the comment: the bytes from block offset 10 on, which run on
     // into the bytes that follow the block in the file, up to one stream
     // read from the block.
-    const std::string head = reader.at(row.ul_offset, k_head);
-    if (head.size() < 4 || head.compare(0, 4, "DAT*") != 0) continue;
+    char head_bytes[k_head];
+    const std::string_view head(head_bytes,
+                                static_cast<size_t>(reader.at(row.ul_offset, head_bytes, k_head)));
+    if (head.size() < 4 || head.substr(0, 4) != "DAT*") continue;
 
     const bool v500 = row.i_libversion >= 500;
     const bool with_comment = v500 || row.i_libversion == 400;
@@ -89,10 +91,10 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
       const uint16_t comment_len = static_cast<uint16_t>(row.i_comment_len);
       std::string times;
       if (comment_len == 0) {
-        times = head.size() > 22 ? head.substr(22, 8) : std::string();
+        times = head.size() > 22 ? std::string(head.substr(22, 8)) : std::string();
       } else {
         // The object's data, with its header, begins after the comment.
-        times = chain_bytes(reader, row.ul_offset, head, comment_len + 12);
+        times = chain_bytes(reader, row.ul_offset, std::string(head), comment_len + 12);
       }
       if (!times.empty()) {
         value.uf_set_reverse_from_blob(times, 1);

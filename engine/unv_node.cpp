@@ -113,6 +113,13 @@ void unv_node::uf_add_block(std::string_view ablb_block) {
 int32_t unv_node::uf_parse(std::vector<s_libentry>& astr_libentry) {
   unv_long value;
   int32_t rows = 0;
+  // Count first, so that the rows are laid out once.
+  size_t count = 0;
+  for (int32_t k = 0; k < ii_cnt; ++k) {
+    const std::string_view data = iblb_node[k].bytes;
+    for (size_t pos = 32; ent_at(data, pos); pos += 24 + u16_at(data, pos + 22)) ++count;
+  }
+  astr_libentry.reserve(astr_libentry.size() + count);
   for (int32_t k = 0; k < ii_cnt; ++k) {
     const std::string_view data = iblb_node[k].bytes;
     size_t pos = 32;
