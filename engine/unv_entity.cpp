@@ -39,7 +39,12 @@ std::string chain_bytes(file_pieces& reader, int32_t first, std::string head, in
     const int64_t used = std::min<int64_t>(u16_at(head, 8), k_data_max);
     if (skip < used) {
       const int64_t take = std::min<int64_t>(used - skip, 8 - static_cast<int64_t>(out.size()));
-      out += reader.at(static_cast<int64_t>(at) + k_data + skip, static_cast<int32_t>(take));
+      const std::string piece =
+          reader.at(static_cast<int64_t>(at) + k_data + skip, static_cast<int32_t>(take));
+      // A first block cut by the end of the file: its bytes must not be
+      // joined with those of the next block.
+      if (static_cast<int64_t>(piece.size()) < take) return {};
+      out += piece;
       if (out.size() >= 8) return out;
       skip = 0;
     } else {
