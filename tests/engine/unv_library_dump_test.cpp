@@ -172,6 +172,25 @@ TEST(EntryDump, PCodeEntryWithACommentTakesItsTimesFromTheObjectHeader) {
   }
 }
 
+TEST(EntryDump, PCodeTimesAfterACommentInAFirstBlockCutByTheEndOfTheFile) {
+  // The first data block is the last thing in the file and ends three bytes
+  // into the times; its next offset names an earlier, whole block. The times
+  // are not pieced together from the two blocks.
+  std::string first = dat_block(4608, 502, "ccccc" + std::string(12, 'h') + "\x01\x02\x03");
+  first.resize(10 + 5 + 12 + 3);
+  std::string f = block("HDR*") + block("FRE*") +
+                  node(0, 0, 0, entry("a.win", 5120, 0, 0, 5)) + std::string(512, '\0');
+  f += dat_block(0, 502, std::string(502, 'x'));
+  ASSERT_EQ(f.size(), 5120u);
+  f += first;
+  dump_result r = dump(f);
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0].s_comment, "ccccc");
+  EXPECT_EQ(r.rows[0].i_blocks, 1);
+  EXPECT_FALSE(r.rows[0].dt_modified.has_value());
+  EXPECT_FALSE(r.rows[0].dt_regenerate.has_value());
+}
+
 TEST(EntryDump, CommentLongerThanTheFirstBlockRunsOnIntoTheFollowingBytes) {
   // The comment reads on into the bytes that follow the first block in the
   // file (here the next block's head), as one read from the block would.
@@ -377,18 +396,19 @@ TEST(EntryDump, FailuresLeaveTheTargetAndRowsAlone) {
   EXPECT_EQ(lib.uf_load_library_dump_fast(nullptr), 1);
 }
 
-TEST(EntryDump, ReadsOnlyNodesAndFirstBlocks) {
+TEST(EntryDump, ReadsOnlyNodesAndTheHeadsOfFirstBlocks) {
   fixtures::LibraryBuilder b;
   for (int i = 0; i < 20; ++i)
-    b.add_entry("e" + std::to_string(i) + ".srw", std::string(5000, 'd'));
+    b.add_entry("e" + std::to_string(i) + ".srw", std::string(5000, 'd'), i < 2 ? "note" : "");
   fixtures::Library lib = b.build();
   temp_file f(lib.bytes);
   unv_library l;
   l.uf_set_filename(f.path());
   platform::file_reset_stats();
   ASSERT_EQ(l.uf_load_library_dump_fast(nullptr), 1);
-  // Header, trailer test skipped (PBL), one node, 20 first blocks.
-  EXPECT_EQ(platform::file_stats().bytes, 512 + 3072 + 20 * 512);
+  // The header block (a PBL: no trailer is looked for), one node, the head
+  // of each first data block (tag to the times at 22 and 26) and two comments.
+  EXPECT_EQ(platform::file_stats().bytes, 512 + 3072 + 20 * 30 + 2 * 4);
 }
 
 TEST(EntryDump, ChosenTimeZoneReachesTheRows) {
