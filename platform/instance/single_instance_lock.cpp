@@ -1,0 +1,34 @@
+#include "platform/instance/single_instance_lock.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <map>
+#include <memory>
+
+#include "platform/instance/instance_names.h"
+
+namespace platform {
+
+namespace {
+// The locks this process holds, kept until it ends.
+std::map<QString, std::unique_ptr<QLockFile>>& heldLocks() {
+  static std::map<QString, std::unique_ptr<QLockFile>> locks;
+  return locks;
+}
+}  // namespace
+
+bool SingleInstanceLock::alreadyHeld(const QString& name) {
+  const QString path = instance::runtimePath(name, QStringLiteral(".lock"));
+  auto& locks = heldLocks();
+  if (locks.count(path)) return false;
+  QDir().mkpath(instance::runtimeDir());
+  auto lock = std::make_unique<QLockFile>(path);
+  lock->setStaleLockTime(0);  // only a dead owner makes a lock stale
+  if (lock->tryLock(0)) {
+    locks.emplace(path, std::move(lock));
+    return false;
+  }
+  return lock->error() == QLockFile::LockFailedError;
+}
+
+}  // namespace platform
