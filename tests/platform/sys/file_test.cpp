@@ -1,0 +1,134 @@
+#include "platform/file/file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace platform;
+
+class FileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vendrak_file_XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string make(const std::string& name, const std::string& content) {
+    std::string p = dir_ + "/" + name;
+    std::ofstream(p, std::ios::binary) << content;
+    return p;
+  }
+  std::string dir_;
+};
+
+TEST_F(FileTest, OpenFailsWithMinusOne) {
+  EXPECT_EQ(file_open_read(dir_ + "/missing"), -1);
+  EXPECT_EQ(file_open_read(""), -1);
+  EXPECT_EQ(file_open_read(dir_), -1);  // a folder
+  EXPECT_EQ(file_open_write(dir_, file_write_mode::replace), -1);
+}
+
+TEST_F(FileTest, StreamReadsAreCappedAndReportTheEnd) {
+  const std::string content(70000, 'x');
+  int16_t f = file_open_read(make("big", content));
+  ASSERT_GE(f, 1);
+  std::string data;
+  EXPECT_EQ(file_read(f, data), 32765);
+  EXPECT_EQ(data.size(), 32765u);
+  EXPECT_EQ(file_read(f, data), 32765);
+  EXPECT_EQ(file_read(f, data), 70000 - 2 * 32765);
+  EXPECT_EQ(file_read(f, data), k_read_end);
+  EXPECT_TRUE(data.empty());
+  EXPECT_EQ(file_seek(f, 10, seek_from::beginning), 10);
+  EXPECT_EQ(file_read(f, data, 512), 512);
+  EXPECT_EQ(file_read(f, data, 100000), 32765);  // a larger request is capped too
+  EXPECT_EQ(file_close(f), 1);
+  EXPECT_EQ(file_close(f), -1);
+  EXPECT_EQ(file_read(f, data), -1);
+}
+
+TEST_F(FileTest, SeekReportsThePositionReached) {
+  int16_t f = file_open_read(make("ten", "0123456789"));
+  ASSERT_GE(f, 1);
+  std::string data;
+  EXPECT_EQ(file_seek(f, 4, seek_from::beginning), 4);
+  EXPECT_EQ(file_seek(f, 2, seek_from::current), 6);
+  EXPECT_EQ(file_read(f, data, 2), 2);
+  EXPECT_EQ(data, "67");
+  EXPECT_EQ(file_seek(f, 0, seek_from::current), 8);
+  EXPECT_EQ(file_seek(f, -3, seek_from::end), 7);
+  EXPECT_EQ(file_seek(f, -20, seek_from::current), -1);  // before the start: refused
+  EXPECT_EQ(file_seek(f, 0, seek_from::current), 7);     // and the position stays
+  EXPECT_EQ(file_seek(f, 100, seek_from::beginning), 100);
+  EXPECT_EQ(file_read(f, data), k_read_end);
+  EXPECT_EQ(file_seek(f, INT64_MAX, seek_from::current), -1);
+  EXPECT_EQ(file_seek(-1, 0, seek_from::beginning), -1);
+  file_close(f);
+}
+
+TEST_F(FileTest, BulkReadAndStatistics) {
+  const std::string content(100000, 'y');
+  int16_t f = file_open_read(make("bulk", content));
+  std::string buf(200000, '\0');
+  file_reset_stats();
+  EXPECT_EQ(file_read_bulk(f, buf.data(), 65536), 65536);
+  EXPECT_EQ(file_read_bulk(f, buf.data(), 65536), 100000 - 65536);
+  EXPECT_EQ(file_read_bulk(f, buf.data(), 65536), 0);
+  EXPECT_EQ(file_stats().bytes, 100000);
+  file_close(f);
+}
+
+TEST_F(FileTest, WriteReplaceAndAppend) {
+  const std::string p = dir_ + "/out.txt";
+  int16_t f = file_open_write(p, file_write_mode::replace);
+  ASSERT_GE(f, 1);
+  EXPECT_EQ(file_write(f, "hello"), 5);
+  // A second writer is refused while the first holds the file.
+  EXPECT_EQ(file_open_write(p, file_write_mode::append), -1);
+  std::string data;
+  EXPECT_EQ(file_read(f, data), -1);  // not open for reading
+  file_close(f);
+  f = file_open_write(p, file_write_mode::append);
+  EXPECT_EQ(file_write(f, std::string(40000, 'z')), 32765);
+  file_close(f);
+  EXPECT_EQ(file_length(p), 5 + 32765);
+  f = file_open_write(p, file_write_mode::replace);
+  EXPECT_EQ(file_write(f, "ab"), 2);
+  file_close(f);
+  EXPECT_EQ(file_length(p), 2);
+  int16_t r = file_open_read(p);
+  EXPECT_EQ(file_write(r, "x"), -1);  // not open for writing
+  file_close(r);
+}
+
+TEST_F(FileTest, LengthExistsDelete) {
+  const std::string p = make("f", "abc");
+  EXPECT_EQ(file_length(p), 3);
+  EXPECT_EQ(file_length(dir_ + "/none"), -1);
+  EXPECT_TRUE(file_exists(p));
+  EXPECT_TRUE(file_exists(dir_));  // folders count
+  EXPECT_FALSE(file_exists(dir_ + "/none"));
+  EXPECT_FALSE(file_delete(dir_));  // never a folder
+  EXPECT_TRUE(file_delete(p));
+  EXPECT_FALSE(file_exists(p));
+  EXPECT_FALSE(file_delete(p));
+}
+
+TEST_F(FileTest, FileNumbersAreReused) {
+  const std::string p = make("f", "abc");
+  int16_t a = file_open_read(p);
+  int16_t b = file_open_read(p);
+  EXPECT_GE(a, 1);
+  EXPECT_NE(a, b);
+  file_close(a);
+  EXPECT_EQ(file_open_read(p), a);
+  file_close(a);
+  file_close(b);
+}
+
+}  // namespace
