@@ -13,6 +13,8 @@
 
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
+#include "services/globals.h"
+#include "services/unv_stringf.h"
 #include "shell/m_frame.h"
 #include "shell/w_genapp_frame.h"
 
@@ -76,13 +78,11 @@ unv_mnu_srv::~unv_mnu_srv() {
 }
 
 QStringList unv_mnu_srv::uf_tag_entries(const QString& tag) {
-  // Split at every ';' (entries not trimmed, empty ones kept); a tag that is
-  // empty or only blanks has none, and the empty rest after a final ';' is
-  // dropped.
-  if (tag.trimmed().isEmpty()) return {};
-  QStringList entries = tag.split(QLatin1Char(';'));
-  if (!entries.isEmpty() && entries.last().isEmpty()) entries.removeLast();
-  return entries;
+  QStringList entries;
+  if (!gnv_stringf) return entries;
+  const std::optional<int32_t> count =
+      gnv_stringf->uf_parse_to_array(tag, QStringLiteral(";"), entries);
+  return entries.mid(0, count.value_or(0));
 }
 
 QString unv_mnu_srv::uf_event_of_entry(const QString& entry) {
@@ -128,7 +128,8 @@ void unv_mnu_srv::uf_init_subscriptions(QAction* amn_item) {
 void unv_mnu_srv::uf_change_by_subscription(const QStringList& as_event) {
   for (const str_menu_subscription& subscription : istr_menu_subscription) {
     if (!subscription.mn_item) continue;
-    subscription.mn_item->setEnabled(as_event.contains(subscription.s_event, Qt::CaseSensitive));
+    subscription.mn_item->setEnabled(gnv_stringf &&
+                                     gnv_stringf->uf_exists(as_event, subscription.s_event));
   }
 }
 

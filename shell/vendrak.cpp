@@ -1,6 +1,8 @@
 #include "shell/vendrak.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "platform/instance/single_instance_lock.h"
 #include "services/globals.h"
@@ -29,7 +31,13 @@ void vendrak::open(const QStringList& arguments) {
   if (!gnv_mnu_srv) gnv_mnu_srv = new unv_mnu_srv();
   auto* frame = new w_genapp_frame();
   gw_frame = frame;
-  frame->open(is_ddeappname, commandline.trimmed().isEmpty() ? QString() : commandline);
+  // Maximized; where no window manager maximizes it (a bare X server), it
+  // still takes the whole screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    frame->setGeometry(screen->availableGeometry());
+  frame->showMaximized();
+  if (!frame->open(is_ddeappname, commandline.trimmed().isEmpty() ? QString() : commandline))
+    gw_frame = nullptr;  // it closed itself and goes away
 }
 
 bool vendrak::is_running(const QString& as_mutex_name) {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -19,6 +20,8 @@ w_genapp_frame::w_genapp_frame(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("w_genapp_frame"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Vendrak"));
+  // An MDI frame with microhelp, for window placement.
+  setProperty("vendrak_windowtype", 5);
   mdi_1 = new QMdiArea(this);
   mdi_1->setObjectName(QStringLiteral("mdi_1"));
   mdi_1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -50,6 +53,7 @@ bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filena
     return false;
   }
   platform::mdi::setFrame(this);
+  unv_frame_ifc::uf_register(this);
   if (gnv_mnu_srv) gnv_mnu_srv->uf_set_frame(this);
   if (!as_filename.isEmpty()) wf_open_file(as_filename);
   return true;
@@ -123,10 +127,22 @@ bool w_genapp_frame::openSheet(QWidget* sheet) {
     return false;
   }
   window->setAttribute(Qt::WA_DeleteOnClose);
-  if (designed.isValid()) window->resize(designed + (window->size() - sheet->size()));
+  window->setWindowIcon(sheet->windowIcon());
   window->show();
+  if (designed.isValid()) {
+    const QSize margins = window->size() - sheet->size();
+    window->resize(designed + (margins.isValid() ? margins : QSize()));
+  }
   mdi_1->setActiveSubWindow(window);
   return true;
+}
+
+QRect w_genapp_frame::uf_mdi_1_geometry() const {
+  // Within the client area, that is below the menu bar.
+  QRect r = mdi_1->geometry();
+  r.moveTop(mdi_1->mapTo(this, QPoint(0, 0)).y() - menuBar()->height());
+  r.moveLeft(mdi_1->mapTo(this, QPoint(0, 0)).x());
+  return r;
 }
 
 void w_genapp_frame::sheet_activated(QMdiSubWindow* window) {
@@ -225,5 +241,6 @@ void w_genapp_frame::closeEvent(QCloseEvent* event) {
   dde_server_.stopServer();
   invo_dde_conversion.reset();
   if (platform::mdi::frame() == this) platform::mdi::setFrame(nullptr);
+  unv_frame_ifc::uf_unregister(this);
   event->accept();
 }

@@ -13,13 +13,16 @@
 
 #include "platform/instance/handover_channel.h"
 #include "platform/mdi/mdi.h"
+#include "services/unv_frame_ifc.h"
 
 class QMdiArea;
 class QMdiSubWindow;
 class m_frame;
 class nvo_dde_conversion;
 
-class w_genapp_frame : public QMainWindow, public platform::mdi::Frame {
+class w_genapp_frame : public QMainWindow,
+                       public platform::mdi::Frame,
+                       public unv_frame_ifc {
   Q_OBJECT
 
  public:
@@ -69,6 +72,10 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame {
   QWidget* frameWindow() override { return this; }
   QWidget* activeSheet() const override;
   bool openSheet(QWidget* sheet) override;
+
+  // unv_frame_ifc (window placement)
+  QRect uf_mdi_1_geometry() const override;
+  QWidget* GetActiveSheet() const override { return activeSheet(); }
 
   QMdiArea* mdi_1 = nullptr;
   std::unique_ptr<nvo_dde_conversion> invo_dde_conversion;

@@ -6,7 +6,6 @@
 
 #include <QDataStream>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -47,7 +46,7 @@ int HandOverServer::startServer(const QString& service, const QString& topic,
   stopServer();
   topic_ = topic;
   item_ = item;
-  QDir().mkpath(instance::runtimeDir());
+  if (instance::runtimeDir().isEmpty()) return -1;
   const QString path = handOverPath(service);
   auto server = std::make_unique<QLocalServer>();
   server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -118,6 +117,7 @@ HandOverChannel::~HandOverChannel() { closeChannel(); }
 
 int HandOverChannel::openChannel(const QString& service, const QString& topic, int wait_ms) {
   closeChannel();
+  if (instance::runtimeDir().isEmpty()) return -1;
   const QString path = handOverPath(service);
   QDeadlineTimer deadline(wait_ms);
   for (;;) {

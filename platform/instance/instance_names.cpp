@@ -1,7 +1,11 @@
 #include "platform/instance/instance_names.h"
 
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
 
 namespace platform::instance {
 
@@ -20,9 +24,24 @@ QString fileSafe(const QString& text) {
 }
 }  // namespace
 
+// A folder that only this user can enter: it exists (or is made), belongs to
+// the user and grants nothing to group and others.
+bool privateFolder(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st {};
+  if (lstat(native.constData(), &st) != 0) {
+    if (mkdir(native.constData(), 0700) != 0) return false;
+    if (lstat(native.constData(), &st) != 0) return false;
+  }
+  return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
 QString runtimeDir() {
-  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (dir.isEmpty()) dir = QDir::tempPath();
+  QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!privateFolder(dir))
+    dir = QDir::tempPath() + QStringLiteral("/vendrak-runtime-") + QString::number(geteuid());
+  if (!privateFolder(dir)) return {};
   while (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
   return dir;
 }

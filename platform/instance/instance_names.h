@@ -1,7 +1,8 @@
 #pragma once
 // Where the single-instance lock and the hand-over channel live: in the
-// user's own runtime folder (XDG_RUNTIME_DIR, which only the user can enter;
-// Qt makes a private one when it is not set). The environment variable
+// user's own runtime folder, XDG_RUNTIME_DIR, or, when that is not set or not
+// private, <temp>/vendrak-runtime-<uid>, made with mode 0700. A folder that
+// another user owns or can enter is never used. The environment variable
 // VENDRAK_INSTANCE, when set, names a separate instance: its lock and channel
 // names carry it, so that tests never meet a copy the user runs.
 
@@ -9,7 +10,8 @@
 
 namespace platform::instance {
 
-// The runtime folder, without a trailing '/'.
+// The runtime folder, without a trailing '/'; empty when no private folder
+// can be had.
 QString runtimeDir();
 // `name` made into a file name (every character outside [A-Za-z0-9._-]
 // becomes '_'), followed by "-" and VENDRAK_INSTANCE when that is set.

@@ -1,6 +1,5 @@
 #include "platform/instance/single_instance_lock.h"
 
-#include <QDir>
 #include <QLockFile>
 #include <map>
 #include <memory>
@@ -18,10 +17,10 @@ std::map<QString, std::unique_ptr<QLockFile>>& heldLocks() {
 }  // namespace
 
 bool SingleInstanceLock::alreadyHeld(const QString& name) {
+  if (instance::runtimeDir().isEmpty()) return false;
   const QString path = instance::runtimePath(name, QStringLiteral(".lock"));
   auto& locks = heldLocks();
   if (locks.count(path)) return false;
-  QDir().mkpath(instance::runtimeDir());
   auto lock = std::make_unique<QLockFile>(path);
   lock->setStaleLockTime(0);  // only a dead owner makes a lock stale
   if (lock->tryLock(0)) {
