@@ -55,6 +55,11 @@ w_s_library_dump::~w_s_library_dump() {
     dw_lib_blocks->inv_dw_sort_srv = nullptr;
   }
   dw_lib_blocks->uf_set_library(nullptr);
+  // The grid goes first and on its own: while the sheet window around it is
+  // being torn down, its window's tree is no longer whole.
+  dw_lib_blocks->setParent(nullptr);
+  delete dw_lib_blocks;
+  dw_lib_blocks = nullptr;
 }
 
 void w_s_library_dump::wf_set_filename(const QString& as_filename) {
