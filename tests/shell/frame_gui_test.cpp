@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
@@ -18,6 +19,7 @@
 #include "shell/vendrak.h"
 #include "shell/w_genapp_frame.h"
 #include "tests/shell/shell_test_util.h"
+#include "views/udw_pbl_dump.h"
 #include "views/w_s_library_dump.h"
 
 namespace {
@@ -399,6 +401,55 @@ TEST_F(FrameTest, ExitClosesTheSheetsAndTheFrame) {
   EXPECT_EQ(gw_frame, nullptr);
   EXPECT_EQ(platform::mdi::frame(), nullptr);
   frame_ = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+using shell_test::FrameTest;
+using shell_test::settle;
+
+TEST_F(FrameTest, TheFocusedEntryDumpGridEnablesTheDataItemsAndAnswersReload) {
+  const QString path = writeLibrary(QStringLiteral("a.pbl"), 3);
+  frame_->wf_open_file(path);
+  settle();
+  auto* sheet = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(sheet);
+  sheet->dw_lib_blocks->setFocus();
+  settle();
+  for (const char* name : {"m_sort", "m_filter", "m_printpreview", "m_saveas"})
+    EXPECT_TRUE(item(name)->isEnabled()) << name;
+  ASSERT_EQ(sheet->dw_lib_blocks->RowCount(), 3);
+  writeLibrary(QStringLiteral("a.pbl"), 5);
+  // F5: the sheet has no ue_reload, its focused grid has.
+  item("m_refresh")->trigger();
+  EXPECT_EQ(sheet->dw_lib_blocks->RowCount(), 5);
+  // The focus moves to a line edit: the Data items follow it.
+  auto* edit = new QLineEdit(sheet);
+  edit->show();
+  edit->setFocus();
+  sheet->inv_mnu_ifc.ue_control_getfocus();
+  for (const char* name : {"m_sort", "m_filter", "m_printpreview", "m_saveas"})
+    EXPECT_FALSE(item(name)->isEnabled()) << name;
+}
+
+TEST_F(FrameTest, AFrameWhoseServerCannotStartSaysSoAndCloses) {
+  // A channel name longer than a local socket path may be cannot be served.
+  const QByteArray before = qgetenv("VENDRAK_INSTANCE");
+  qputenv("VENDRAK_INSTANCE", QByteArray(200, 'x'));
+  auto* other = new w_genapp_frame();
+  QPointer<w_genapp_frame> guard = other;
+  other->show();
+  EXPECT_FALSE(other->open(QStringLiteral("murgalith"), QString()));
+  qputenv("VENDRAK_INSTANCE", before);
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "Vendrak - DDE");
+  EXPECT_EQ(ui().messages[0].text, "StartServer DDE Failed");
+  settle();
+  EXPECT_TRUE(guard.isNull());
+  // The running frame is still the registered one.
+  EXPECT_EQ(platform::mdi::frame(), frame_);
 }
 
 }  // namespace
