@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "controls/w_blockdump.h"
 #include "platform/mdi/named_event.h"
 #include "platform/print/print.h"
 #include "platform/ui/ui.h"
@@ -55,6 +56,14 @@ bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filena
   platform::mdi::setFrame(this);
   unv_frame_ifc::uf_register(this);
   if (gnv_mnu_srv) gnv_mnu_srv->uf_set_frame(this);
+  // The block dump window subscribes nothing: while it is active every
+  // subscribable item is off; when it goes, the items follow the focus.
+  w_blockdump::menu_routing.ue_activate = [] {
+    if (gnv_mnu_srv) gnv_mnu_srv->uf_change_by_subscription({});
+  };
+  w_blockdump::menu_routing.ue_control_getfocus = [] {
+    if (gnv_mnu_srv) gnv_mnu_srv->ue_control_getfocus();
+  };
   if (!as_filename.isEmpty()) wf_open_file(as_filename);
   return true;
 }

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "controls/w_blockdump.h"
 #include "platform/mdi/mdi.h"
 #include "platform/print/print.h"
 #include "shell/m_frame.h"
@@ -450,6 +451,44 @@ TEST_F(FrameTest, AFrameWhoseServerCannotStartSaysSoAndCloses) {
   EXPECT_TRUE(guard.isNull());
   // The running frame is still the registered one.
   EXPECT_EQ(platform::mdi::frame(), frame_);
+}
+
+}  // namespace
+
+namespace {
+
+using shell_test::FrameTest;
+using shell_test::settle;
+
+TEST_F(FrameTest, TheBlockDumpWindowSubscribesNothing) {
+  frame_->wf_open_file(writeLibrary(QStringLiteral("a.pbl")));
+  settle();
+  auto* sheet = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(item("m_refresh")->isEnabled());
+  sheet->dw_lib_blocks->SetRow(1);
+  sheet->dw_lib_blocks->ue_dumpblock();
+  QPointer<w_blockdump> dump = sheet->dw_lib_blocks->iw_blockdump;
+  ASSERT_TRUE(dump);
+  dump->activate();
+  EXPECT_FALSE(item("m_refresh")->isEnabled());
+  sheet->activate();
+  EXPECT_TRUE(item("m_refresh")->isEnabled());
+  delete dump;
+}
+
+TEST_F(FrameTest, TheWindowMenuListsTheOpenSheets) {
+  const QString a = writeLibrary(QStringLiteral("a.pbl"));
+  const QString b = writeLibrary(QStringLiteral("b.pbl"));
+  frame_->wf_open_file(a);
+  frame_->wf_open_file(b);
+  settle();
+  emit frame_->menu()->m_window->aboutToShow();
+  QStringList listed;
+  for (QAction* action : frame_->menu()->m_window->actions())
+    if (action->isCheckable() && action != item("m_showtoolbar"))
+      listed << action->text() + (action->isChecked() ? "*" : "");
+  EXPECT_EQ(listed, QStringList({"&1 " + a, "&2 " + b + "*"}));
 }
 
 }  // namespace
