@@ -17,7 +17,9 @@ w_genapp_frame* gw_frame = nullptr;
 
 vendrak::vendrak(QObject* parent) : QObject(parent) {}
 
-void vendrak::create() { QCoreApplication::setApplicationName(QStringLiteral("vendrak")); }
+void vendrak::create() {
+  QCoreApplication::setApplicationName(QStringLiteral("vendrak"));
+}
 
 void vendrak::open(const QStringList& arguments) {
   const QString commandline = arguments.isEmpty() ? QString(QLatin1String("")) : arguments.first();

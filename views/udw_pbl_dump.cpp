@@ -30,7 +30,9 @@ udw_pbl_dump::~udw_pbl_dump() {
   }
 }
 
-void udw_pbl_dump::uf_set_library(unv_library* anv_library) { inv_library = anv_library; }
+void udw_pbl_dump::uf_set_library(unv_library* anv_library) {
+  inv_library = anv_library;
+}
 
 void udw_pbl_dump::ue_reload() {
   udw_base::ue_reload();
@@ -39,10 +41,10 @@ void udw_pbl_dump::ue_reload() {
   if (inv_library->uf_load_library_dump_fast(&target) == -1) {
     // The file is gone or cannot be read: the rows on show are not its
     // contents any more.
-    platform::Ui::current().messageBox(
-        QStringLiteral("FileOpen"),
-        QStringLiteral("Cannot open file ") + QString::fromStdString(inv_library->uf_get_filename()),
-        platform::Icon::Exclamation);
+    platform::Ui::current().messageBox(QStringLiteral("FileOpen"),
+                                       QStringLiteral("Cannot open file ") +
+                                           QString::fromStdString(inv_library->uf_get_filename()),
+                                       platform::Icon::Exclamation);
     return;
   }
 #if __has_include("services/unv_dw_sort_srv.h")
@@ -74,7 +76,8 @@ void udw_pbl_dump::ue_object_info() {
   if (name.right(3).toLower() != QLatin1String("pbl")) {
     platform::Ui::current().messageBox(
         QStringLiteral("Object Info"),
-        QStringLiteral("Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs"));
+        QStringLiteral(
+            "Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs"));
     return;
   }
   // Hook: opens w_s_library_object_info in the frame and calls its

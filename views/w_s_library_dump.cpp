@@ -18,8 +18,9 @@
 w_s_library_dump::w_s_library_dump(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("w_s_library_dump"));
   setWindowTitle(QStringLiteral("Untitled"));
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"),
-                                 QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+  setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"),
+                       QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
   resize(1000, 600);
   dw_lib_blocks = new udw_pbl_dump(this);
   // The grid always fills the sheet.
@@ -74,9 +75,13 @@ void w_s_library_dump::activate() {
   if (QApplication::focusWidget()) dw_lib_blocks->setFocus();
 }
 
-void w_s_library_dump::ue_control_getfocus() { inv_mnu_ifc.ue_control_getfocus(); }
+void w_s_library_dump::ue_control_getfocus() {
+  inv_mnu_ifc.ue_control_getfocus();
+}
 
-void w_s_library_dump::ue_control_editaction() { inv_mnu_ifc.ue_control_getfocus(); }
+void w_s_library_dump::ue_control_editaction() {
+  inv_mnu_ifc.ue_control_getfocus();
+}
 
 void w_s_library_dump::dw_lib_blocks_doubleclicked() {
 #ifdef VENDRAK_HAS_GRID_SERVICES

@@ -2,11 +2,11 @@
 // sheet-dependent items, the menu tag routing and printing.
 #include <QAction>
 #include <QClipboard>
-#include <QMenu>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -50,7 +50,9 @@ TEST(SheetKind, ByTheLastFourCharactersOfTheName) {
     EXPECT_EQ(w_genapp_frame::wf_sheet_kind(QString::fromUtf8(c.name)), c.expected) << c.name;
 }
 
-w_s_library_dump* asDump(QWidget* w) { return qobject_cast<w_s_library_dump*>(w); }
+w_s_library_dump* asDump(QWidget* w) {
+  return qobject_cast<w_s_library_dump*>(w);
+}
 
 TEST_F(FrameTest, LibraryNamesOpenAnEntryDumpSheetEachWithTheNameAsGiven) {
   const QString path = writeLibrary(QStringLiteral("my lib.pbl"));
@@ -133,10 +135,11 @@ TEST_F(FrameTest, ToolbarHasTwentyTwoButtonsInMenuOrder) {
     tips << a->toolTip();
     EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
   }
-  EXPECT_EQ(labels, QStringList({"New", "Open", "Saveas", "Print", "Exit", "Undo", "Cut", "Copy",
-                                 "Paste", "Clear", "Select All", "Sort", "Filter",
-                                 "Print Preview", "Reload", "Preference", "Launch PB",
-                                 "Vertical", "Horizontal", "Layer", "Cascade", "Index"}));
+  EXPECT_EQ(labels, QStringList({"New",        "Open",      "Saveas",   "Print",         "Exit",
+                                 "Undo",       "Cut",       "Copy",     "Paste",         "Clear",
+                                 "Select All", "Sort",      "Filter",   "Print Preview", "Reload",
+                                 "Preference", "Launch PB", "Vertical", "Horizontal",    "Layer",
+                                 "Cascade",    "Index"}));
   EXPECT_EQ(tips[0], "New TextFile");
   EXPECT_EQ(tips[14], "Reload Data");
   EXPECT_EQ(tips[17], "Arrange all as vertically tiled");
@@ -148,9 +151,10 @@ TEST_F(FrameTest, StartStateAndSubscribableItemsAfterTheFrameOpened) {
                          "m_showtoolbar", "m_aboutsaltmere"})
     EXPECT_TRUE(item(on)->isEnabled()) << on;
   for (const char* off :
-       {"m_close", "m_saveas", "m_print", "m_undo", "m_cut", "m_copy", "m_paste", "m_clear",
-        "m_selectall", "m_sort", "m_filter", "m_printpreview", "m_refresh", "m_launchpb",
-        "m_tilevertical", "m_tilehorizontal", "m_layer", "m_cascade", "m_helpindex", "m_search"})
+       {"m_close",          "m_saveas",       "m_print",   "m_undo",      "m_cut",
+        "m_copy",           "m_paste",        "m_clear",   "m_selectall", "m_sort",
+        "m_filter",         "m_printpreview", "m_refresh", "m_launchpb",  "m_tilevertical",
+        "m_tilehorizontal", "m_layer",        "m_cascade", "m_helpindex", "m_search"})
     EXPECT_FALSE(item(off)->isEnabled()) << off;
   EXPECT_TRUE(item("m_showtoolbar")->isChecked());
   ASSERT_EQ(gnv_mnu_srv->i_i_subscript_cnt, 2);
@@ -160,8 +164,8 @@ TEST_F(FrameTest, StartStateAndSubscribableItemsAfterTheFrameOpened) {
 }
 
 TEST_F(FrameTest, SheetItemsFollowSheetsOpeningAndClosing) {
-  const char* sheet_items[] = {"m_print", "m_close", "m_tilevertical", "m_tilehorizontal",
-                               "m_layer", "m_cascade"};
+  const char* sheet_items[] = {"m_print",          "m_close", "m_tilevertical",
+                               "m_tilehorizontal", "m_layer", "m_cascade"};
   frame_->wf_open_file(writeLibrary(QStringLiteral("a.pbl")));
   // The sheet's report is posted: the items follow once it has run.
   EXPECT_FALSE(item("m_print")->isEnabled());
@@ -255,8 +259,8 @@ TEST_F(FrameTest, WithoutASheetTheFrameAndThenTheFocusedControlAreAsked) {
 }
 
 TEST_F(FrameTest, ATagWithoutAnEventShowsNoEventFound) {
-  const char* tags[] = {"", "   ", "subscribe:1", "Event:", "event:;", "nothing here",
-                        "Event:ue_nothing;event:"};
+  const char* tags[] = {
+      "", "   ", "subscribe:1", "Event:", "event:;", "nothing here", "Event:ue_nothing;event:"};
   for (const char* tag : tags) {
     ui().clear();
     QAction probe;

@@ -1,9 +1,10 @@
 // The entry-dump sheet on libraries written by the fixture writer: its rows,
 // reload, a file that has gone, and the row commands that work already.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
@@ -33,9 +34,8 @@ class LibraryDumpTest : public ::testing::Test {
   }
 
   // Three entries in the tree's pre-order: w_main.srw, d_list.srd, n_util.sru.
-  QString writeLibrary(const QString& name, std::vector<std::string> names = {"w_main.srw",
-                                                                              "d_list.srd",
-                                                                              "n_util.sru"}) {
+  QString writeLibrary(const QString& name, std::vector<std::string> names = {
+                                                "w_main.srw", "d_list.srd", "n_util.sru"}) {
     fixtures::LibraryBuilder builder;
     for (size_t i = 0; i < names.size(); ++i)
       builder.add_entry(names[i], std::string(200 + 100 * i, 'x'), i == 0 ? "main window" : "",
