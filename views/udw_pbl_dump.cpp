@@ -7,9 +7,7 @@
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
 #include "views/grid_rows.h"
-#if __has_include("services/unv_dw_sort_srv.h")
 #include "services/unv_dw_sort_srv.h"
-#endif
 
 int16_t udw_pbl_dump::si_instance_cnt = 0;
 unv_pbtypes* udw_pbl_dump::inv_pbtypes = nullptr;
@@ -47,9 +45,7 @@ void udw_pbl_dump::ue_reload() {
                                        platform::Icon::Exclamation);
     return;
   }
-#if __has_include("services/unv_dw_sort_srv.h")
   if (inv_dw_sort_srv) inv_dw_sort_srv->of_sort();
-#endif
 }
 
 void udw_pbl_dump::ue_popup() {

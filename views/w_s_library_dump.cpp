@@ -9,11 +9,8 @@
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
 #include "views/udw_pbl_dump.h"
-#if __has_include("services/unv_dw_grid_srv.h")
 #include "services/unv_dw_grid_srv.h"
 #include "services/unv_dw_sort_srv.h"
-#define VENDRAK_HAS_GRID_SERVICES 1
-#endif
 
 w_s_library_dump::w_s_library_dump(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("w_s_library_dump"));
@@ -33,14 +30,12 @@ w_s_library_dump::w_s_library_dump(QWidget* parent) : QWidget(parent) {
   // open
   inv_library = std::make_unique<unv_library>();
   inv_mnu_ifc.uf_subscribe_event({QStringLiteral("ue_reload")});
-#ifdef VENDRAK_HAS_GRID_SERVICES
   dw_lib_blocks->inv_dw_grid_srv = new unv_dw_grid_srv();
   dw_lib_blocks->inv_dw_grid_srv->of_set_requestor(dw_lib_blocks);
   dw_lib_blocks->inv_dw_grid_srv->of_load_gridlayout();
   dw_lib_blocks->inv_dw_sort_srv = new unv_dw_sort_srv();
   dw_lib_blocks->inv_dw_sort_srv->of_set_requestor(dw_lib_blocks);
   dw_lib_blocks->inv_dw_sort_srv->of_load_sortexpr();
-#endif
   platform::mdi::postToFrame(QStringLiteral("ue_sheet_opened"));
 }
 
@@ -48,10 +43,8 @@ w_s_library_dump::~w_s_library_dump() {
   // A sheet destroyed without being closed still lets its services and its
   // reader go (the grid only borrows them).
   if (!closed_) {
-#ifdef VENDRAK_HAS_GRID_SERVICES
     delete dw_lib_blocks->inv_dw_grid_srv;
     delete dw_lib_blocks->inv_dw_sort_srv;
-#endif
     dw_lib_blocks->inv_dw_grid_srv = nullptr;
     dw_lib_blocks->inv_dw_sort_srv = nullptr;
   }
@@ -84,22 +77,18 @@ void w_s_library_dump::ue_control_editaction() {
 }
 
 void w_s_library_dump::dw_lib_blocks_doubleclicked() {
-#ifdef VENDRAK_HAS_GRID_SERVICES
   if (dw_lib_blocks->inv_dw_sort_srv) dw_lib_blocks->inv_dw_sort_srv->of_clicked();
-#endif
 }
 
 void w_s_library_dump::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
-#ifdef VENDRAK_HAS_GRID_SERVICES
     dw_lib_blocks->inv_dw_grid_srv->of_save_gridlayout();
     delete dw_lib_blocks->inv_dw_grid_srv;
     dw_lib_blocks->inv_dw_grid_srv = nullptr;
     dw_lib_blocks->inv_dw_sort_srv->of_save_sortexpr();
     delete dw_lib_blocks->inv_dw_sort_srv;
     dw_lib_blocks->inv_dw_sort_srv = nullptr;
-#endif
     dw_lib_blocks->uf_set_library(nullptr);
     inv_library.reset();
     platform::mdi::postToFrame(QStringLiteral("ue_sheet_closed"));

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "controls/w_blockdump.h"
@@ -162,6 +165,73 @@ TEST_F(LibraryDumpTest, TheGridsShareTheObjectKindsWhileOneLives) {
   delete b;
   EXPECT_EQ(udw_pbl_dump::si_instance_cnt, 0);
   EXPECT_EQ(udw_pbl_dump::inv_pbtypes, nullptr);
+}
+
+void doubleClickHeading(udw_pbl_dump& grid, int section) {
+  auto* header = grid.findChild<QTableView*>()->horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                  header->height() / 2);
+  QMouseEvent click(QEvent::MouseButtonDblClick, at, header->viewport()->mapToGlobal(at),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(header->viewport(), &click);
+}
+
+void doubleClickRow(udw_pbl_dump& grid, int row) {
+  auto* view = grid.findChild<QTableView*>();
+  const QRect cell = view->visualRect(view->model()->index(row, 2));
+  QMouseEvent click(QEvent::MouseButtonDblClick, cell.center(),
+                    view->viewport()->mapToGlobal(cell.center()), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &click);
+}
+
+TEST_F(LibraryDumpTest, AHeaderDoubleClickSortsByThatColumnAndReloadKeepsTheOrder) {
+  const QString path = writeLibrary(QStringLiteral("app.pbl"));
+  w_s_library_dump sheet;
+  sheet.resize(1000, 500);
+  sheet.show();
+  sheet.wf_set_filename(path);
+  udw_pbl_dump& grid = *sheet.dw_lib_blocks;
+  const QStringList stored = {"w_main.srw", "d_list.srd", "n_util.sru"};
+  ASSERT_EQ(names(grid), stored);
+  doubleClickRow(grid, 1);
+  EXPECT_EQ(names(grid), stored);  // a data row does not sort
+  doubleClickHeading(grid, 2);     // "Name"
+  EXPECT_EQ(names(grid), QStringList({"d_list.srd", "n_util.sru", "w_main.srw"}));
+  doubleClickHeading(grid, 2);
+  EXPECT_EQ(names(grid), QStringList({"w_main.srw", "n_util.sru", "d_list.srd"}));
+  writeLibrary(QStringLiteral("app.pbl"), {"b.srw", "c.srw", "a.srw"});
+  grid.ue_reload();
+  EXPECT_EQ(names(grid), QStringList({"c.srw", "b.srw", "a.srw"}));
+}
+
+TEST_F(LibraryDumpTest, ColumnWidthsAndSortOrderAreKeptForTheNextSheet) {
+  const QString path = writeLibrary(QStringLiteral("app.pbl"));
+  {
+    w_s_library_dump sheet;
+    sheet.resize(1000, 500);
+    sheet.show();
+    sheet.wf_set_filename(path);
+    doubleClickHeading(*sheet.dw_lib_blocks, 2);
+    ASSERT_TRUE(sheet.dw_lib_blocks->sortCriteria().contains("objectname"));
+    auto* header = sheet.dw_lib_blocks->findChild<QTableView*>()->horizontalHeader();
+    header->resizeSection(2, 333);
+    sheet.close();
+  }
+  const QString sort = gnv_app->uf_profilestring(QStringLiteral("w_s_library_dump"),
+                                                 QStringLiteral("dw_lib_blocks_sort_expr"), {});
+  const QString layout = gnv_app->uf_profilestring(
+      QStringLiteral("w_s_library_dump"), QStringLiteral("dw_lib_blocks_grid_layout"), {});
+  EXPECT_TRUE(sort.contains("objectname")) << sort.toStdString();
+  EXPECT_TRUE(layout.contains("objectname")) << layout.toStdString();
+
+  w_s_library_dump next;
+  next.resize(1000, 500);
+  next.show();
+  next.wf_set_filename(path);
+  EXPECT_EQ(names(*next.dw_lib_blocks), QStringList({"d_list.srd", "n_util.sru", "w_main.srw"}));
+  auto* header = next.dw_lib_blocks->findChild<QTableView*>()->horizontalHeader();
+  EXPECT_NEAR(header->sectionSize(2), 333, 2);
 }
 
 }  // namespace
