@@ -1,0 +1,112 @@
+#include "platform/os/os.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <cerrno>
+
+namespace platform::os {
+
+QString programFilePath() {
+  if (!QCoreApplication::instance()) return QString();
+  return QCoreApplication::applicationFilePath();
+}
+
+QString tempFolder() {
+  QString path = QDir::tempPath();
+  if (path.isEmpty() || !QFileInfo(path).isDir()) return QString();
+  if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+  return path;
+}
+
+namespace {
+
+// Creates a new file exclusively with owner-only access; -1 when the name is
+// taken or the folder does not allow it.
+int createExclusive(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  int fd;
+  do {
+    fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool writeAll(int fd, const char* data, qint64 size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString copyToUniqueFile(const QString& source, const QString& folder, const QString& prefix,
+                         const QString& suffix) {
+  if (folder.isEmpty()) return QString();
+  QFile in(source);
+  if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) return QString();
+  QString dir = folder;
+  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+
+  QString target;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    const quint64 r = QRandomGenerator::system()->generate64();
+    target = dir + prefix + QString::number(r, 36).toUpper().right(8) + suffix;
+    fd = createExclusive(target);
+    if (fd < 0 && errno != EEXIST) return QString();
+  }
+  if (fd < 0) return QString();
+
+  bool ok = true;
+  QByteArray chunk;
+  while (ok) {
+    chunk = in.read(1 << 16);
+    if (chunk.isEmpty()) {
+      ok = in.error() == QFileDevice::NoError;
+      break;
+    }
+    ok = writeAll(fd, chunk.constData(), chunk.size());
+  }
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
+    QFile::remove(target);
+    return QString();
+  }
+  return target;
+}
+
+bool deleteFile(const QString& path) {
+  if (path.isEmpty() || QFileInfo(path).isDir()) return false;
+  return QFile::remove(path);
+}
+
+int runHiddenAndWait(const QString& program, const QStringList& arguments) {
+  if (program.isEmpty() || !QFileInfo(program).isAbsolute()) return -1;
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start(QIODevice::NotOpen);
+  if (!process.waitForStarted(-1)) return -1;
+  process.waitForFinished(-1);
+  return 1;
+}
+
+}  // namespace platform::os

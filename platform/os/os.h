@@ -1,0 +1,38 @@
+#pragma once
+// What the program asks of the operating system beyond dialogs and files in
+// stream mode: its own folder, the temporary folder, copying and deleting
+// files, and running another program hidden while waiting for it. Paths use
+// '/' as separator; folders handed out end in one.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform::os {
+
+// The full path of the running program's file; empty when it is not known
+// (no application object yet).
+QString programFilePath();
+
+// The folder for temporary files, ending in '/': the TMPDIR of the
+// environment (else /tmp) when it names an existing folder, otherwise empty.
+// Asked afresh at every call.
+QString tempFolder();
+
+// Copies `source` to a new file in `folder` named `prefix`, a unique part and
+// `suffix`. The new file is created exclusively (never an existing file or a
+// link) and readable by its owner only. Returns the new file's full path, or
+// an empty text when nothing was copied (no file is left behind then).
+QString copyToUniqueFile(const QString& source, const QString& folder, const QString& prefix,
+                         const QString& suffix);
+
+// Deletes a file (not a folder). True when it was deleted.
+bool deleteFile(const QString& path);
+
+// Runs `program` (an absolute path, never looked up or handed to a shell) with
+// `arguments`, each passed to it as one argument, without a window of its own
+// and without input; its output is discarded. Waits for it to end, without a
+// time limit. Returns 1 when it was started and has ended, -1 when it could not
+// be started. The exit code is not examined.
+int runHiddenAndWait(const QString& program, const QStringList& arguments);
+
+}  // namespace platform::os

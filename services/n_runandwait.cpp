@@ -1,0 +1,17 @@
+#include "services/n_runandwait.h"
+
+#include "platform/os/os.h"
+
+std::optional<int> n_runandwait::of_run(const QString& as_exepath, const QStringList& arguments,
+                                        windowstate a_windowstate) {
+  if (a_windowstate != windowstate::hidden) return std::nullopt;
+  return of_run(as_exepath, arguments, std::optional<int>(sw_hide));
+}
+
+std::optional<int> n_runandwait::of_run(const QString& as_exefullpath, const QStringList& arguments,
+                                        std::optional<int> ai_showwindow) {
+  if (as_exefullpath.isNull() || !ai_showwindow) return std::nullopt;
+  // A program started from here never has a window of its own on this
+  // platform, whatever the show state asks for.
+  return platform::os::runHiddenAndWait(as_exefullpath, arguments);
+}
