@@ -6,10 +6,10 @@
 #include <string>
 
 struct s_xref_block {
-  int32_t l_blockid = 0;      // 1-based block number
-  std::string c_blocktype;    // "DAT*", "NOD*", "FRE*", "HDR*", "TRL*", or four NULs
+  int32_t l_blockid = 0;    // 1-based block number
+  std::string c_blocktype;  // "DAT*", "NOD*", "FRE*", "HDR*", "TRL*", or four NULs
   int16_t i_seq = 0;
-  int16_t i_object_idx = 0;   // 1-based position in the object list, 0 for none
+  int16_t i_object_idx = 0;  // 1-based position in the object list, 0 for none
   int32_t l_next_block = 0;
   int32_t l_next_block2 = 0;
 };

@@ -1,0 +1,142 @@
+#include "engine/unv_entity.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <unordered_set>
+
+#include "engine/unv_long.h"
+#include "platform/file/file.h"
+
+namespace {
+
+constexpr int32_t k_block = 512;
+constexpr int32_t k_data = 10;       // data bytes start at this block offset
+constexpr int32_t k_data_max = 502;  // data bytes a block holds
+
+uint32_t u8_at(const std::string& b, size_t pos) {
+  return pos < b.size() ? static_cast<unsigned char>(b[pos]) : 0u;
+}
+uint32_t u16_at(const std::string& b, size_t pos) {
+  return u8_at(b, pos) | u8_at(b, pos + 1) << 8;
+}
+int32_t s32_at(const std::string& b, size_t pos) {
+  return static_cast<int32_t>(u16_at(b, pos) | u16_at(b, pos + 2) << 16);
+}
+
+// Reads up to `size` bytes at `offset`; empty when the position cannot be
+// reached or nothing is there.
+std::string read_at(int16_t file, int32_t offset, int32_t size) {
+  std::string data;
+  if (platform::file_seek(file, offset, platform::seek_from::beginning) != offset) return data;
+  if (platform::file_read(file, data, size) < 1) data.clear();
+  return data;
+}
+
+// The eight bytes at `data_offset` of an entry's data, following its data
+// chain from the first block `first` (already read). Empty when the chain
+// ends (or loops) before them.
+std::string chain_bytes(int16_t file, const std::string& first, int64_t data_offset) {
+  std::string out;
+  std::string block = first;
+  std::unordered_set<int32_t> seen;
+  int64_t skip = data_offset;
+  for (int hops = 0; hops < 200; ++hops) {  // a 65,535-byte comment takes 131
+    const int64_t used = std::min<int64_t>(u16_at(block, 8), k_data_max);
+    if (skip < used) {
+      const int64_t take = std::min<int64_t>(used - skip, 8 - static_cast<int64_t>(out.size()));
+      const size_t from = static_cast<size_t>(k_data + skip);
+      if (from < block.size()) out.append(block, from, std::min<size_t>(take, block.size() - from));
+      if (out.size() >= 8) return out;
+      skip = 0;
+    } else {
+      skip -= used;
+    }
+    const int32_t next = s32_at(block, 4);
+    if (next <= 0 || !seen.insert(next).second) return {};
+    block = read_at(file, next, k_block);
+    if (block.size() < static_cast<size_t>(k_block)) return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
+                                            std::vector<s_libentry>& astr_libentry) {
+  unv_long value;
+  // The blocks are read in file order: the rows come out the same whatever
+  // the order, and the file is read forwards.
+  std::vector<size_t> order(astr_libentry.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return astr_libentry[a].ul_offset < astr_libentry[b].ul_offset;
+  });
+  for (size_t i : order) {
+    s_libentry& row = astr_libentry[i];
+    row.i_blocks = 0;
+    if (row.ul_offset == 0) continue;
+    // One block is read; a comment that runs on past it reads on into the
+    // bytes that follow the block in the file, up to one stream read.
+    std::string block = read_at(ai_filenum, row.ul_offset, k_block);
+    if (block.size() < 4 || block.compare(0, 4, "DAT*") != 0) continue;
+
+    const bool v500 = row.i_libversion >= 500;
+    const bool with_comment = v500 || row.i_libversion == 400;
+    const bool with_times = v500 && row.s_filetype == "PCode";
+    row.dt_modified.reset();
+    row.dt_regenerate.reset();
+    if (with_times) {
+      const uint16_t comment_len = static_cast<uint16_t>(row.i_comment_len);
+      std::string times;
+      if (comment_len == 0) {
+        times = block.size() > 22 ? block.substr(22, 8) : std::string();
+      } else {
+        // The object's data, with its header, begins after the comment.
+        times = chain_bytes(ai_filenum, block, comment_len + 12);
+      }
+      if (!times.empty()) {
+        value.uf_set_reverse_from_blob(times, 1);
+        row.dt_modified = value.uf_get_datetime();
+        value.uf_set_reverse_from_blob(times, 5);
+        row.dt_regenerate = value.uf_get_datetime();
+      }
+    }
+    if (with_comment && row.i_comment_len >= 1) {
+      const size_t want = std::min<size_t>(k_data + row.i_comment_len, platform::k_stream_chunk);
+      size_t nul = block.find('\0', k_data);
+      if (nul == std::string::npos && want > block.size() && block.size() == k_block) {
+        std::string rest;
+        if (platform::file_read(ai_filenum, rest, static_cast<int32_t>(want - block.size())) > 0)
+          block += rest;
+      }
+      if (block.size() > static_cast<size_t>(k_data)) {
+        std::string_view text(block);
+        text = text.substr(k_data, std::min(want, block.size()) - k_data);
+        row.s_comment.assign(text.substr(0, text.find('\0')));
+      }
+    }
+    row.i_blocks = 1;
+  }
+}
+
+int16_t unv_entity::uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
+                                              std::vector<s_xref_block>& astr_xref_block) {
+  // Objects are walked from the last to the first, and a walk stops at the
+  // first block that a later object (or this walk) already holds: everything
+  // behind that block was reached by that later walk too and keeps its owner.
+  // So each block is marked once and a loop ends where it closes.
+  const int64_t blocks = static_cast<int64_t>(astr_xref_block.size());
+  std::vector<bool> held(astr_xref_block.size(), false);
+  for (size_t k = astr_xref_libentry.size(); k-- > 0;) {
+    const int16_t owner = static_cast<int16_t>(k + 1);
+    int64_t block = astr_xref_libentry[k].l_first_block;
+    while (block >= 1 && block <= blocks && !held[block - 1]) {
+      held[block - 1] = true;
+      s_xref_block& row = astr_xref_block[block - 1];
+      row.i_object_idx = owner;
+      block = row.l_next_block;
+    }
+  }
+  return 1;
+}

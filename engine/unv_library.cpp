@@ -1,0 +1,285 @@
+#include "engine/unv_library.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "engine/unv_block_reader.h"
+#include "engine/unv_entity.h"
+#include "engine/unv_rawdata_reader.h"
+#include "platform/file/file.h"
+
+namespace {
+
+constexpr int32_t k_block = 512;
+constexpr int32_t k_node = 3072;
+
+int32_t s32_at(std::string_view b, size_t pos) {
+  uint32_t v = 0;
+  for (size_t k = 0; k < 4; ++k)
+    if (pos + k < b.size())
+      v |= static_cast<uint32_t>(static_cast<unsigned char>(b[pos + k])) << (8 * k);
+  return static_cast<int32_t>(v);
+}
+
+// A stored pointer as a block number: offset / 512 + 1 when positive.
+int32_t block_number(int32_t offset) {
+  return offset > 0 ? offset / k_block + 1 : offset;
+}
+
+// The four-character tag of a block as text (up to a NUL); empty when it is
+// none of the five block kinds.
+enum class tag { none, hdr, fre, nod, dat, trl };
+
+tag tag_of(const char* b) {
+  if (b[3] != '*') return tag::none;
+  const std::string_view t(b, 3);
+  if (t == "DAT") return tag::dat;
+  if (t == "NOD") return tag::nod;
+  if (t == "FRE") return tag::fre;
+  if (t == "HDR") return tag::hdr;
+  if (t == "TRL") return tag::trl;
+  return tag::none;
+}
+
+const char* tag_text(tag t) {
+  switch (t) {
+    case tag::hdr:
+      return "HDR*";
+    case tag::fre:
+      return "FRE*";
+    case tag::nod:
+      return "NOD*";
+    case tag::dat:
+      return "DAT*";
+    case tag::trl:
+      return "TRL*";
+    case tag::none:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string unv_library::uf_get_filename() const {
+  return is_filename;
+}
+
+int16_t unv_library::uf_set_filename(const std::string& as_filename) {
+  is_filename = as_filename;
+  return 1;
+}
+
+int16_t unv_library::uf_load_lib_offset(int16_t a_i_filenum, int32_t& a_l_lib_offset,
+                                        std::string& a_blb_block) {
+  // Only the first 512 bytes of each read are looked at, so only they are read.
+  platform::file_seek(a_i_filenum, 0, platform::seek_from::beginning);
+  if (platform::file_read(a_i_filenum, a_blb_block, k_block) < k_block) return -1;
+  if (a_blb_block.compare(0, 4, "HDR*") == 0) return 1;
+  platform::file_seek(a_i_filenum, -k_block, platform::seek_from::end);
+  if (platform::file_read(a_i_filenum, a_blb_block, k_block) < k_block) return -1;
+  if (a_blb_block.compare(0, 4, "TRL*") != 0) return -1;
+  a_l_lib_offset = s32_at(a_blb_block, 4);
+  platform::file_seek(a_i_filenum, a_l_lib_offset, platform::seek_from::beginning);
+  if (platform::file_read(a_i_filenum, a_blb_block, k_block) < k_block) return -1;
+  return 1;
+}
+
+void unv_library::uf_load_node(int16_t ai_filenum, int32_t al_offset) {
+  // Pre-order (node, left subtree, right subtree) with a stack of its own,
+  // so that a deep or looping tree cannot exhaust the call stack.
+  std::vector<int32_t> pending{al_offset};
+  std::string data;
+  while (!pending.empty()) {
+    const int32_t offset = pending.back();
+    pending.pop_back();
+    if (!walked_.insert(offset).second) continue;
+    if (platform::file_seek(ai_filenum, offset, platform::seek_from::beginning) != offset) continue;
+    // The node itself first; its entry list may run on into the bytes behind
+    // it, up to one stream read from the node on, and only then is more read.
+    if (platform::file_read(ai_filenum, data, k_node) < k_node) continue;
+    s_node node;
+    node.s_hdr.assign(data, 0, data.find('\0') < 4 ? data.find('\0') : 4);
+    node.l_left = s32_at(data, 4);
+    node.l_parent = s32_at(data, 8);
+    node.l_right = s32_at(data, 12);
+    if (node.s_hdr != "NOD*") continue;
+    bool complete = false;
+    size_t end = 0, more = 0;
+    for (;;) {
+      unv_node::dump_list_extent(data, complete, end, more);
+      if (more == 0) break;
+      const size_t target =
+          std::min<size_t>(std::max<size_t>(more, data.size() + k_block), platform::k_stream_chunk);
+      std::string rest;
+      const int32_t want = static_cast<int32_t>(target - data.size());
+      const int32_t got = platform::file_read(ai_filenum, rest, want);
+      if (got > 0) data += rest;
+      complete = got < want || data.size() >= static_cast<size_t>(platform::k_stream_chunk);
+    }
+    data.resize(end);
+    inv_node.uf_first_block(data);
+    if (node.l_right > 0) pending.push_back(node.l_right);
+    if (node.l_left > 0) pending.push_back(node.l_left);
+  }
+}
+
+int16_t unv_library::uf_load_library_dump_fast(row_target<s_libentry>* adw_dump) {
+  if (is_filename.empty()) return -1;
+  const int16_t file = platform::file_open_read(is_filename);
+  if (file < 1) return -1;
+  inv_node.uf_reset();
+  istr_libentry.clear();
+  istr_libentry.shrink_to_fit();
+  walked_.clear();
+  int32_t lib_offset = 0;
+  std::string block;
+  uf_load_lib_offset(file, lib_offset, block);
+  if (lib_offset < 0) {
+    platform::file_close(file);
+    return -1;
+  }
+  // A root beyond the 32-bit offsets cannot be reached.
+  if (lib_offset <= INT32_MAX - 1024) uf_load_node(file, lib_offset + 1024);
+  walked_.clear();
+  inv_node.uf_parse(istr_libentry);
+  {
+    unv_entity entity;
+    entity.uf_parse_entry_information(file, istr_libentry);
+  }
+  platform::file_close(file);
+  if (adw_dump) {
+    adw_dump->reset();
+    if (!istr_libentry.empty()) adw_dump->set_rows(istr_libentry);
+  }
+  return 1;
+}
+
+int16_t unv_library::uf_add_xref_object(const std::string& as_blocktype, int32_t al_block) {
+  for (size_t i = 0; i < istr_xref_libentry.size(); ++i)
+    if (istr_xref_libentry[i].s_objectname == as_blocktype) return static_cast<int16_t>(i + 1);
+  const int16_t id = static_cast<int16_t>(istr_xref_libentry.size() + 1);
+  istr_xref_libentry.push_back(s_xref_libentry{id, as_blocktype, al_block});
+  return id;
+}
+
+void unv_library::scan(int16_t file) {
+  // The file is read from offset 0 in large sequential chunks and cut into
+  // blocks in memory; the rows come out as from reads of any size that each
+  // start at the first block not yet taken.
+  const int64_t length = platform::file_length(is_filename);
+  const int64_t expected = length > 0 ? length / k_block : 0;
+  istr_xref_block.reserve(static_cast<size_t>(std::min<int64_t>(expected, INT32_MAX)));
+  const int64_t chunk = std::clamp<int64_t>(expected / 16, 64, 2048) * k_block;  // 32 KiB .. 1 MiB
+  std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(chunk)]);
+  platform::file_seek(file, 0, platform::seek_from::beginning);
+
+  int32_t count = 0;
+  tag last = tag::none;
+  int32_t seq = 0;
+  int16_t pseudo[6] = {};  // object position of each pseudo-object
+  for (;;) {
+    const int64_t got = platform::file_read_bulk(file, buffer.get(), chunk);
+    if (got < k_block) break;
+    const int64_t whole = got / k_block;
+    for (int64_t k = 0; k < whole; ++k) {
+      if (count == INT32_MAX) return;
+      const char* b = buffer.get() + k * k_block;
+      const std::string_view data(b, k_block);
+      const tag t = tag_of(b);
+      ++count;
+      if (t == tag::nod) {
+        inv_node.uf_first_block(data);
+        seq = 0;
+      } else if (last == tag::nod) {
+        inv_node.uf_add_block(data);
+      }
+      if (t != tag::none) last = t;
+      s_xref_block row;
+      row.l_blockid = count;
+      row.c_blocktype = tag_text(t);
+      if (t == tag::dat || t == tag::nod || t == tag::fre)
+        row.l_next_block = block_number(s32_at(data, 4));
+      if (t == tag::nod) row.l_next_block2 = block_number(s32_at(data, 12));
+      if (t == tag::trl) row.l_next_block2 = block_number(s32_at(data, 4));
+      if (last == tag::nod) row.i_seq = static_cast<int16_t>(++seq);
+      if (t == tag::hdr || t == tag::nod || t == tag::fre || t == tag::trl) {
+        int16_t& pos = pseudo[static_cast<int>(t)];
+        if (pos == 0) pos = uf_add_xref_object(tag_text(t), count);
+        row.i_object_idx = pos;
+      }
+      istr_xref_block.push_back(std::move(row));
+    }
+    // A short chunk is the end of the file: its last bytes are no whole block.
+    if (got < chunk) break;
+  }
+}
+
+int16_t unv_library::uf_load_library_xref() {
+  if (is_filename.empty()) return -1;
+  const int16_t file = platform::file_open_read(is_filename);
+  if (file < 1) return -1;
+  istr_xref_block.clear();
+  istr_xref_block.shrink_to_fit();
+  istr_xref_libentry.clear();
+  istr_xref_libentry.shrink_to_fit();
+  int32_t lib_offset = 0;
+  std::string block;
+  if (uf_load_lib_offset(file, lib_offset, block) != 1) {
+    platform::file_close(file);
+    return 1;
+  }
+  inv_node.uf_reset();
+  scan(file);
+  inv_node.uf_parse_xref(istr_xref_libentry);
+  {
+    unv_entity entity;
+    entity.uf_build_xref_information(istr_xref_libentry, istr_xref_block);
+  }
+  platform::file_close(file);
+  return 1;
+}
+
+int16_t unv_library::uf_get_xref_data(row_target<s_xref_block>* adw_xref_block,
+                                      row_target<s_xref_libentry>* adw_xref_libentry) const {
+  if (adw_xref_block) adw_xref_block->set_rows(istr_xref_block);
+  if (adw_xref_libentry) adw_xref_libentry->set_rows(istr_xref_libentry);
+  return 1;
+}
+
+std::string unv_library::uf_get_xref_info(int32_t al_block, int16_t ai_size) const {
+  const int64_t blocks = static_cast<int64_t>(istr_xref_block.size());
+  if (al_block < 1 || al_block > blocks) return "";
+  std::string result, separator, last_name;
+  int64_t current = al_block;
+  for (int32_t i = 0; i < ai_size; ++i, ++current) {
+    if (current > blocks) {
+      result += separator + "read over EOF?";
+    } else {
+      const int32_t owner = istr_xref_block[current - 1].i_object_idx;
+      if (owner >= 1 && owner <= static_cast<int64_t>(istr_xref_libentry.size())) {
+        const std::string& name = istr_xref_libentry[owner - 1].s_objectname;
+        if (name != last_name) {
+          result += separator + name;
+          last_name = name;
+        }
+      }
+    }
+    separator = "; ";
+  }
+  return result;
+}
+
+int16_t unv_library::uf_load_blocks_of_object_info(std::string& abl_rawdata) {
+  int32_t first = 0;
+  {
+    unv_block_reader reader;
+    reader.uf_set_filename(is_filename);
+    const std::string header = reader.uf_read_block(0);
+    if (header.size() < static_cast<size_t>(k_block)) return -1;
+    first = s32_at(header, 284);  // the length at 288 is not needed: the chain's end decides
+  }
+  unv_rawdata_reader raw;
+  return raw.uf_get_data(is_filename, first, abl_rawdata);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The library reader: holds the name of one library file (a PBL, a PBD, or
+// an EXE or DLL with an appended library) and yields its entry list, the
+// cross-reference of its blocks and the data of its version-control records.
+// Every load opens the file itself and closes it before it returns.
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/row_target.h"
+#include "engine/s_libentry.h"
+#include "engine/s_node.h"
+#include "engine/s_xref_block.h"
+#include "engine/s_xref_libentry.h"
+#include "engine/unv_node.h"
+
+class unv_library {
+ public:
+  std::string uf_get_filename() const;
+  // Keeps the path for the loads that follow; the file is not touched. Returns 1.
+  int16_t uf_set_filename(const std::string& as_filename);
+
+  // Cross-reference: one row per whole 512-byte block of the file and the
+  // object list. 1 when the file opened (lists empty when it holds no
+  // library), -1 when the name is empty or the file cannot be opened (the
+  // lists keep the rows of the previous load).
+  int16_t uf_load_library_xref();
+  // The owners of the blocks al_block .. al_block + ai_size - 1, separated by
+  // "; " ("read over EOF?" for a block past the last one).
+  std::string uf_get_xref_info(int32_t al_block, int16_t ai_size) const;
+  // Finds the library start in the open file: "HDR*" at offset 0 (start left
+  // as the caller set it), else the start named by a "TRL*" block in the last
+  // 512 bytes. 1 when found, -1 otherwise.
+  int16_t uf_load_lib_offset(int16_t a_i_filenum, int32_t& a_l_lib_offset,
+                             std::string& a_blb_block);
+  // Position of the object named `as_blocktype` in the object list, appended
+  // with first block `al_block` when it is not there yet.
+  int16_t uf_add_xref_object(const std::string& as_blocktype, int32_t al_block);
+  // Appends the version-control records' data (the chain named at offset 284
+  // of the file's first block) to `abl_rawdata`: 1; -1 when there is no
+  // 512-byte first block or no records; -2, -3, -4 from the data-chain reader.
+  int16_t uf_load_blocks_of_object_info(std::string& abl_rawdata);
+  // Entry dump: walks the directory tree from the library start + 1024 in
+  // pre-order and lists every entry. 1 when the file was read (the target is
+  // reset and, when there are rows, given them); -1 when the name is empty,
+  // the file cannot be opened or the library start is negative (the target
+  // is not touched). A null target is skipped.
+  int16_t uf_load_library_dump_fast(row_target<s_libentry>* adw_dump);
+  // Walks the subtree of the node at `al_offset` into the node collector.
+  void uf_load_node(int16_t ai_filenum, int32_t al_offset);
+  // Hands the rows of the last cross-reference to the targets (null: skipped). Returns 1.
+  int16_t uf_get_xref_data(row_target<s_xref_block>* adw_xref_block,
+                           row_target<s_xref_libentry>* adw_xref_libentry) const;
+
+  // What the loads leave behind, read by tests and tools.
+  const std::vector<s_libentry>& uf_get_libentries() const { return istr_libentry; }
+  const std::vector<s_xref_block>& uf_get_xref_blocks() const { return istr_xref_block; }
+  const std::vector<s_xref_libentry>& uf_get_xref_objects() const { return istr_xref_libentry; }
+  const unv_node& uf_get_node() const { return inv_node; }
+
+ private:
+  void scan(int16_t file);
+
+  std::string is_filename;
+  std::vector<s_libentry> istr_libentry;
+  unv_node inv_node;
+  std::vector<s_xref_block> istr_xref_block;
+  std::vector<s_xref_libentry> istr_xref_libentry;
+  std::unordered_set<int32_t> walked_;  // node offsets walked in this dump
+};

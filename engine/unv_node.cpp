@@ -1,0 +1,207 @@
+#include "engine/unv_node.h"
+
+#include <algorithm>
+
+#include "engine/unv_long.h"
+
+namespace {
+
+constexpr std::string_view k_ent = "ENT*";
+
+bool ent_at(std::string_view data, size_t pos) {
+  return pos + 4 <= data.size() && data.substr(pos, 4) == k_ent;
+}
+
+uint32_t u8_at(std::string_view data, size_t pos) {
+  return pos < data.size() ? static_cast<unsigned char>(data[pos]) : 0u;
+}
+
+uint32_t u16_at(std::string_view data, size_t pos) {
+  return u8_at(data, pos) | u8_at(data, pos + 1) << 8;
+}
+
+// The bytes [from, from + len) that lie in `data`, up to the first NUL.
+std::string text_at(std::string_view data, size_t from, size_t len) {
+  if (from >= data.size()) return {};
+  std::string_view part = data.substr(from, std::min(len, data.size() - from));
+  return std::string(part.substr(0, part.find('\0')));
+}
+
+// A decimal number as text ("0600" is 600); anything that is no number is 0.
+int16_t version_number(std::string_view text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return 0;
+  size_t e = text.find_last_not_of(' ');
+  text = text.substr(b, e - b + 1);
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return 0;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return static_cast<int16_t>(negative ? -value : value);
+}
+
+struct type_row {
+  const char* extension;
+  const char* object_type;
+  const char* file_type;
+};
+
+constexpr type_row k_types[] = {
+    {"sra", "Application", "Source"}, {"apl", "Application", "PCode"},
+    {"pra", "Application", "Setup"},  {"srd", "Datawindow", "Source"},
+    {"dwo", "Datawindow", "DWO"},     {"exe", "Executable", "Objectlist"},
+    {"srf", "Function", "Source"},    {"fun", "Function", "PCode"},
+    {"srm", "Menu", "Source"},        {"men", "Menu", "PCode"},
+    {"srq", "Query", "Source"},       {"?", "Query", "PCode"},
+    {"srp", "Pipeline", "Source"},    {"srj", "Project", "Source"},
+    {"srs", "Structure", "Source"},   {"str", "Structure", "PCode"},
+    {"sru", "Userobject", "Source"},  {"udo", "Userobject", "PCode"},
+    {"srw", "Window", "Source"},      {"win", "Window", "PCode"},
+    {"prp", "PRPInfo", "Setup"},
+};
+
+}  // namespace
+
+void unv_node::uf_reset() {
+  iblb_node.clear();
+  ii_cnt = 0;
+  ii_actual_node = 0;
+  xref_entries_ = 0;
+}
+
+void unv_node::uf_first_block(std::string_view albl_block) {
+  ++ii_actual_node;
+  ++ii_cnt;
+  iblb_node.emplace_back();
+  iblb_node.back().bytes.assign(albl_block);
+}
+
+void unv_node::advance_xref(node_buffer& node) {
+  const std::string_view data = node.bytes;
+  while (!node.xref_closed) {
+    const size_t pos = node.xref_pos;
+    if (pos + 4 > data.size()) return;  // the tag is still to come
+    if (!ent_at(data, pos) || xref_entries_ >= k_max_objects) {
+      node.xref_closed = true;
+      node.bytes.resize(std::min(node.bytes.size(), pos));
+      node.bytes.shrink_to_fit();
+      return;
+    }
+    if (pos + 23 > data.size()) return;  // the name length is still to come
+    node.xref_pos = pos + 24 + u8_at(data, pos + 22);
+    ++xref_entries_;
+  }
+}
+
+void unv_node::uf_add_block(std::string_view ablb_block) {
+  if (ii_actual_node < 1) return;
+  node_buffer& node = iblb_node[ii_actual_node - 1];
+  advance_xref(node);  // a node's first block may already end its list
+  if (node.xref_closed) return;
+  node.bytes.append(ablb_block);
+  advance_xref(node);
+}
+
+int32_t unv_node::uf_parse(std::vector<s_libentry>& astr_libentry) {
+  unv_long value;
+  int32_t rows = 0;
+  for (int32_t k = 0; k < ii_cnt; ++k) {
+    const std::string_view data = iblb_node[k].bytes;
+    size_t pos = 32;
+    while (ent_at(data, pos)) {
+      s_libentry row;
+      row.i_libversion = version_number(text_at(data, pos + 4, 4));
+      const std::string_view field = data.substr(pos);
+      row.ul_offset = value.uf_set_reverse_from_blob(field, 9);
+      row.s_offset = value.uf_get_hexstring();
+      row.l_size = value.uf_set_reverse_from_blob(field, 13);
+      value.uf_set_reverse_from_blob(field, 17);
+      row.dt_node = value.uf_get_datetime();
+      row.i_comment_len = static_cast<int16_t>(u16_at(data, pos + 20));
+      const size_t name_len = u16_at(data, pos + 22);
+      row.s_objectname = text_at(data, pos + 24, name_len);
+      uf_get_objecttypeinfo(row.s_objectname, row.s_objecttype, row.s_filetype);
+      astr_libentry.push_back(std::move(row));
+      ++rows;
+      pos += 24 + name_len;
+    }
+  }
+  return rows;
+}
+
+int16_t unv_node::uf_parse_xref(std::vector<s_xref_libentry>& astr_xref_libentry) {
+  unv_long value;
+  for (int32_t k = 0; k < ii_cnt; ++k) {
+    const std::string_view data = iblb_node[k].bytes;
+    size_t pos = 32;
+    while (ent_at(data, pos)) {
+      const int32_t offset = value.uf_set_reverse_from_blob(data.substr(pos), 9);
+      const size_t name_len = u8_at(data, pos + 22);
+      if (astr_xref_libentry.size() < static_cast<size_t>(k_max_objects)) {
+        s_xref_libentry row;
+        row.i_objectid = static_cast<int16_t>(astr_xref_libentry.size() + 1);
+        row.s_objectname = text_at(data, pos + 24, name_len);
+        // Rounded down, also for a negative offset.
+        row.l_first_block =
+            static_cast<int32_t>((offset >= 0 ? offset / 512 : (offset - 511) / 512) + 1);
+        astr_xref_libentry.push_back(std::move(row));
+      }
+      pos += 24 + name_len;
+    }
+  }
+  return static_cast<int16_t>(std::min(ii_cnt + 1, 32767));
+}
+
+int32_t unv_node::uf_get_objecttypeinfo(const std::string& as_objectname,
+                                        std::string& as_objecttype,
+                                        std::string& as_filetype) const {
+  const size_t point = as_objectname.rfind('.');
+  const std::string_view ext = point == std::string::npos
+                                   ? std::string_view(as_objectname)
+                                   : std::string_view(as_objectname).substr(point + 1);
+  for (const type_row& t : k_types) {
+    if (ext == t.extension) {
+      as_objecttype = t.object_type;
+      as_filetype = t.file_type;
+      return 1;
+    }
+  }
+  as_objecttype = "Binary";
+  as_filetype = "Binary";
+  return 1;
+}
+
+void unv_node::dump_list_extent(std::string_view data, bool complete, size_t& end, size_t& more) {
+  more = 0;
+  size_t pos = 32;
+  for (;;) {
+    if (pos + 4 > data.size()) {
+      if (!complete) more = pos + 4;
+      end = std::min(pos, data.size());
+      return;
+    }
+    if (data.substr(pos, 4) != k_ent) {
+      end = pos;
+      return;
+    }
+    if (pos + 24 > data.size()) {
+      if (!complete) more = pos + 24;
+      end = data.size();
+      return;
+    }
+    const size_t next = pos + 24 + u16_at(data, pos + 22);
+    if (next > data.size()) {
+      if (!complete) more = next;
+      end = data.size();
+      return;
+    }
+    pos = next;
+  }
+}
