@@ -52,8 +52,10 @@ void unv_dw_carver_ifc::of_set_app_mgr(nvo_app* anv_app) {
 
 void unv_dw_carver_ifc::ue_load_cfg() {
   if (!inv_app) return;
-  is_filename = inv_app->uf_profilestring(ics_dw_carver_section, ics_dw_carver_location, QString());
-  is_temp = inv_app->uf_profilestring(ics_dw_carver_section, ics_dw_carver_tempdir, QString());
+  is_filename =
+      inv_app->uf_profilestring(ics_dw_carver_section, ics_dw_carver_location, QStringLiteral(""));
+  is_temp =
+      inv_app->uf_profilestring(ics_dw_carver_section, ics_dw_carver_tempdir, QStringLiteral(""));
   if (is_temp.isEmpty()) is_temp = inv_app->uf_get_vendrak_tempdir();
 }
 

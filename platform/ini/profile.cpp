@@ -30,7 +30,8 @@ struct Parsed {
 
 std::vector<Line> splitLines(const QByteArray& content) {
   std::vector<Line> lines;
-  qsizetype pos = 0;
+  // A UTF-8 byte-order mark belongs to no line (it stays in the file).
+  qsizetype pos = content.startsWith("\xEF\xBB\xBF") ? 3 : 0;
   const qsizetype size = content.size();
   while (pos < size) {
     Line line;

@@ -49,6 +49,7 @@ TEST(IniRead, ClassicMatching) {
     EXPECT_EQ(readProfileString(kOdd, c.section, c.key, "<default>"), QString::fromUtf8(c.expected))
         << c.section << "/" << c.key;
   EXPECT_EQ(readProfileString("", "a", "b", "d"), "d");
+  EXPECT_EQ(readProfileString("\xEF\xBB\xBF[a]\nb=c\n", "a", "b", "d"), "c");  // byte-order mark
   EXPECT_EQ(readProfileString("k=v\n[s]\n", "", "k", "d"), "d");  // keys before any section
 }
 
@@ -88,6 +89,9 @@ TEST(IniWrite, NewSectionGoesToTheEnd) {
     ASSERT_TRUE(writeProfileString(content, "S", "k", "v"));
     EXPECT_EQ(content, c.after) << c.before.constData();
   }
+  QByteArray bom = "\xEF\xBB\xBF[S]\nx=1\n";
+  ASSERT_TRUE(writeProfileString(bom, "s", "x", "2"));
+  EXPECT_EQ(bom, "\xEF\xBB\xBF[S]\nx=2\n");
   QByteArray last_line = "[S]\nx=1";
   ASSERT_TRUE(writeProfileString(last_line, "S", "k", "v"));
   EXPECT_EQ(last_line, "[S]\nx=1\nk=v\n");

@@ -1,0 +1,93 @@
+#include "platform/os/os.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace platform::os;
+
+bool writeFile(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(OsTempFolder, FromTheEnvironmentWithOneTrailingSlash) {
+  const QByteArray old = qgetenv("TMPDIR");
+  QTemporaryDir dir;
+  struct Case {
+    QString tmpdir;
+    QString expected;
+  } cases[] = {
+      {dir.path(), dir.path() + "/"},
+      {dir.path() + "/", dir.path() + "/"},
+      {dir.filePath("missing"), ""},
+  };
+  for (const auto& c : cases) {
+    qputenv("TMPDIR", QFile::encodeName(c.tmpdir));
+    EXPECT_EQ(tempFolder(), c.expected) << c.tmpdir.toStdString();
+  }
+  qputenv("TMPDIR", old);
+}
+
+TEST(OsCopy, UniqueExclusiveCopies) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("source.log");
+  ASSERT_TRUE(writeFile(source, QByteArray(200000, 'x') + "end"));
+  const QString target = dir.filePath("copies");
+  ASSERT_TRUE(QDir().mkdir(target));
+
+  const QString a = copyToUniqueFile(source, target, "VK", ".TXT");
+  const QString b = copyToUniqueFile(source, target + "/", "VK", ".TXT");
+  ASSERT_FALSE(a.isEmpty());
+  ASSERT_FALSE(b.isEmpty());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(readFile(a), readFile(source));
+  EXPECT_EQ(QFileInfo(a).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::Permissions());
+  EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 2);
+
+  EXPECT_EQ(copyToUniqueFile(dir.filePath("missing"), target, "VK", ".TXT"), "");
+  EXPECT_EQ(copyToUniqueFile(target, target, "VK", ".TXT"), "");  // a folder is no source
+  EXPECT_EQ(copyToUniqueFile(source, dir.filePath("no folder"), "VK", ".TXT"), "");
+  EXPECT_EQ(copyToUniqueFile(source, "", "VK", ".TXT"), "");
+  EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 2);  // nothing else was left
+
+  EXPECT_TRUE(deleteFile(a));
+  EXPECT_FALSE(deleteFile(a));
+  EXPECT_FALSE(deleteFile(target));
+  EXPECT_TRUE(QFileInfo(target).isDir());
+}
+
+TEST(OsRun, ArgumentsArriveOneByOneAndTheCallWaits) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("args.txt");
+  const QStringList args = {"sh", out, "with blank", "quote\"d", "back\\slash\\", "$HOME", ""};
+  EXPECT_EQ(
+      runHiddenAndWait("/bin/sh",
+                       QStringList{"-c", "sleep 0.1; printf '[%s]' \"$@\" > \"$1\"; shift"} + args),
+      1);
+  EXPECT_EQ(readFile(out),
+            QByteArray("[") + out.toUtf8() + "][with blank][quote\"d][back\\slash\\][$HOME][]");
+  EXPECT_EQ(runHiddenAndWait("/bin/sh", {"-c", "exit 3"}), 1);
+  EXPECT_EQ(runHiddenAndWait(dir.filePath("none"), {}), -1);
+  EXPECT_EQ(runHiddenAndWait("sh", {"-c", "true"}), -1);  // relative: never looked up
+  EXPECT_EQ(runHiddenAndWait(out, {}), -1);               // not executable
+  EXPECT_EQ(runHiddenAndWait("", {}), -1);
+}
+
+TEST(OsProgram, NoApplicationObjectNoPath) {
+  EXPECT_EQ(programFilePath(), "");
+}
+
+}  // namespace
