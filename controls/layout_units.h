@@ -1,0 +1,50 @@
+#pragma once
+// Window layout units: the positions and sizes of the windows and controls
+// are given in these units, 32 to the average character width of the system
+// font horizontally and 64 to its height vertically (7 and 16 pixels at 96
+// dots per inch, scaled with the screen's logical resolution).
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace layout_units {
+
+inline double scale() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+inline int x(int units) {
+  return static_cast<int>(std::lround(units * 7.0 / 32.0 * scale()));
+}
+inline int y(int units) {
+  return static_cast<int>(std::lround(units / 4.0 * scale()));
+}
+
+}  // namespace layout_units
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+
+namespace layout_units {
+
+// The fixed-pitch font of the dump and the scroller, at `points` points:
+// Courier New where it is installed, else DejaVu Sans Mono, else the
+// system's fixed font.
+inline QFont fixedFont(int points) {
+  for (const char* family : {"Courier New", "DejaVu Sans Mono"}) {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSize(points);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    if (QFontInfo(f).family() == f.family()) return f;
+  }
+  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  f.setPointSize(points);
+  return f;
+}
+
+}  // namespace layout_units

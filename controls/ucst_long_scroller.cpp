@@ -1,0 +1,241 @@
+#include "controls/ucst_long_scroller.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <cmath>
+
+#include "controls/layout_units.h"
+#include "engine/unv_long.h"
+#include "platform/ui/ui.h"
+
+std::shared_ptr<unv_long> ucst_long_scroller::inv_long;
+uint16_t ucst_long_scroller::ii_instance_cnt = 0;
+
+namespace lu = layout_units;
+
+namespace {
+
+// The platform's number test and its conversion to 32 bits: any finite
+// decimal number (sign, fraction and exponent allowed, blanks around it),
+// truncated toward zero and taken modulo 2^32.
+bool decimalValue(const QString& text, uint32_t& value) {
+  bool ok = false;
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  const double d = t.toDouble(&ok);
+  if (!ok || !std::isfinite(d)) return false;
+  double m = std::fmod(std::trunc(d), 4294967296.0);
+  if (m < 0) m += 4294967296.0;
+  value = static_cast<uint32_t>(m);
+  return true;
+}
+
+}  // namespace
+
+ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
+  // constructor: the first scroller creates the shared converter.
+  if (ii_instance_cnt == 0) inv_long = std::make_shared<unv_long>();
+  ++ii_instance_cnt;
+
+  const QFont font = lu::fixedFont(8);
+  setFont(font);
+  resize(lu::x(992), lu::y(120));
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, p.color(QPalette::Button));
+  setPalette(p);
+
+  hsb_move = new QScrollBar(Qt::Horizontal, this);
+  hsb_move->setObjectName(QStringLiteral("hsb_move"));
+  hsb_move->setRange(0, 10);
+  hsb_move->setValue(5);
+  hsb_move->setFocusPolicy(Qt::NoFocus);
+  hsb_move->setGeometry(lu::x(169), lu::y(20), lu::x(773), lu::y(84));
+  hsb_move->installEventFilter(this);
+
+  cbx_hex = new QCheckBox(QStringLiteral("oX"), this);
+  cbx_hex->setObjectName(QStringLiteral("cbx_hex"));
+  cbx_hex->setLayoutDirection(Qt::RightToLeft);  // the text stands left of the box
+  cbx_hex->setChecked(true);
+  cbx_hex->setFocusPolicy(Qt::TabFocus);
+  cbx_hex->setGeometry(lu::x(9), lu::y(4), lu::x(151), std::min(lu::y(136), lu::y(112)));
+
+  sle_value = new QLineEdit(this);
+  sle_value->setObjectName(QStringLiteral("sle_value"));
+  sle_value->setAlignment(Qt::AlignCenter);
+  placeField();
+
+  connect(cbx_hex, &QCheckBox::clicked, this, [this] { cbx_hex_clicked(); });
+  connect(sle_value, &QLineEdit::editingFinished, this, [this] {
+    if (sle_value->isModified()) sle_value_modified();
+  });
+  connect(hsb_move, &QScrollBar::actionTriggered, this, [this](int action) {
+    // The bar is only a pair of arrow buttons: its position never moves.
+    hsb_move->setSliderPosition(5);
+    if (action == QAbstractSlider::SliderSingleStepSub) lineleft();
+    if (action == QAbstractSlider::SliderSingleStepAdd) lineright();
+  });
+}
+
+ucst_long_scroller::~ucst_long_scroller() {
+  // destructor: the last scroller releases the shared converter.
+  if (ii_instance_cnt > 0) --ii_instance_cnt;
+  if (ii_instance_cnt == 0) inv_long.reset();
+}
+
+void ucst_long_scroller::placeField() {
+  // The field covers the bar between its two arrow buttons exactly.
+  QStyleOptionSlider opt;
+  opt.initFrom(hsb_move);
+  opt.orientation = Qt::Horizontal;
+  opt.minimum = hsb_move->minimum();
+  opt.maximum = hsb_move->maximum();
+  opt.sliderPosition = hsb_move->sliderPosition();
+  opt.sliderValue = hsb_move->value();
+  opt.pageStep = hsb_move->pageStep();
+  opt.singleStep = hsb_move->singleStep();
+  opt.subControls = QStyle::SC_All;
+  opt.rect = QRect(QPoint(0, 0), hsb_move->size());
+  const QRect sub = hsb_move->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                      QStyle::SC_ScrollBarSubLine, hsb_move);
+  const QRect add = hsb_move->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
+                                                      QStyle::SC_ScrollBarAddLine, hsb_move);
+  const QRect bar = hsb_move->geometry();
+  QRect field(lu::x(242), lu::y(16), lu::x(626), lu::y(92));
+  if (sub.isValid() && add.isValid() && add.left() > sub.right()) {
+    field.setLeft(bar.left() + sub.right() + 1);
+    field.setRight(bar.left() + add.left() - 1);
+  }
+  // As high as the bar, a pixel beyond it above and below.
+  field.setTop(bar.top() - 1);
+  field.setBottom(bar.bottom() + 1);
+  sle_value->setGeometry(field);
+}
+
+void ucst_long_scroller::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeField();
+}
+
+void ucst_long_scroller::uf_set_value(uint32_t al_value) {
+  if (ii_display_mode != 0) return;
+  il_value = al_value;
+  if (cbx_hex->isChecked()) {
+    inv_long->uf_set(al_value);
+    sle_value->setText(QString::fromStdString(inv_long->uf_get_hexstring()));
+  } else {
+    sle_value->setText(QString::number(al_value));
+  }
+  sle_value->setModified(false);
+  shown_text_ = sle_value->text();
+  shown_hex_ = cbx_hex->isChecked();
+  shown_value_ = il_value;
+}
+
+void ucst_long_scroller::uf_set_max_value(uint32_t al_max) {
+  il_max_value = al_max;
+}
+
+int16_t ucst_long_scroller::ue_modified(int32_t al_value) {
+  return ue_modified_answer ? ue_modified_answer(al_value) : 0;
+}
+
+void ucst_long_scroller::cbx_hex_clicked() {
+  uf_set_value(il_value);
+}
+
+bool ucst_long_scroller::ctrlDown() const {
+  return (pressed_modifiers_ | QGuiApplication::keyboardModifiers()) & Qt::ControlModifier;
+}
+
+bool ucst_long_scroller::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == hsb_move) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressed_modifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      pressed_modifiers_ = Qt::NoModifier;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ucst_long_scroller::lineleft() {
+  platform::Ui& ui = platform::Ui::current();
+  if (il_value == 0) ui.beep(1);
+  const uint32_t step = static_cast<uint32_t>(ii_step);
+  const uint32_t target = ctrlDown() ? 0u : il_value - step;
+  if (ue_modified(static_cast<int32_t>(target)) == 1) {
+    uf_set_value(target);
+  } else {
+    ui.beep(1);
+  }
+}
+
+void ucst_long_scroller::lineright() {
+  platform::Ui& ui = platform::Ui::current();
+  const uint32_t step = static_cast<uint32_t>(ii_step);
+  const uint32_t target = ctrlDown() ? il_max_value - step : il_value + step;
+  if (target <= il_value) {
+    ui.beep(1);
+    return;
+  }
+  if (ue_modified(static_cast<int32_t>(target)) == 1) {
+    uf_set_value(target);
+  } else {
+    ui.beep(1);
+  }
+}
+
+bool ucst_long_scroller::readHex(const QString& text) {
+  return inv_long->uf_set_from_hex(text.toStdString());
+}
+
+void ucst_long_scroller::refuseEntry() {
+  // A refused entry leaves the value on show as it was, in the field too.
+  platform::Ui::current().beep(1);
+  il_value = shown_value_;
+  cbx_hex->setChecked(shown_hex_);
+  sle_value->setText(shown_text_);
+  sle_value->setModified(false);
+}
+
+void ucst_long_scroller::sle_value_modified() {
+  sle_value->setModified(false);
+  bool taken = false;
+  if (cbx_hex->isChecked()) {
+    const QString trimmed = sle_value->text().trimmed();
+    if (!trimmed.isEmpty()) {
+      if (trimmed.size() < 8) sle_value->setText(trimmed.rightJustified(8, u'0'));
+      if (readHex(sle_value->text())) {
+        il_value = static_cast<uint32_t>(inv_long->uf_get_long());
+        taken = true;
+      }
+    }
+  } else {
+    uint32_t value = 0;
+    const QString trimmed = sle_value->text().trimmed();
+    if (decimalValue(sle_value->text(), value)) {
+      il_value = value;
+      taken = true;
+    } else if (!trimmed.isEmpty() && trimmed.size() <= 8 &&
+               readHex(trimmed.rightJustified(8, u'0'))) {
+      cbx_hex->setChecked(true);
+      il_value = static_cast<uint32_t>(inv_long->uf_get_long());
+      taken = true;
+    }
+  }
+  if (!taken || ue_modified(static_cast<int32_t>(il_value)) != 1) {
+    refuseEntry();
+    return;
+  }
+  // Accepted: unless the owner moved the scroller itself, the entry as typed
+  // is now the value on show.
+  if (il_value != shown_value_ || cbx_hex->isChecked() != shown_hex_ ||
+      sle_value->text() != shown_text_) {
+    shown_value_ = il_value;
+    shown_hex_ = cbx_hex->isChecked();
+    shown_text_ = sle_value->text();
+  }
+}
