@@ -1,0 +1,77 @@
+#include "platform/dw/dw_definition.h"
+
+#include <QHash>
+
+namespace platform::dw {
+
+QString bandName(Band band) {
+  switch (band) {
+    case Band::Header: return QStringLiteral("header");
+    case Band::Detail: return QStringLiteral("detail");
+    case Band::Summary: return QStringLiteral("summary");
+    case Band::Footer: return QStringLiteral("footer");
+  }
+  return {};
+}
+
+std::optional<Band> parseBand(const QString& name) {
+  const QString n = name.trimmed().toLower();
+  if (n == u"header") return Band::Header;
+  if (n == u"detail") return Band::Detail;
+  if (n == u"summary") return Band::Summary;
+  if (n == u"footer") return Band::Footer;
+  return std::nullopt;
+}
+
+QString objTypeName(ObjType type) {
+  switch (type) {
+    case ObjType::Column: return QStringLiteral("column");
+    case ObjType::Text: return QStringLiteral("text");
+    case ObjType::Compute: return QStringLiteral("compute");
+    case ObjType::Line: return QStringLiteral("line");
+  }
+  return {};
+}
+
+int Definition::columnIndex(QStringView column) const {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].name.compare(column, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+int Definition::objectIndex(QStringView name) const {
+  for (size_t i = 0; i < objects.size(); ++i)
+    if (objects[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+Object* Definition::object(QStringView name) {
+  const int i = objectIndex(name);
+  return i < 0 ? nullptr : &objects[static_cast<size_t>(i)];
+}
+
+const Object* Definition::object(QStringView name) const {
+  const int i = objectIndex(name);
+  return i < 0 ? nullptr : &objects[static_cast<size_t>(i)];
+}
+
+namespace {
+QHash<QString, std::function<Definition()>>& registry() {
+  static QHash<QString, std::function<Definition()>> r;
+  return r;
+}
+}  // namespace
+
+void registerDefinition(const QString& name, std::function<Definition()> make) {
+  registry().insert(name.toLower(), std::move(make));
+}
+
+std::optional<Definition> findDefinition(const QString& name) {
+  const auto it = registry().constFind(name.toLower());
+  if (it == registry().constEnd()) return std::nullopt;
+  Definition d = (*it)();
+  if (d.name.isEmpty()) d.name = name;
+  return d;
+}
+
+}  // namespace platform::dw

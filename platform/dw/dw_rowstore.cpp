@@ -1,0 +1,448 @@
+#include "platform/dw/dw_rowstore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace platform::dw {
+
+namespace {
+
+std::string_view trimView(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool parseInt(std::string_view s, int64_t& v) {
+  s = trimView(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec == std::errc() && p == s.data() + s.size()) return true;
+  double d = 0;  // "12.0" and the like
+  auto [p2, ec2] = std::from_chars(s.data(), s.data() + s.size(), d);
+  if (ec2 == std::errc() && p2 == s.data() + s.size() && std::isfinite(d)) {
+    v = static_cast<int64_t>(std::trunc(d));
+    return true;
+  }
+  return false;
+}
+
+bool parseDouble(std::string_view s, double& v) {
+  s = trimView(s);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+// Reads up to `max` digits; false when there is none.
+bool digits(std::string_view& s, int max, int& out) {
+  int n = 0;
+  out = 0;
+  while (n < max && !s.empty() && s.front() >= '0' && s.front() <= '9') {
+    out = out * 10 + (s.front() - '0');
+    s.remove_prefix(1);
+    ++n;
+  }
+  return n > 0;
+}
+
+// "h:mm[:ss[.fff]] [AM|PM]" into milliseconds since midnight.
+bool parseTime(std::string_view s, int32_t& ms) {
+  s = trimView(s);
+  int h = 0, m = 0, sec = 0, frac = 0, frac_digits = 0;
+  if (!digits(s, 2, h) || s.empty() || s.front() != ':') return false;
+  s.remove_prefix(1);
+  if (!digits(s, 2, m)) return false;
+  if (!s.empty() && s.front() == ':') {
+    s.remove_prefix(1);
+    if (!digits(s, 2, sec)) return false;
+    if (!s.empty() && (s.front() == '.' || s.front() == ',')) {
+      s.remove_prefix(1);
+      while (!s.empty() && s.front() >= '0' && s.front() <= '9') {
+        if (frac_digits < 3) {
+          frac = frac * 10 + (s.front() - '0');
+          ++frac_digits;
+        }
+        s.remove_prefix(1);
+      }
+      while (frac_digits > 0 && frac_digits < 3) {
+        frac *= 10;
+        ++frac_digits;
+      }
+    }
+  }
+  s = trimView(s);
+  if (!s.empty()) {
+    std::string ap(s);
+    for (auto& ch : ap) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (ap == "PM" && h < 12) h += 12;
+    else if (ap == "AM" && h == 12) h = 0;
+    else if (ap != "AM" && ap != "PM") return false;
+  }
+  if (h > 23 || m > 59 || sec > 59) return false;
+  ms = ((h * 60 + m) * 60 + sec) * 1000 + frac;
+  return true;
+}
+
+// "yyyy-mm-dd[ hh:mm:ss]" (also with '/').
+bool parseDateTime(std::string_view s, int64_t& packed) {
+  s = trimView(s);
+  DateTime dt;
+  if (!digits(s, 4, dt.year) || s.empty() || (s.front() != '-' && s.front() != '/')) return false;
+  s.remove_prefix(1);
+  if (!digits(s, 2, dt.month) || s.empty() || (s.front() != '-' && s.front() != '/')) return false;
+  s.remove_prefix(1);
+  if (!digits(s, 2, dt.day)) return false;
+  if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > 31) return false;
+  s = trimView(s);
+  if (!s.empty()) {
+    int32_t ms = 0;
+    if (!parseTime(s, ms)) return false;
+    dt.hour = ms / 3600000;
+    dt.minute = ms / 60000 % 60;
+    dt.second = ms / 1000 % 60;
+  }
+  packed = packDateTime(dt);
+  return true;
+}
+
+template <class V>
+void resizeKeep(V& v, size_t n) {
+  v.resize(n);
+}
+
+}  // namespace
+
+RowStore::RowStore(const std::vector<std::pair<ColType, int>>& types, QObject* parent)
+    : QObject(parent) {
+  columns_.resize(types.size());
+  for (size_t i = 0; i < types.size(); ++i) {
+    columns_[i].type = types[i].first;
+    columns_[i].length = types[i].second;
+  }
+}
+
+std::string_view RowStore::text(uint32_t r, int c) const {
+  const Column& col = column(c);
+  if (col.type != ColType::Char) return {};
+  return col.text(r);
+}
+
+double RowStore::number(uint32_t r, int c) const {
+  const Column& col = column(c);
+  switch (col.type) {
+    case ColType::Long:
+    case ColType::Time: return col.i32[r];
+    case ColType::ULong: return col.u32[r];
+    case ColType::DateTime: return static_cast<double>(col.i64[r]);
+    case ColType::Number: return col.f64[r];
+    case ColType::Char: {
+      double d = 0;
+      return parseDouble(col.text(r), d) ? d : 0.0;
+    }
+  }
+  return 0;
+}
+
+int64_t RowStore::integer(uint32_t r, int c) const {
+  const Column& col = column(c);
+  switch (col.type) {
+    case ColType::Long:
+    case ColType::Time: return col.i32[r];
+    case ColType::ULong: return col.u32[r];
+    case ColType::DateTime: return col.i64[r];
+    case ColType::Number: return static_cast<int64_t>(col.f64[r]);
+    case ColType::Char: {
+      int64_t v = 0;
+      return parseInt(col.text(r), v) ? v : 0;
+    }
+  }
+  return 0;
+}
+
+void RowStore::reset() {
+  for (auto& col : columns_) {
+    col.i32.clear();
+    col.u32.clear();
+    col.i64.clear();
+    col.f64.clear();
+    col.bytes.clear();
+    col.off.clear();
+    col.len.clear();
+    col.null.clear();
+  }
+  count_ = 0;
+  order_.clear();
+  pass_.clear();
+  primary_.clear();
+  touch();
+  emit dataReset();
+}
+
+void RowStore::beginBulk(size_t n) {
+  for (auto& col : columns_) {
+    col.null.clear();
+    switch (col.type) {
+      case ColType::Long:
+      case ColType::Time: col.i32.assign(n, 0); break;
+      case ColType::ULong: col.u32.assign(n, 0); break;
+      case ColType::DateTime: col.i64.assign(n, 0); break;
+      case ColType::Number: col.f64.assign(n, 0); break;
+      case ColType::Char:
+        col.bytes.clear();
+        col.off.assign(n, 0);
+        col.len.assign(n, 0);
+        break;
+    }
+  }
+  count_ = n;
+}
+
+void RowStore::endBulk() {
+  order_.resize(count_);
+  std::iota(order_.begin(), order_.end(), 0u);
+  pass_.assign(count_, 1);
+  primary_ = order_;
+  touch();
+  emit dataReset();
+}
+
+void RowStore::putLatin1(Column& col, uint32_t r, std::string_view s) {
+  const size_t start = col.bytes.size();
+  bool ascii = true;
+  for (char ch : s)
+    if (static_cast<unsigned char>(ch) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) {
+    col.bytes.insert(col.bytes.end(), s.begin(), s.end());
+  } else {
+    for (char ch : s) {
+      const auto u = static_cast<unsigned char>(ch);
+      if (u < 0x80) {
+        col.bytes.push_back(ch);
+      } else {
+        col.bytes.push_back(static_cast<char>(0xC0 | (u >> 6)));
+        col.bytes.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+      }
+    }
+  }
+  col.off[r] = static_cast<uint32_t>(start);
+  col.len[r] = static_cast<uint32_t>(col.bytes.size() - start);
+}
+
+void RowStore::putUtf8(Column& col, uint32_t r, std::string_view s) {
+  col.off[r] = static_cast<uint32_t>(col.bytes.size());
+  col.bytes.insert(col.bytes.end(), s.begin(), s.end());
+  col.len[r] = static_cast<uint32_t>(s.size());
+}
+
+uint32_t RowStore::appendRow() {
+  const auto r = static_cast<uint32_t>(count_++);
+  for (auto& col : columns_) {
+    switch (col.type) {
+      case ColType::Long:
+      case ColType::Time: col.i32.push_back(0); break;
+      case ColType::ULong: col.u32.push_back(0); break;
+      case ColType::DateTime: col.i64.push_back(0); break;
+      case ColType::Number: col.f64.push_back(0); break;
+      case ColType::Char:
+        col.off.push_back(static_cast<uint32_t>(col.bytes.size()));
+        col.len.push_back(0);
+        break;
+    }
+    if (col.type != ColType::Char) {
+      if (col.null.empty()) col.null.assign(count_ - 1, 0);
+      col.null.push_back(1);
+    } else if (!col.null.empty()) {
+      col.null.push_back(0);
+    }
+  }
+  order_.push_back(r);
+  pass_.push_back(1);
+  primary_.push_back(r);
+  touch();
+  emit rowsAppended();
+  return r;
+}
+
+namespace {
+void clearNull(RowStore::Column& col, uint32_t r) {
+  if (!col.null.empty()) col.null[r] = 0;
+}
+}  // namespace
+
+void RowStore::setText(uint32_t r, int c, std::string_view utf8) {
+  Column& col = column(c);
+  if (col.type != ColType::Char) {
+    setFromText(r, c, utf8);
+    return;
+  }
+  putUtf8(col, r, utf8);
+  clearNull(col, r);
+  touch();
+  emit cellChanged(r, c);
+}
+
+void RowStore::setInteger(uint32_t r, int c, int64_t v) {
+  Column& col = column(c);
+  switch (col.type) {
+    case ColType::Long:
+    case ColType::Time: col.i32[r] = static_cast<int32_t>(v); break;
+    case ColType::ULong: col.u32[r] = static_cast<uint32_t>(v); break;
+    case ColType::DateTime: col.i64[r] = v; break;
+    case ColType::Number: col.f64[r] = static_cast<double>(v); break;
+    case ColType::Char: {
+      const std::string s = std::to_string(v);
+      putUtf8(col, r, s);
+      break;
+    }
+  }
+  clearNull(col, r);
+  touch();
+  emit cellChanged(r, c);
+}
+
+void RowStore::setNumber(uint32_t r, int c, double v) {
+  Column& col = column(c);
+  if (col.type == ColType::Number) {
+    col.f64[r] = v;
+    clearNull(col, r);
+    touch();
+    emit cellChanged(r, c);
+  } else {
+    setInteger(r, c, static_cast<int64_t>(std::trunc(v)));
+  }
+}
+
+void RowStore::setNull(uint32_t r, int c) {
+  Column& col = column(c);
+  if (col.null.empty()) col.null.assign(count_, 0);
+  col.null[r] = 1;
+  if (col.type == ColType::Char) col.len[r] = 0;
+  touch();
+  emit cellChanged(r, c);
+}
+
+bool RowStore::setFromText(uint32_t r, int c, std::string_view s) {
+  Column& col = column(c);
+  bool ok = true;
+  switch (col.type) {
+    case ColType::Char:
+      putUtf8(col, r, s);
+      clearNull(col, r);
+      break;
+    case ColType::Long:
+    case ColType::ULong: {
+      int64_t v = 0;
+      ok = parseInt(s, v);
+      if (ok) {
+        if (col.type == ColType::Long) col.i32[r] = static_cast<int32_t>(v);
+        else col.u32[r] = static_cast<uint32_t>(v);
+      }
+      break;
+    }
+    case ColType::Number: {
+      double v = 0;
+      ok = parseDouble(s, v);
+      if (ok) col.f64[r] = v;
+      break;
+    }
+    case ColType::Time: {
+      int32_t ms = 0;
+      ok = parseTime(s, ms);
+      if (ok) col.i32[r] = ms;
+      break;
+    }
+    case ColType::DateTime: {
+      int64_t v = 0;
+      ok = parseDateTime(s, v);
+      if (ok) col.i64[r] = v;
+      break;
+    }
+  }
+  if (col.type != ColType::Char) {
+    if (ok) {
+      clearNull(col, r);
+    } else {
+      if (col.null.empty()) col.null.assign(count_, 0);
+      col.null[r] = 1;
+    }
+  }
+  touch();
+  emit cellChanged(r, c);
+  return ok;
+}
+
+void RowStore::setOrder(std::vector<uint32_t> order) {
+  order_ = std::move(order);
+  rebuildPrimary();
+  emit orderChanged();
+}
+
+void RowStore::setPass(std::vector<uint8_t> pass) {
+  pass_ = std::move(pass);
+  rebuildPrimary();
+  emit orderChanged();
+}
+
+void RowStore::rebuildPrimary() {
+  primary_.clear();
+  primary_.reserve(order_.size());
+  for (uint32_t r : order_)
+    if (pass_[r]) primary_.push_back(r);
+}
+
+int64_t RowStore::findNumber(int c, int64_t value) const {
+  if (index_version_ != version_) {
+    number_index_.clear();
+    text_index_.clear();
+    index_version_ = version_;
+  }
+  auto [it, inserted] = number_index_.try_emplace(c);
+  if (inserted) {
+    auto& idx = it->second;
+    idx.reserve(count_);
+    const Column& col = column(c);
+    for (uint32_t r = 0; r < count_; ++r)
+      if (!col.isNull(r)) idx.try_emplace(integer(r, c), r);
+  }
+  const auto f = it->second.find(value);
+  return f == it->second.end() ? -1 : static_cast<int64_t>(f->second);
+}
+
+int64_t RowStore::findText(int c, std::string_view text) const {
+  if (index_version_ != version_) {
+    number_index_.clear();
+    text_index_.clear();
+    index_version_ = version_;
+  }
+  auto [it, inserted] = text_index_.try_emplace(c);
+  if (inserted) {
+    const Column& col = column(c);
+    for (uint32_t r = 0; r < count_; ++r)
+      if (!col.isNull(r)) it->second.try_emplace(std::string(col.type == ColType::Char ? col.text(r) : std::string_view()), r);
+  }
+  const auto f = it->second.find(std::string(text));
+  return f == it->second.end() ? -1 : static_cast<int64_t>(f->second);
+}
+
+size_t RowStore::memoryBytes() const {
+  size_t n = 0;
+  for (const auto& col : columns_) {
+    n += col.i32.capacity() * sizeof(int32_t) + col.u32.capacity() * sizeof(uint32_t) +
+         col.i64.capacity() * sizeof(int64_t) + col.f64.capacity() * sizeof(double) +
+         col.bytes.capacity() + col.off.capacity() * sizeof(uint32_t) +
+         col.len.capacity() * sizeof(uint32_t) + col.null.capacity();
+  }
+  n += order_.capacity() * sizeof(uint32_t) + pass_.capacity() + primary_.capacity() * sizeof(uint32_t);
+  return n;
+}
+
+}  // namespace platform::dw

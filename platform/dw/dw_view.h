@@ -1,0 +1,82 @@
+#pragma once
+// The Qt side of a grid: a table model over the row store (no item object per
+// cell), the header that draws the header band (titles and the lines that a
+// service creates there), the row header with the row focus indicator, and
+// the table view.
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace platform::dw {
+
+class DataWindow;
+
+class DwModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit DwModel(DataWindow* dw);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  void refresh();  // the rows, their order or the columns changed
+
+ private:
+  DataWindow* dw_;
+};
+
+class DwHeader : public QHeaderView {
+  Q_OBJECT
+ public:
+  explicit DwHeader(DataWindow* dw, QWidget* parent);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  DataWindow* dw_;
+  int hover_ = -1;
+};
+
+class DwRowHeader : public QHeaderView {
+  Q_OBJECT
+ public:
+  explicit DwRowHeader(DataWindow* dw, QWidget* parent);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  DataWindow* dw_;
+};
+
+class DwTable : public QTableView {
+  Q_OBJECT
+ public:
+  explicit DwTable(DataWindow* dw);
+  // Maps a position in header-band units to the header's pixels.
+  QPointF headerUnitsToPixels(int x, int y) const;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  DataWindow* dw_;
+};
+
+}  // namespace platform::dw

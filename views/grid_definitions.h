@@ -1,0 +1,15 @@
+#pragma once
+// The five grid definitions of the library views, as data. Every grid control
+// of the views finds them by name once register_grid_definitions() has run
+// (udw_base's constructor runs it; so do the row adapters).
+
+#include "platform/dw/dw_definition.h"
+
+platform::dw::Definition dw_lib_dump_objects();
+platform::dw::Definition dw_lib_xref_block();
+platform::dw::Definition dddw_lib_xref_objectid();
+platform::dw::Definition dw_lib_object_info();
+platform::dw::Definition dw_filemon();
+
+// Registers the five by name; repeated calls do nothing.
+void register_grid_definitions();

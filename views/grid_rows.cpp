@@ -1,0 +1,93 @@
+#include "views/grid_rows.h"
+
+#include <string_view>
+
+using platform::dw::DateTime;
+using platform::dw::RowBinder;
+
+namespace {
+
+std::optional<DateTime> toDateTime(const pb_optional_datetime& d) {
+  if (!d) return std::nullopt;
+  return DateTime{d->year, d->month, d->day, d->hour, d->minute, d->second};
+}
+
+// The block type column shows the first letter of the block's tag, nothing
+// for a block without a tag (its tag bytes are NULs).
+std::string_view blockTypeLetter(const std::string& tag) {
+  if (tag.empty() || tag[0] == '\0') return {};
+  return std::string_view(tag).substr(0, 1);
+}
+
+}  // namespace
+
+const RowBinder<s_libentry>& libentry_binder() {
+  static const RowBinder<s_libentry> b = [] {
+    RowBinder<s_libentry> r;
+    r.column([](const s_libentry& e) -> const std::string& { return e.s_objecttype; })
+        .column([](const s_libentry& e) -> const std::string& { return e.s_filetype; })
+        .column([](const s_libentry& e) -> const std::string& { return e.s_objectname; })
+        .column([](const s_libentry& e) { return static_cast<int32_t>(e.i_comment_len); })
+        .column([](const s_libentry& e) -> const std::string& { return e.s_comment; })
+        .column([](const s_libentry& e) { return toDateTime(e.dt_node); })
+        .column([](const s_libentry& e) { return toDateTime(e.dt_modified); })
+        .column([](const s_libentry& e) { return toDateTime(e.dt_regenerate); })
+        .column([](const s_libentry& e) { return e.i_blocks; })
+        .column([](const s_libentry& e) { return e.l_size; })
+        .column([](const s_libentry& e) { return static_cast<uint32_t>(e.ul_offset); })
+        .column([](const s_libentry& e) -> const std::string& { return e.s_offset; })
+        .column([](const s_libentry& e) { return static_cast<int32_t>(e.i_libversion); });
+    return r;
+  }();
+  return b;
+}
+
+const RowBinder<s_xref_block>& xref_block_binder() {
+  static const RowBinder<s_xref_block> b = [] {
+    RowBinder<s_xref_block> r;
+    r.column([](const s_xref_block& x) { return x.l_blockid; })
+        .column([](const s_xref_block& x) { return blockTypeLetter(x.c_blocktype); })
+        .column([](const s_xref_block& x) { return static_cast<int32_t>(x.i_seq); })
+        .column([](const s_xref_block& x) { return static_cast<int32_t>(x.i_object_idx); })
+        .column([](const s_xref_block& x) { return x.l_next_block; })
+        .column([](const s_xref_block& x) { return x.l_next_block2; });
+    return r;
+  }();
+  return b;
+}
+
+const RowBinder<s_xref_libentry>& xref_libentry_binder() {
+  static const RowBinder<s_xref_libentry> b = [] {
+    RowBinder<s_xref_libentry> r;
+    r.column([](const s_xref_libentry& x) { return static_cast<int32_t>(x.i_objectid); })
+        .column([](const s_xref_libentry& x) -> const std::string& { return x.s_objectname; })
+        .column([](const s_xref_libentry& x) { return static_cast<uint32_t>(x.l_first_block); });
+    return r;
+  }();
+  return b;
+}
+
+const RowBinder<s_object_info>& object_info_binder() {
+  static const RowBinder<s_object_info> b = [] {
+    RowBinder<s_object_info> r;
+    r.column([](const s_object_info& o) -> const std::string& { return o.s_library; })
+        .column([](const s_object_info& o) -> const std::string& { return o.s_objectname; })
+        .column([](const s_object_info& o) -> const std::string& { return o.s_username; })
+        .column([](const s_object_info& o) -> const std::string& { return o.c_info; });
+    return r;
+  }();
+  return b;
+}
+
+long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_libentry>& rows) {
+  return grid.SetRows(rows, libentry_binder());
+}
+long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_block>& rows) {
+  return grid.SetRows(rows, xref_block_binder());
+}
+long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_libentry>& rows) {
+  return grid.SetRows(rows, xref_libentry_binder());
+}
+long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_object_info>& rows) {
+  return grid.SetRows(rows, object_info_binder());
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Row binding of the engine's arrays into the grids: field k of a structure
+// into data column k of the grid's definition. The engine's texts are raw
+// bytes and are read as Latin-1.
+//
+//   bind_rows(grid, rows)                    sets the rows (replacing them);
+//   grid_row_target<s_libentry> t(grid);     a row_target for the engine's loads.
+
+#include <vector>
+
+#include "engine/row_target.h"
+#include "engine/s_libentry.h"
+#include "engine/s_object_info.h"
+#include "engine/s_xref_block.h"
+#include "engine/s_xref_libentry.h"
+#include "platform/dw/datawindow.h"
+
+const platform::dw::RowBinder<s_libentry>& libentry_binder();
+const platform::dw::RowBinder<s_xref_block>& xref_block_binder();
+const platform::dw::RowBinder<s_xref_libentry>& xref_libentry_binder();
+const platform::dw::RowBinder<s_object_info>& object_info_binder();
+
+// The number of rows bound, -1 when the grid's definition does not take them.
+long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_libentry>& rows);
+long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_block>& rows);
+long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_libentry>& rows);
+long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_object_info>& rows);
+
+// A grid as the target of an engine load: reset() empties it, set_rows()
+// binds the rows.
+template <class Row>
+class grid_row_target : public row_target<Row> {
+ public:
+  explicit grid_row_target(platform::dw::DataWindow& grid) : grid_(grid) {}
+  void reset() override { grid_.Reset(); }
+  void set_rows(const std::vector<Row>& rows) override { bind_rows(grid_, rows); }
+
+ private:
+  platform::dw::DataWindow& grid_;
+};

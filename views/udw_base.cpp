@@ -1,0 +1,42 @@
+#include "views/udw_base.h"
+
+#include <QScrollBar>
+#include <QTableView>
+
+#include "views/grid_definitions.h"
+
+namespace {
+udw_base::print_preview_opener& opener() {
+  static udw_base::print_preview_opener o;
+  return o;
+}
+}  // namespace
+
+udw_base::udw_base(QWidget* parent) : platform::dw::DataWindow(parent) {
+  register_grid_definitions();
+  // Live scrolling: the rows follow the scroll box while it is dragged.
+  if (auto* view = findChild<QTableView*>()) view->verticalScrollBar()->setTracking(true);
+}
+
+void udw_base::set_print_preview_opener(print_preview_opener o) { opener() = std::move(o); }
+
+void udw_base::ue_saveas() { SaveAs(); }
+
+void udw_base::ue_sortdlg() {
+  if (SetSort(QString()) == 1) Sort();
+  setFocus();
+}
+
+void udw_base::ue_filterdlg() {
+  if (SetFilter(QString()) == 1) Filter();
+  setFocus();
+}
+
+void udw_base::ue_printpreview() {
+  // w_printpreview with an s_w_printpreview whose apo_datasource is this grid.
+  if (opener()) opener()(*this);
+}
+
+void udw_base::ue_font_small() { Modify(QStringLiteral("datawindow.zoom=100")); }
+void udw_base::ue_font_medium() { Modify(QStringLiteral("datawindow.zoom=110")); }
+void udw_base::ue_font_large() { Modify(QStringLiteral("datawindow.zoom=120")); }

@@ -1,0 +1,38 @@
+#pragma once
+// The base of the list grids of the library views: the grid control with the
+// events that the main menu (by tag) and the row pop-up menu (posted) reach
+// by name, and the references to the grid services that its sheet attaches.
+
+#include <functional>
+
+#include "platform/dw/datawindow.h"
+
+class unv_dw_grid_srv;
+class unv_dw_sort_srv;
+
+class udw_base : public platform::dw::DataWindow {
+  Q_OBJECT
+ public:
+  explicit udw_base(QWidget* parent = nullptr);
+
+  // Set by the sheet that owns the grid and the services; null until then.
+  unv_dw_grid_srv* inv_dw_grid_srv = nullptr;
+  unv_dw_sort_srv* inv_dw_sort_srv = nullptr;
+
+  Q_INVOKABLE void ue_saveas();
+  Q_INVOKABLE void ue_sortdlg();
+  Q_INVOKABLE void ue_filterdlg();
+  Q_INVOKABLE void ue_printpreview();
+  Q_INVOKABLE void ue_font_small();
+  Q_INVOKABLE void ue_font_large();
+  Q_INVOKABLE void ue_font_medium();
+  // Declared without an action and not invokable by name here: a grid
+  // handles "ue_reload" only when its class declares its own Q_INVOKABLE one.
+  virtual void ue_reload() {}
+
+  // Opening the print preview window with this grid as its data source. The
+  // preview subsystem installs the opener; until then ue_printpreview opens
+  // nothing.
+  using print_preview_opener = std::function<void(udw_base& grid)>;
+  static void set_print_preview_opener(print_preview_opener opener);
+};
