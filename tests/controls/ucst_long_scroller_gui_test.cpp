@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <vector>
 
 #include "controls/ucst_long_scroller.h"
+#include "tests/controls/blockdump_util.h"
 #include "tests/support/gui_test.h"
 
 namespace {
@@ -31,27 +29,8 @@ class ScrollerTest : public ::testing::Test {
     s.sle_value_modified();
   }
 
-  // Presses and releases the mouse on one of the bar's arrow buttons.
   void clickArrow(bool right, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QStyleOptionSlider opt;
-    opt.initFrom(s.hsb_move);
-    opt.orientation = Qt::Horizontal;
-    opt.minimum = 0;
-    opt.maximum = 10;
-    opt.sliderPosition = opt.sliderValue = 5;
-    opt.pageStep = s.hsb_move->pageStep();
-    opt.singleStep = 1;
-    opt.rect = QRect(QPoint(0, 0), s.hsb_move->size());
-    const QRect r = s.hsb_move->style()->subControlRect(
-        QStyle::CC_ScrollBar, &opt,
-        right ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, s.hsb_move);
-    const QPointF at = r.center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, s.hsb_move->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, mods);
-    QApplication::sendEvent(s.hsb_move, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, s.hsb_move->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, mods);
-    QApplication::sendEvent(s.hsb_move, &release);
+    blockdump_test::clickArrow(s.hsb_move, right, mods);
   }
 
   ucst_long_scroller s;
