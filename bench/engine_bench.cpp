@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     lib.uf_set_filename(path);
     fixtures::collected_rows<s_libentry> grid;
     lib.uf_load_library_dump_fast(&grid);
-    dump_rows = lib.istr_libentry.size();
+    dump_rows = lib.uf_get_libentries().size();
   });
 
   size_t xref_blocks = 0, xref_objects = 0;
@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
     unv_library lib;
     lib.uf_set_filename(path);
     lib.uf_load_library_xref();
-    xref_blocks = lib.istr_xref_block.size();
-    xref_objects = lib.istr_xref_libentry.size();
+    xref_blocks = lib.uf_get_xref_blocks().size();
+    xref_objects = lib.uf_get_xref_objects().size();
   });
 
   // Peak heap of one cross-reference load on a fresh reader.
@@ -183,10 +183,10 @@ int main(int argc, char** argv) {
     lib.uf_load_library_xref();
     peak_delta = g_peak.load() - base;
     rss_after = max_rss_kb();
-    rows_bytes = lib.istr_xref_block.capacity() * sizeof(s_xref_block) +
-                 lib.istr_xref_libentry.capacity() * sizeof(s_xref_libentry);
-    for (const auto& r : lib.istr_xref_block) rows_bytes += heap_of(r.c_blocktype);
-    for (const auto& r : lib.istr_xref_libentry) rows_bytes += heap_of(r.s_objectname);
+    rows_bytes = lib.uf_get_xref_blocks().capacity() * sizeof(s_xref_block) +
+                 lib.uf_get_xref_objects().capacity() * sizeof(s_xref_libentry);
+    for (const auto& r : lib.uf_get_xref_blocks()) rows_bytes += heap_of(r.c_blocktype);
+    for (const auto& r : lib.uf_get_xref_objects()) rows_bytes += heap_of(r.s_objectname);
   }
 
   std::printf("plain read (32,765-byte pieces): %.3f s (%.0f MB/s)\n", plain,

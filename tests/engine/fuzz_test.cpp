@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#if __has_include("engine/unv_library.h")
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -147,9 +145,15 @@ void damage(Rng& r, const Library& lib, std::string& b) {
         break;
       }
       case 2:
-        if (!entry.blocks.empty())
-          fixtures::set_next_block(b, entry.blocks[r.below(entry.blocks.size())],
-                                   any_pointer(r, lib, size));
+        if (!entry.blocks.empty()) {
+          // Half of the rewrites close a loop inside the chain (or on the
+          // version-control chain), the others point anywhere.
+          const bool vcs = !lib.vcs_blocks.empty() && r.below(4) == 0;
+          const std::vector<uint32_t>& chain = vcs ? lib.vcs_blocks : entry.blocks;
+          const size_t at = r.below(chain.size());
+          fixtures::set_next_block(b, chain[at],
+                                   r.below(2) ? chain[r.below(at + 1)] : any_pointer(r, lib, size));
+        }
         break;
       case 3:
         if (!entry.blocks.empty()) {
@@ -216,18 +220,18 @@ std::string run_all(const std::string& path, const std::string& b, Rng r) {
   fixtures::collected_rows<s_libentry> grid;
   int dump = lib.uf_load_library_dump_fast(&grid);
   EXPECT_TRUE(dump == 1 || dump == -1) << dump;
-  EXPECT_LE(lib.istr_libentry.size(),
+  EXPECT_LE(lib.uf_get_libentries().size(),
             count_of(b, "ENT*") * std::max<size_t>(1, count_of(b, "NOD*")));
   note("dump " + std::to_string(dump));
-  for (const s_libentry& e : lib.istr_libentry) note(fixtures::row_text(e));
+  for (const s_libentry& e : lib.uf_get_libentries()) note(fixtures::row_text(e));
 
   int xref = lib.uf_load_library_xref();
   EXPECT_EQ(xref, 1);
   fixtures::collected_rows<s_xref_block> block_rows;
   fixtures::collected_rows<s_xref_libentry> object_rows;
   lib.uf_get_xref_data(&block_rows, &object_rows);
-  const auto& xb = lib.istr_xref_block;
-  const auto& xo = lib.istr_xref_libentry;
+  const auto& xb = lib.uf_get_xref_blocks();
+  const auto& xo = lib.uf_get_xref_objects();
   EXPECT_TRUE(xb.empty() || xb.size() == static_cast<size_t>(blocks)) << xb.size();
   EXPECT_EQ(block_rows.rows.size(), xb.size());
   EXPECT_EQ(object_rows.rows.size(), xo.size());
@@ -265,7 +269,7 @@ std::string run_all(const std::string& path, const std::string& b, Rng r) {
   }
 
   std::vector<int32_t> chain_starts = {0, -512, 1024, static_cast<int32_t>(r.below(size + 1))};
-  for (const s_libentry& e : lib.istr_libentry) chain_starts.push_back(e.ul_offset);
+  for (const s_libentry& e : lib.uf_get_libentries()) chain_starts.push_back(e.ul_offset);
   for (const auto& o : xo) chain_starts.push_back((o.l_first_block - 1) * 512);
   for (int32_t at : chain_starts) {
     std::string data;
@@ -291,7 +295,9 @@ std::string run_all(const std::string& path, const std::string& b, Rng r) {
     std::string block = reader.uf_read_block(static_cast<int32_t>(at));
     bool whole = at >= 0 && at + 512 <= static_cast<int64_t>(size);
     EXPECT_EQ(block.size(), whole ? 512u : 0u) << "offset " << at << " of " << size;
-    if (whole && block.size() == 512) EXPECT_EQ(block, b.substr(at, 512)) << "offset " << at;
+    if (whole && block.size() == 512) {
+      EXPECT_EQ(block, b.substr(at, 512)) << "offset " << at;
+    }
   }
   return out;
 }
@@ -341,13 +347,12 @@ TEST(EngineFuzz, BasesLoadWhole) {
     EXPECT_EQ(grid.rows.size(), base.entries.size());
     EXPECT_EQ(lib.uf_load_library_xref(), 1);
     // The library of base 4 is off the block boundaries: the scan finds no entries.
-    if (base.lib_start % 512 == 0)
-      EXPECT_EQ(lib.istr_xref_libentry.size(), base.entries.size() + (base.trailer ? 4 : 3));
-    EXPECT_EQ(lib.istr_xref_block.size(), base.bytes.size() / 512);
+    if (base.lib_start % 512 == 0) {
+      EXPECT_EQ(lib.uf_get_xref_objects().size(), base.entries.size() + (base.trailer ? 4 : 3));
+    }
+    EXPECT_EQ(lib.uf_get_xref_blocks().size(), base.bytes.size() / 512);
   }
   std::remove(path.c_str());
 }
 
 }  // namespace
-
-#endif

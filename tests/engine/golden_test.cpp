@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include("engine/unv_library.h")
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -129,12 +127,12 @@ TEST_F(RealLibraries, ReadmeFacts) {
     EXPECT_EQ(versions, f.versions);
 
     ASSERT_EQ(lib.uf_load_library_xref(), 1);
-    const auto& blocks = lib.istr_xref_block;
+    const auto& blocks = lib.uf_get_xref_blocks();
     EXPECT_EQ(blocks.size(), fs::file_size(file) / 512);
     int nodes = 0;
     for (const s_xref_block& b : blocks) nodes += b.c_blocktype == "NOD*";
     EXPECT_EQ(nodes, f.nodes);
-    EXPECT_EQ(lib.istr_xref_libentry.size(), f.entries + (f.lib_start ? 4 : 3));
+    EXPECT_EQ(lib.uf_get_xref_objects().size(), f.entries + (f.lib_start ? 4 : 3));
     const int32_t header = f.lib_start / 512 + 1;
     ASSERT_GE(blocks.size(), static_cast<size_t>(header + 2));
     EXPECT_EQ(blocks[header - 1].c_blocktype, "HDR*");
@@ -144,7 +142,7 @@ TEST_F(RealLibraries, ReadmeFacts) {
     if (f.lib_start) {
       EXPECT_EQ(blocks.back().c_blocktype, "TRL*");
       EXPECT_EQ(blocks.back().l_next_block2, header);
-      EXPECT_EQ(lib.uf_get_xref_info(header - 2, 4), "; ; HDR*; FRE*");
+      EXPECT_EQ(lib.uf_get_xref_info(header - 2, 4), "; HDR*; FRE*");
     }
 
     std::string vcs;
@@ -153,5 +151,3 @@ TEST_F(RealLibraries, ReadmeFacts) {
 }
 
 }  // namespace
-
-#endif

@@ -91,14 +91,14 @@ int main(int argc, char** argv) {
     fixtures::collected_rows<s_libentry> grid;
     int result = lib.uf_load_library_dump_fast(&grid);
     if (dump) {
-      std::printf("== entry dump: result %d, %zu rows\n", result, lib.istr_libentry.size());
-      print_rows(lib.istr_libentry);
+      std::printf("== entry dump: result %d, %zu rows\n", result, lib.uf_get_libentries().size());
+      print_rows(lib.uf_get_libentries());
       std::printf("\n");
     }
     if (chains) {
-      std::printf("== data chains of the entries: %zu rows\n", lib.istr_libentry.size());
+      std::printf("== data chains of the entries: %zu rows\n", lib.uf_get_libentries().size());
       std::printf("s_objectname\tul_offset\tresult\tlength\n");
-      for (const s_libentry& e : lib.istr_libentry) {
+      for (const s_libentry& e : lib.uf_get_libentries()) {
         std::string data;
         int r = unv_rawdata_reader().uf_get_data(file, e.ul_offset, data);
         std::printf("%s\t%d\t%d\t%zu\n", fixtures::escaped(e.s_objectname).c_str(), e.ul_offset, r,
@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
     lib.uf_get_xref_data(&blocks, &objects);
     if (xref) {
       std::printf("== cross-reference objects: result %d, %zu rows\n", result,
-                  lib.istr_xref_libentry.size());
-      print_rows(lib.istr_xref_libentry);
-      std::printf("\n== cross-reference blocks: %zu rows\n", lib.istr_xref_block.size());
-      print_rows(lib.istr_xref_block);
+                  lib.uf_get_xref_objects().size());
+      print_rows(lib.uf_get_xref_objects());
+      std::printf("\n== cross-reference blocks: %zu rows\n", lib.uf_get_xref_blocks().size());
+      print_rows(lib.uf_get_xref_blocks());
       std::printf("\n");
     }
     for (auto [block, size] : infos) {
