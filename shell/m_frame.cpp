@@ -92,10 +92,10 @@ QIcon pictureIcon(const QString& picture) {
       {"Copy!", "edit-copy", QStyle::SP_FileLinkIcon},
       {"Paste!", "edit-paste", QStyle::SP_DialogApplyButton},
       {"Clear!", "edit-delete", QStyle::SP_TrashIcon},
-      {"SelectAll!", "edit-select-all", QStyle::SP_DialogYesToAllButton},
+      {"SelectAll!", "edit-select-all", QStyle::SP_FileDialogListView},
       {"Sort!", "view-sort-ascending", QStyle::SP_ArrowUp},
       {"Where!", "edit-find", QStyle::SP_FileDialogContentsView},
-      {"EditDataGrid!", "document-print-preview", QStyle::SP_FileDialogListView},
+      {"EditDataGrid!", "document-print-preview", QStyle::SP_FileDialogDetailedView},
       {"Continue!", "view-refresh", QStyle::SP_BrowserReload},
       {"Preferences!", "preferences-system", QStyle::SP_FileDialogInfoView},
       {"Run!", "system-run", QStyle::SP_MediaPlay},
@@ -312,7 +312,7 @@ void m_frame::mf_set_sheet_options(bool a_b_flag) {
 
 void m_frame::mf_control_getfocus() {
   if (!inv_mnu_service) return;
-  QWidget* control = QApplication::focusWidget();
+  QWidget* control = unv_mnu_srv::uf_focused_control();
   inv_mnu_service->uf_change_edit_for_control(control, m_cut, m_copy, m_paste, m_clear, m_undo,
                                               m_selectall);
   inv_mnu_service->uf_change_options_for_dw(control, m_sort, m_filter, m_printpreview, m_saveas);

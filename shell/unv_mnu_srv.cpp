@@ -147,10 +147,8 @@ int16_t unv_mnu_srv::uf_clicked(QAction* amn_item) {
     platform::Ui::current().setPointer(platform::Pointer::HourGlass);
     if (!window) window = iw_frame.data();
     if (platform::triggerEvent(window, name) == 1) return 1;
-    if (QWidget* focused = QApplication::focusWidget()) {
-      // A grid's inner parts (its viewport, its edit field) stand for the grid.
-      QWidget* grid = uf_grid_of(focused);
-      if (platform::triggerEvent(grid ? grid : focused, name) == 1) return 1;
+    if (QWidget* focused = uf_focused_control()) {
+      if (platform::triggerEvent(focused, name) == 1) return 1;
     }
   }
   if (!had_event || last_event.isEmpty())
@@ -162,6 +160,16 @@ int16_t unv_mnu_srv::uf_clicked(QAction* amn_item) {
 int unv_mnu_srv::ue_control_getfocus() {
   if (im_menu) im_menu->mf_control_getfocus();
   return 1;
+}
+
+QWidget* unv_mnu_srv::uf_focused_control() {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused) return nullptr;
+  if (QWidget* grid = uf_grid_of(focused)) return grid;
+  if (QWidget* parent = focused->parentWidget();
+      parent && parent->metaObject()->indexOfMethod("typeof()") >= 0)
+    return parent;
+  return focused;
 }
 
 QWidget* unv_mnu_srv::uf_grid_of(QWidget* control) {
@@ -188,7 +196,7 @@ int unv_mnu_srv::uf_control_kind(QWidget* control) {
 }
 
 int16_t unv_mnu_srv::uf_do_edit_command(const QString& as_command) {
-  QWidget* control = QApplication::focusWidget();
+  QWidget* control = uf_focused_control();
   const int kind = uf_control_kind(control);
   int result = 0;
   const QString command = as_command.toLower();

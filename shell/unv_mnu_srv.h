@@ -74,6 +74,10 @@ class unv_mnu_srv : public QObject, public platform::mdi::MenuRouting {
   // The kind of `control`: a control that declares `int typeof()` answers it
   // itself; grids, line edits, text edits and combo boxes by their class.
   static int uf_control_kind(QWidget* control);
+  // The control that has the keyboard focus: the focused widget, or the
+  // control it is part of (a grid for its viewport or edit field, a control
+  // that answers typeof() for its inner window); null when none.
+  static QWidget* uf_focused_control();
   // The grid a focused widget belongs to (the widget itself, or the grid that
   // holds it, such as the grid's viewport), or null.
   static QWidget* uf_grid_of(QWidget* control);
