@@ -60,7 +60,7 @@ QAction* m_popup::item(const char* name) const {
   return nullptr;
 }
 
-void m_popup::mf_set_dw(QWidget* dw_arg) {
+void m_popup::mf_set_dw(platform::dw::DataWindow* dw_arg) {
   dw_popup_ = dw_arg;
   const bool lb_enable =
       dw_arg && dw_arg->dataObject() == QLatin1String("dw_lib_dump_objects");

@@ -17,7 +17,7 @@
 #include "views/busy_load.h"
 #include "views/m_popup.h"
 #include "views/view_hooks.h"
-#include "views/xref_row_targets.h"
+#include "views/grid_rows.h"
 
 int16_t udw_pbl_xref::si_instance_cnt = 0;
 m_popup* udw_pbl_xref::sm_popup = nullptr;
@@ -84,8 +84,8 @@ void udw_pbl_xref::ue_reload() {
 
   idw_lib_xref_objectid->ShareDataOff();
   idw_lib_xref_objectid->Reset();
-  views::xref_block_target blocks(*this);
-  views::xref_libentry_target objects(*idw_lib_xref_objectid);
+  grid_row_target<s_xref_block> blocks(*this);
+  grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
   inv_library->uf_get_xref_data(&blocks, &objects);
 
   platform::dw::DataWindowChild* child = nullptr;

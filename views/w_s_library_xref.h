@@ -50,6 +50,6 @@ class w_s_library_xref : public QWidget {
 
   std::unique_ptr<unv_library> inv_library;
   udw_pbl_xref* dw_lib_ = nullptr;
-  std::unique_ptr<unv_dw_grid_srv> inv_dw_grid_srv;
+  unv_dw_grid_srv* inv_dw_grid_srv = nullptr;  // the sheet's; lent to dw_lib
   bool ib_closed = false;
 };
