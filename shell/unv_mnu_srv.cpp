@@ -174,7 +174,7 @@ QWidget* unv_mnu_srv::uf_focused_control() {
 
 QWidget* unv_mnu_srv::uf_grid_of(QWidget* control) {
   for (QWidget* w = control; w; w = w->parentWidget()) {
-    if (w->inherits("udw_base")) return w;
+    if (w->property("controlKind").toString() == QLatin1String("datawindow")) return w;
     if (w->isWindow()) break;
   }
   return nullptr;
@@ -229,10 +229,10 @@ int16_t unv_mnu_srv::uf_do_edit_command(const QString& as_command) {
       QWidget* grid = uf_grid_of(control);
       const QString text = stringByName(grid, "gettext");
       if (text.size() > 0) {
-        const int index = grid->metaObject()->indexOfMethod("selecttext(int,int)");
+        const int index = grid->metaObject()->indexOfMethod("selecttext(long,long)");
         if (index >= 0)
-          grid->metaObject()->method(index).invoke(grid, Qt::DirectConnection, Q_ARG(int, 1),
-                                                   Q_ARG(int, int(text.size())));
+          grid->metaObject()->method(index).invoke(grid, Qt::DirectConnection, Q_ARG(long, 1),
+                                                   Q_ARG(long, long(text.size())));
       }
     }
   }

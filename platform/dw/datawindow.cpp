@@ -81,7 +81,15 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
 }
 
 DataWindow::~DataWindow() {
-  ShareDataOff();
+  // The view goes first: while it is torn down it still asks for the layout.
+  delete table_;
+  table_ = nullptr;
+  header_ = nullptr;
+  for (auto& c : store_connections_) disconnect(c);
+  // Secondaries keep the rows they were shown.
+  for (auto& s : secondaries_)
+    if (s) s->primary_of_ = nullptr;
+  secondaries_.clear();
   if (primary_of_) {
     auto& s = primary_of_->secondaries_;
     s.erase(std::remove(s.begin(), s.end(), QPointer<DataWindow>(this)), s.end());

@@ -37,6 +37,8 @@ struct CodeValue {
 };
 
 struct ColumnDef {
+  ColumnDef() = default;
+  ColumnDef(QString n, ColType t, int len = 0) : name(std::move(n)), type(t), length(len) {}
   QString name;
   ColType type = ColType::Char;
   int length = 0;                 // char(n)

@@ -1,0 +1,442 @@
+// The grid engine: binding, Describe/Modify, sort, filter, import, sharing,
+// save-as, the dialogs, pointer answers, zoom and pages.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "platform/dw/datawindow.h"
+#include "tests/platform/dw_util.h"
+#include "tests/support/gui_test.h"
+
+using namespace platform::dw;
+using dw_test::Item;
+using dw_test::names;
+
+namespace {
+
+class GridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dw_test::registerItems();
+    testing_support::globalUi().clear();
+    ASSERT_EQ(dw.setDataObject("t_items"), 1);
+    rows = {{"delta", 40, "W", DateTime{2004, 5, 6, 7, 8, 9}, 4096},
+            {"alpha", 10, "D", std::nullopt, 512},
+            {"charlie", 30, "W", DateTime{2001, 1, 1, 0, 0, 0}, 0xFFFFFFF0u},
+            {"bravo", 10, "F", DateTime{2010, 12, 31, 23, 59, 59}, 1024},
+            {"\xe9t\xe9", 20, "", std::nullopt, 2048}};
+    ASSERT_EQ(dw.SetRows(rows, dw_test::itemBinder()), 5);
+  }
+  DataWindow dw;
+  std::vector<Item> rows;
+};
+
+TEST_F(GridTest, BindsRowsByPositionWithTypesAndNulls) {
+  EXPECT_EQ(dw.RowCount(), 5);
+  EXPECT_EQ(dw.GetRow(), 1);
+  EXPECT_EQ(dw.GetItemString(1, "NAME"), "delta");
+  EXPECT_EQ(dw.GetItemNumber(1, "size"), 40);
+  EXPECT_EQ(dw.GetItemString(3, "offset"), "4294967280");  // ulong stays unsigned
+  EXPECT_EQ(dw.GetItemString(1, "stamp"), "2004-05-06 07:08:09");
+  EXPECT_FALSE(dw.GetItemDateTime(2, "stamp").has_value());
+  EXPECT_EQ(dw.GetItemString(5, "name"), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));  // Latin-1 bytes
+  EXPECT_EQ(dw.GetItemString(5, "kind"), "");
+  EXPECT_EQ(dw.GetItemString(6, "name"), "");  // beyond the last row
+  EXPECT_EQ(dw.GetItemString(1, "nosuch"), "");
+  // A binder with the wrong number of columns is refused and changes nothing.
+  RowBinder<Item> short_binder;
+  short_binder.column([](const Item& i) -> const std::string& { return i.name; });
+  EXPECT_EQ(dw.SetRows(rows, short_binder), -1);
+  EXPECT_EQ(dw.RowCount(), 5);
+  // Binding again replaces the rows; an empty array leaves none.
+  EXPECT_EQ(dw.SetRows(std::vector<Item>{}, dw_test::itemBinder()), 0);
+  EXPECT_EQ(dw.RowCount(), 0);
+  EXPECT_EQ(dw.GetRow(), 0);
+}
+
+TEST_F(GridTest, DescribeAnswersPropertiesWithoutRegardToCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"datawindow.objects", "name_t\tsize_t\tkind_t\toffset_t\tname\tsize\tkind\toffset"},
+      {"Name_T.Text", "Name"},
+      {"size.type", "column"},
+      {"size_t.type", "text"},
+      {"size.band", "detail"},
+      {"size_t.band", "header"},
+      {"SIZE.X", "518"},
+      {"size.width", "300"},
+      {"size.alignment", "1"},
+      {"name.coltype", "char(20)"},
+      {"offset.coltype", "ulong"},
+      {"stamp.coltype", "datetime"},  // a data column without a cell
+      {"#2.name", "size"},
+      {"datawindow.table.sort", "?"},
+      {"datawindow.zoom", "100"},
+      {"datawindow.column.count", "5"},
+      {"nosuch.x", "!"},
+      {"size.nosuch", "!"},
+      {"datawindow.nosuch", "!"},
+      {"garbage", "!"},
+  };
+  for (const auto& [request, answer] : cases) EXPECT_EQ(dw.Describe(request), answer) << request;
+  // One request for several properties answers one line each.
+  EXPECT_EQ(dw.Describe(" name.Width size.Width nosuch.Width"), "500\n300\n!");
+}
+
+TEST_F(GridTest, ModifySetsPropertiesAndReportsUnknownOnes) {
+  EXPECT_EQ(dw.Modify("name_t.text='Object name' SIZE.Width=400"), "");
+  EXPECT_EQ(dw.Describe("name_t.text"), "Object name");
+  // A column and its title share the width, and the columns behind it move.
+  EXPECT_EQ(dw.Describe("size.width size_t.width kind.x kind_t.x name.x"), "400\n400\n927\n927\n9");
+  const QString err = dw.Modify("name.width=10 nosuch.width=5 kind.width=7");
+  EXPECT_TRUE(err.startsWith("Line 1")) << err.toStdString();
+  EXPECT_TRUE(err.contains("nosuch")) << err.toStdString();
+  EXPECT_EQ(dw.Describe("name.width kind.width"), "10\n200");  // applied up to the error
+  EXPECT_NE(dw.Modify("size.width=abc"), "");
+  EXPECT_EQ(dw.Modify(""), "");
+  EXPECT_NE(dw.Modify("datawindow.zoom=abc"), "");
+  EXPECT_EQ(dw.Describe("datawindow.zoom"), "100");
+}
+
+TEST_F(GridTest, HeaderLinesAreCreatedAndDestroyedByModify) {
+  const QString create =
+      "create line(band=header x1=\"14\" y1=\"11\" x2=\"50\" y2=\"11\" pen.style=\"0\" pen.width=\"5\" "
+      "pen.color=\"33554432\"  background.mode=\"2\" background.color=\"16777215\" name=sort_ln1 )"
+      " create line(band=header x1=\"14\" y1=\"11\" x2=\"32\" y2=\"27\" pen.style=\"0\" pen.width=\"5\" "
+      "pen.color=\"1089522856\"  background.mode=\"2\" background.color=\"16777215\" name=sort_ln2 )";
+  EXPECT_NE(dw.Modify("destroy sort_ln1 destroy sort_ln2"), "");  // not there yet
+  EXPECT_EQ(dw.Modify(create), "");
+  EXPECT_EQ(dw.Describe("sort_ln2.type sort_ln2.band sort_ln2.x2 sort_ln2.y2 sort_ln2.pen.color"),
+            "line\nheader\n32\n27\n1089522856");
+  EXPECT_TRUE(dw.Describe("datawindow.objects").endsWith("\tsort_ln1\tsort_ln2"));
+  EXPECT_NE(dw.Modify(create), "");  // the names are taken
+  EXPECT_EQ(dw.Modify("destroy sort_ln1 destroy sort_ln2"), "");
+  EXPECT_EQ(dw.Describe("sort_ln1.type"), "!");
+  EXPECT_NE(dw.Modify("create line(band=nowhere x1=1 name=l9)"), "");
+}
+
+TEST_F(GridTest, SortByCriteriaStablyAndDescribesThem) {
+  EXPECT_EQ(dw.SetSort("Size A, name d"), 1);
+  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "size A, name D");
+  EXPECT_EQ(names(dw).first(), "delta");  // criteria alone do not sort
+  EXPECT_EQ(dw.Sort(), 1);
+  EXPECT_EQ(names(dw), (QStringList{"bravo", "alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "charlie", "delta"}));
+  // Null date-times come first ascending, last descending; equal keys keep their order.
+  dw.SetSort("stamp A");
+  dw.Sort();
+  EXPECT_EQ(names(dw).mid(0, 2), (QStringList{"alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
+  EXPECT_EQ(names(dw).mid(2), (QStringList{"charlie", "delta", "bravo"}));
+  dw.SetSort("stamp D");
+  dw.Sort();
+  EXPECT_EQ(names(dw), (QStringList{"bravo", "delta", "charlie", "alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
+  // Refused criteria keep the ones in force.
+  for (const char* bad : {"nosuch A", "size X", "size A D", ", size A"}) {
+    EXPECT_EQ(dw.SetSort(bad), -1) << bad;
+    EXPECT_EQ(dw.Describe("datawindow.table.sort"), "stamp D");
+  }
+  EXPECT_EQ(dw.SetSort("#5 D"), 1);
+  dw.Sort();
+  EXPECT_EQ(names(dw).first(), "charlie");  // 4294967280: unsigned order
+  // An empty text removes the criteria.
+  EXPECT_EQ(dw.SetSort(""), 1);
+  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "?");
+}
+
+TEST_F(GridTest, FilterExpressions) {
+  const QString e = QString::fromUtf8("\xc3\xa9t\xc3\xa9");
+  const std::pair<const char*, QStringList> cases[] = {
+      {"size > 10", {"delta", "charlie", e}},
+      {"size = 10 or kind = 'W'", {"delta", "alpha", "charlie", "bravo"}},
+      {"not (size = 10) and kind <> 'W'", {e}},
+      {"name like 'A%'", {"alpha"}},
+      {"name not like '%a%'", {e}},
+      {"kind in ('D', 'F')", {"alpha", "bravo"}},
+      {"upper(left(name, 2)) = 'CH'", {"charlie"}},
+      {"len(name) = 5 and pos(name, 'l') = 2", {"alpha"}},
+      {"isnull(stamp)", {"alpha", e}},
+      {"stamp > '2003-01-01'", {"delta", "bravo"}},
+      {"stamp > '2003-01-01' or size = 20", {"delta", "bravo", e}},  // null or true is true
+      {"match(name, '^[a-c]')", {"alpha", "charlie", "bravo"}},
+      {"size * 2 + 1 = 81", {"delta"}},
+      {"offset >= 4096", {"delta", "charlie"}},
+      {"#2 = 30", {"charlie"}},
+      {"", {"delta", "alpha", "charlie", "bravo", e}},
+  };
+  for (const auto& [filter, expected] : cases) {
+    ASSERT_EQ(dw.SetFilter(filter), 1) << filter;
+    ASSERT_EQ(dw.Filter(), 1);
+    EXPECT_EQ(names(dw), expected) << filter;
+    EXPECT_EQ(dw.FilteredCount(), 5 - expected.size()) << filter;
+  }
+  // Refused expressions keep the filter in force.
+  dw.SetFilter("size = 10");
+  dw.Filter();
+  for (const char* bad : {"size >", "nosuch = 1", "name = 5 +", "size and kind", "upper(size) = 'A'",
+                          "'unterminated", "size", "(size = 1"}) {
+    EXPECT_EQ(dw.SetFilter(bad), -1) << bad;
+  }
+  EXPECT_EQ(dw.Describe("datawindow.table.filter"), "size = 10");
+  EXPECT_EQ(dw.RowCount(), 2);
+}
+
+TEST_F(GridTest, FilterKeepsTheSortOrderAndSortKeepsTheFilter) {
+  dw.SetSort("name D");
+  dw.Sort();
+  dw.SetFilter("size <= 30");
+  dw.Filter();
+  EXPECT_EQ(names(dw), (QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "charlie", "bravo", "alpha"}));
+  dw.SetSort("name A");
+  dw.Sort();
+  EXPECT_EQ(names(dw), (QStringList{"alpha", "bravo", "charlie", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
+  dw.SetFilter("");
+  dw.Filter();
+  EXPECT_EQ(names(dw).size(), 5);
+  EXPECT_EQ(names(dw).at(3), "delta");
+}
+
+TEST_F(GridTest, NullArgumentOpensTheEngineDialogs) {
+  dw_test::ScriptedDialogs dialogs;
+  dw_test::DialogScope scope(dialogs);
+  dw.SetSort("size D");
+  dialogs.answers = {std::nullopt, QString("name A"), std::nullopt, QString("kind = 'W'"), QString("size >")};
+  EXPECT_EQ(dw.SetSort(QString()), -1);  // cancelled
+  EXPECT_EQ(dialogs.last_shown, "size D");  // the dialog starts from the criteria in force
+  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "size D");
+  EXPECT_EQ(dw.SetSort(QString()), 1);
+  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "name A");
+  EXPECT_EQ(dw.SetFilter(QString()), -1);
+  EXPECT_EQ(dw.SetFilter(QString()), 1);
+  EXPECT_EQ(dw.Describe("datawindow.table.filter"), "kind = 'W'");
+  EXPECT_EQ(dw.SetFilter(QString()), -1);  // an invalid answer is refused
+  EXPECT_EQ(dialogs.sort_calls, 2);
+  EXPECT_EQ(dialogs.filter_calls, 3);
+}
+
+TEST_F(GridTest, ImportsTabSeparatedRows) {
+  dw.Reset();
+  EXPECT_EQ(dw.ImportString(""), -2);
+  EXPECT_EQ(dw.ImportString("one\t12\tW\t2001-02-03 04:05:06\t7\r\ntwo\tx\n\nthree\t3\tD\tnot a date\t9\textra\n"), 3);
+  EXPECT_EQ(names(dw), (QStringList{"one", "two", "three"}));
+  EXPECT_EQ(dw.GetItemString(1, "stamp"), "2001-02-03 04:05:06");
+  EXPECT_FALSE(dw.GetItemNumber(2, "size").has_value());  // "x" is no number
+  EXPECT_EQ(dw.GetItemString(2, "kind"), "");             // missing fields
+  EXPECT_FALSE(dw.GetItemDateTime(3, "stamp").has_value());
+  EXPECT_EQ(dw.GetItemNumber(3, "offset"), 9);
+  EXPECT_EQ(dw.ImportFile("/nonexistent/file.log"), -1);
+  // Values written by name read back.
+  EXPECT_EQ(dw.SetItem(2, "kind", QString("Q")), 1);
+  EXPECT_EQ(dw.GetItemString(2, "kind"), "Q");
+  EXPECT_EQ(dw.SetItem(2, "size", 77.0), 1);
+  EXPECT_EQ(dw.GetItemNumber(2, "size"), 77);
+  EXPECT_EQ(dw.SetItem(9, "size", 1.0), -1);
+}
+
+TEST_F(GridTest, SaveAsWritesEachFormat) {
+  QTemporaryDir dir;
+  auto& ui = testing_support::globalUi();
+  dw.SetSort("name A");
+  dw.Sort();
+  dw.SetFilter("size <= 10");
+  dw.Filter();
+  struct Case {
+    const char* file;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"out.txt", "name\tsize\tkind\tstamp\toffset\r\nalpha\t10\tD\t\t512\r\n"
+                  "bravo\t10\tF\t2010-12-31 23:59:59\t1024\r\n"},
+      {"out.csv", "name,size,kind,stamp,offset\r\nalpha,10,D,,512\r\nbravo,10,F,2010-12-31 23:59:59,1024\r\n"},
+      {"out.html", "<table>\r\n<tr><th>Name</th><th>Size</th><th>Kind</th><th>Offset</th></tr>\r\n"
+                   "<tr><td>alpha</td><td>10</td><td>D</td><td>512</td></tr>\r\n"
+                   "<tr><td>bravo</td><td>10</td><td>F</td><td>1024</td></tr>\r\n</table>\r\n"},
+      {"out.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<t_items>\r\n <t_items_row>\r\n"
+                  "  <name>alpha</name>\r\n  <size>10</size>\r\n  <kind>D</kind>\r\n  <stamp></stamp>\r\n"
+                  "  <offset>512</offset>\r\n </t_items_row>\r\n <t_items_row>\r\n  <name>bravo</name>\r\n"
+                  "  <size>10</size>\r\n  <kind>F</kind>\r\n  <stamp>2010-12-31 23:59:59</stamp>\r\n"
+                  "  <offset>1024</offset>\r\n </t_items_row>\r\n</t_items>\r\n"},
+  };
+  for (const Case& c : cases) {
+    const QString path = dir.filePath(c.file);
+    ui.file_answers.push_back({1, path, {}});
+    EXPECT_EQ(dw.SaveAs(), 1) << c.file;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.file;
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), c.expected) << c.file;
+  }
+  ASSERT_FALSE(ui.file_dialogs.empty());
+  EXPECT_EQ(ui.file_dialogs.back().filter, DataWindow::saveAsFilter());
+  EXPECT_TRUE(ui.file_dialogs.back().save);
+  // CSV quotes what needs it, HTML and XML escape markup.
+  dw.SetItem(1, "name", QString("a,\"b\" <c>"));
+  ui.file_answers = {{1, dir.filePath("q.csv"), {}}, {1, dir.filePath("q.html"), {}}};
+  dw.SaveAs();
+  dw.SaveAs();
+  QFile csv(dir.filePath("q.csv")), html(dir.filePath("q.html"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(csv.readAll().contains("\"a,\"\"b\"\" <c>\",10"));
+  EXPECT_TRUE(html.readAll().contains("<td>a,&quot;b&quot; &lt;c&gt;</td>"));
+}
+
+TEST_F(GridTest, SaveAsAsksBeforeReplacingAndNeverWritesALibrary) {
+  QTemporaryDir dir;
+  auto& ui = testing_support::globalUi();
+  const QString existing = dir.filePath("old.txt");
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("keep");
+  }
+  // Cancel at the replace question: the file stays.
+  ui.file_answers = {{1, existing, {}}};
+  ui.message_answers = {3};
+  EXPECT_EQ(dw.SaveAs(), -1);
+  QFile f(existing);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "keep");
+  f.close();
+  // A library name is refused and the dialog asked again; then cancelled.
+  const QString pbl = dir.filePath("lib.PBL");
+  ui.clear();
+  ui.file_answers = {{1, pbl, {}}, {0, {}, {}}};
+  EXPECT_EQ(dw.SaveAs(), -1);
+  EXPECT_FALSE(QFile::exists(pbl));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "This File Suffix is not allowed");
+  EXPECT_EQ(ui.file_dialogs.size(), 2u);
+  // Yes replaces.
+  ui.clear();
+  ui.file_answers = {{1, existing, {}}};
+  ui.message_answers = {1};
+  EXPECT_EQ(dw.SaveAs(), 1);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("name\tsize"));
+  // A folder that does not exist fails.
+  EXPECT_EQ(dw.SaveAs("/nonexistent/dir/x.txt", SaveAsType::Text, true), -1);
+}
+
+// Drop-down child: a second grid's rows shown through a column.
+TEST(GridChildTest, DropDownShowsTheSharedRowsDisplayColumn) {
+  dw_test::registerItems();
+  registerDefinition("t_list", [] {
+    Definition d;
+    d.columns = {{"id", ColType::Long, 0}, {"label", ColType::Char, 10}};
+    return d;
+  });
+  registerDefinition("t_blocks", [] {
+    Definition d;
+    d.columns = {{"owner", ColType::Long, 0}};
+    d.columns[0].dddw_name = "t_list";
+    d.columns[0].dddw_datacolumn = "id";
+    d.columns[0].dddw_displaycolumn = "label";
+    Object o;
+    o.type = ObjType::Column;
+    o.name = "owner";
+    o.column = 1;
+    o.width = 200;
+    d.objects.push_back(o);
+    return d;
+  });
+  QWidget window;
+  DataWindow blocks(&window), list(&window);
+  ASSERT_EQ(blocks.setDataObject("t_blocks"), 1);
+  ASSERT_EQ(list.setDataObject("t_list"), 1);
+  blocks.ImportString("2\n0\n1\n");
+  list.ImportString("1\tHDR*\n2\tw_main.srw\n");
+  EXPECT_EQ(blocks.displayText(1, 0), "2");  // not shared yet
+  DataWindowChild* child = nullptr;
+  ASSERT_EQ(blocks.GetChild("OWNER", child), 1);
+  EXPECT_EQ(blocks.GetChild("nosuch", child), -1);
+  ASSERT_EQ(blocks.GetChild("owner", child), 1);
+  ASSERT_EQ(list.ShareData(*child), 1);
+  EXPECT_EQ(child->RowCount(), 2);
+  EXPECT_EQ(blocks.displayText(1, 0), "w_main.srw");
+  EXPECT_EQ(blocks.displayText(2, 0), "0");  // no object: the number itself
+  EXPECT_EQ(blocks.displayText(3, 0), "HDR*");
+  EXPECT_EQ(blocks.GetItemString(1, "owner"), "2");  // the value is still the index
+  // New rows in the shared grid show at once; ending the sharing shows numbers.
+  list.Reset();
+  list.ImportString("2\tw_other.srw\n");
+  EXPECT_EQ(blocks.displayText(1, 0), "w_other.srw");
+  list.ShareDataOff();
+  EXPECT_EQ(child->RowCount(), 0);
+  EXPECT_EQ(blocks.displayText(1, 0), "2");
+  // A grid shares its rows with a grid of the same layout only.
+  DataWindow other(&window);
+  other.setDataObject("t_list");
+  EXPECT_EQ(list.ShareData(other), 1);
+  EXPECT_EQ(other.RowCount(), list.RowCount());
+  EXPECT_EQ(blocks.ShareData(other), -1);
+}
+
+TEST_F(GridTest, PointerAnswersNameTheObjectAndRow) {
+  dw.resize(800, 300);
+  dw.show();
+  QApplication::processEvents();
+  auto* view = dw.findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  auto* header = view->horizontalHeader();
+  const QPoint in_size_title = header->mapTo(&dw, QPoint(header->sectionViewportPosition(1) + 10, 5));
+  dw.setPointerPosition(in_size_title);
+  EXPECT_EQ(dw.GetObjectAtPointer(), "size_t\t1");
+  EXPECT_EQ(dw.GetBandAtPointer(), "header\t1");
+  const QRect cell = view->visualRect(view->model()->index(2, 2));
+  dw.setPointerPosition(view->viewport()->mapTo(&dw, cell.center()));
+  EXPECT_EQ(dw.GetObjectAtPointer(), "kind\t3");
+  EXPECT_EQ(dw.GetBandAtPointer(), "detail\t3");
+  dw.setPointerPosition(view->viewport()->mapTo(&dw, QPoint(5, view->viewport()->height() - 2)));
+  EXPECT_EQ(dw.GetObjectAtPointer(), "");
+  EXPECT_EQ(dw.GetBandAtPointer(), "detail\t0");
+}
+
+TEST_F(GridTest, ZoomScalesTheGridAndIsReadBack) {
+  auto* view = dw.findChild<QTableView*>();
+  const int row100 = view->verticalHeader()->defaultSectionSize();
+  const int col100 = view->columnWidth(0);
+  EXPECT_EQ(dw.Modify("DataWindow.Zoom=120"), "");
+  EXPECT_EQ(dw.Describe("datawindow.zoom"), "120");
+  EXPECT_GT(view->verticalHeader()->defaultSectionSize(), row100);
+  EXPECT_EQ(view->columnWidth(0), dw.unitsToPixelsX(500));
+  EXPECT_GT(view->columnWidth(0), col100);
+  EXPECT_EQ(dw.Describe("name.width"), "500");  // units do not change with the zoom
+  dw.Modify("datawindow.zoom=100");
+  EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), row100);
+  EXPECT_EQ(view->columnWidth(0), col100);
+}
+
+TEST_F(GridTest, PagesFollowRowsAndPrintSettings) {
+  std::vector<Item> many(200, Item{"x", 1, "W", std::nullopt, 0});
+  dw.SetRows(many, dw_test::itemBinder());
+  const long per_page = dw.rowsPerPage();
+  ASSERT_GT(per_page, 10);
+  EXPECT_EQ(dw.Describe("Evaluate('PageCount()',0)"), QString::number((200 + per_page - 1) / per_page));
+  EXPECT_EQ(dw.Describe("Evaluate('Page()'," + QString::number(per_page + 1) + ") Evaluate('PageCount()',0)"),
+            "2\n" + QString::number((200 + per_page - 1) / per_page));
+  EXPECT_EQ(dw.Describe("evaluate('size + 1', 3)"), "2");
+  EXPECT_EQ(dw.Modify("datawindow.print.preview=yes datawindow.print.preview.zoom=75 "
+                      "datawindow.print.orientation=1 datawindow.print.documentname='Doc name'"),
+            "");
+  EXPECT_EQ(dw.Describe("datawindow.print.preview datawindow.print.preview.zoom datawindow.print.orientation "
+                        "datawindow.print.documentname datawindow.print.preview.rulers"),
+            "yes\n75\n1\nDoc name\nno");
+  EXPECT_LT(dw.rowsPerPage(), per_page);  // landscape pages are shorter
+  EXPECT_EQ(dw.Describe("DataWindow.FirstRowOnPage"), "1");
+}
+
+TEST_F(GridTest, TabStopsOnlyInColumnsWithATabOrder) {
+  dw.Modify("offset.tabsequence=0");
+  dw.show();
+  auto* view = dw.findChild<QTableView*>();
+  view->setCurrentIndex(view->model()->index(0, 2));
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(view, &tab);
+  EXPECT_EQ(view->currentIndex().column(), 0);  // "offset" skipped, next row
+  EXPECT_EQ(view->currentIndex().row(), 1);
+  EXPECT_EQ(dw.GetRow(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "views/udw_pbl_dump.h"
+
+#include "controls/w_blockdump.h"
+#include "engine/unv_block_reader.h"
+#include "engine/unv_library.h"
+#include "engine/unv_pbtypes.h"
+#include "platform/mdi/named_event.h"
+#include "platform/ui/ui.h"
+#include "views/grid_rows.h"
+#if __has_include("services/unv_dw_sort_srv.h")
+#include "services/unv_dw_sort_srv.h"
+#endif
+
+int16_t udw_pbl_dump::si_instance_cnt = 0;
+unv_pbtypes* udw_pbl_dump::inv_pbtypes = nullptr;
+
+udw_pbl_dump::udw_pbl_dump(QWidget* parent) : udw_base(parent) {
+  setObjectName(QStringLiteral("dw_lib_blocks"));
+  setDataObject(QStringLiteral("dw_lib_dump_objects"));
+  SetRowFocusIndicator(platform::dw::RowFocusIndicator::Hand);
+  if (si_instance_cnt == 0) inv_pbtypes = new unv_pbtypes();
+  ++si_instance_cnt;
+}
+
+udw_pbl_dump::~udw_pbl_dump() {
+  --si_instance_cnt;
+  if (si_instance_cnt == 0) {
+    delete inv_pbtypes;
+    inv_pbtypes = nullptr;
+  }
+}
+
+void udw_pbl_dump::uf_set_library(unv_library* anv_library) { inv_library = anv_library; }
+
+void udw_pbl_dump::ue_reload() {
+  udw_base::ue_reload();
+  if (!inv_library) return;
+  grid_row_target<s_libentry> target(*this);
+  if (inv_library->uf_load_library_dump_fast(&target) == -1) {
+    // The file is gone or cannot be read: the rows on show are not its
+    // contents any more.
+    platform::Ui::current().messageBox(
+        QStringLiteral("FileOpen"),
+        QStringLiteral("Cannot open file ") + QString::fromStdString(inv_library->uf_get_filename()),
+        platform::Icon::Exclamation);
+    return;
+  }
+#if __has_include("services/unv_dw_sort_srv.h")
+  if (inv_dw_sort_srv) inv_dw_sort_srv->of_sort();
+#endif
+}
+
+void udw_pbl_dump::ue_popup() {
+  // Hook: the row pop-up menu m_popup (mf_set_dw with this grid, popped up at
+  // the pointer) comes with the row pop-up menu.
+}
+
+void udw_pbl_dump::ue_dumpblock() {
+  const long row = GetRow();
+  if (row < 1 || !inv_library) return;
+  const std::optional<double> offset = GetItemNumber(row, QStringLiteral("l_offset"));
+  if (!offset) return;
+  if (!inv_block_reader) inv_block_reader = std::make_shared<unv_block_reader>();
+  inv_block_reader->uf_set_filename(inv_library->uf_get_filename());
+  w_blockdump* window = w_blockdump::open(iw_blockdump, this);
+  if (!window) return;
+  window->wf_set_block_reader(inv_block_reader);
+  window->wf_read_block(static_cast<int32_t>(*offset));
+}
+
+void udw_pbl_dump::ue_object_info() {
+  if (!inv_library) return;
+  const QString name = QString::fromStdString(inv_library->uf_get_filename());
+  if (name.right(3).toLower() != QLatin1String("pbl")) {
+    platform::Ui::current().messageBox(
+        QStringLiteral("Object Info"),
+        QStringLiteral("Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs"));
+    return;
+  }
+  // Hook: opens w_s_library_object_info in the frame and calls its
+  // wf_set_filename(name) once the version-control sheet exists.
+}
+
+void udw_pbl_dump::ue_show_xref() {
+  // Hook: opens w_s_library_xref in the frame and calls its
+  // wf_set_filename(inv_library->uf_get_filename()) once the cross-reference
+  // sheet exists.
+}
+
+void udw_pbl_dump::ue_export() {
+  // Hook: the entry export comes with the export commands.
+}
+
+void udw_pbl_dump::ue_export_and_run() {
+  // Hook: export to the temporary folder and start comes with the export
+  // commands.
+}
+
+void udw_pbl_dump::ue_viewsource() {
+  // Hook: the source in a new w_lib_notepad comes with the export commands
+  // and the text editor.
+}
+
+void udw_pbl_dump::getfocus() {
+  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_getfocus"));
+}
+
+void udw_pbl_dump::editaction() {
+  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
+}
+
+void udw_pbl_dump::doubleclicked(int xpos, int ypos, long row, const QString& dwo) {
+  udw_base::doubleclicked(xpos, ypos, row, dwo);
+  emit dumpDoubleClicked();
+}
+
+void udw_pbl_dump::rbuttondown(int xpos, int ypos, long row, const QString& dwo) {
+  // The grid has made the row under the pointer current (over no row the
+  // current row stays).
+  udw_base::rbuttondown(xpos, ypos, row, dwo);
+  ue_popup();
+}
