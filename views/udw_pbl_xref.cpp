@@ -20,7 +20,7 @@
 #include "views/grid_rows.h"
 
 int16_t udw_pbl_xref::si_instance_cnt = 0;
-m_popup* udw_pbl_xref::sm_popup = nullptr;
+m_popup* udw_pbl_xref::im_popup = nullptr;
 
 namespace {
 
@@ -54,15 +54,15 @@ udw_pbl_xref::udw_pbl_xref(QWidget* parent) : udw_base(parent) {
   idw_lib_xref_objectid->hide();
   idw_lib_xref_objectid->setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
 
-  if (si_instance_cnt == 0) sm_popup = new m_popup;
+  if (si_instance_cnt == 0) im_popup = new m_popup;
   ++si_instance_cnt;
 }
 
 udw_pbl_xref::~udw_pbl_xref() {
   --si_instance_cnt;
   if (si_instance_cnt == 0) {
-    delete sm_popup;
-    sm_popup = nullptr;
+    delete im_popup;
+    im_popup = nullptr;
   }
   // inv_block_reader goes with the grid; a block dump window that still shows
   // it keeps its own share until it closes.
@@ -78,9 +78,20 @@ void udw_pbl_xref::ue_reload() {
   // A large file takes a while: the read runs beside the window, which keeps
   // painting; its result is the engine's own either way.
   const QString name = QString::fromStdString(inv_library->uf_get_filename());
+  int16_t li_rc = -1;
   views::run_busy(this,
                   QStringLiteral("Reading the blocks of %1 ...").arg(QFileInfo(name).fileName()),
-                  [lib = inv_library] { lib->uf_load_library_xref(); });
+                  [lib = inv_library, &li_rc] { li_rc = lib->uf_load_library_xref(); });
+  if (li_rc == -1) {
+    // The file is gone or cannot be read: the rows on show are those of the
+    // last load, and the user is told so, as the entry dump does.
+    platform::Ui::current().setPointer(platform::Pointer::Arrow);
+    ib_loading = false;
+    platform::Ui::current().messageBox(QStringLiteral("FileOpen"),
+                                       QStringLiteral("Cannot open file ") + name,
+                                       platform::Icon::Exclamation);
+    return;
+  }
 
   idw_lib_xref_objectid->ShareDataOff();
   idw_lib_xref_objectid->Reset();
@@ -101,9 +112,9 @@ void udw_pbl_xref::rbuttondown(int /*xpos*/, int /*ypos*/, long row, const QStri
 }
 
 void udw_pbl_xref::ue_popup() {
-  if (!sm_popup) return;
-  sm_popup->mf_set_dw(this);
-  sm_popup->mf_popup(QCursor::pos());
+  if (!im_popup) return;
+  im_popup->mf_set_dw(this);
+  im_popup->mf_popup(QCursor::pos());
 }
 
 void udw_pbl_xref::ue_export() {

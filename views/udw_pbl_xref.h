@@ -56,7 +56,7 @@ class udw_pbl_xref : public udw_base {
 
   // Shared by every cross-reference grid: the pop-up menu (null while no
   // grid exists) and the number of grids alive.
-  static m_popup* im_popup() { return sm_popup; }
+  static m_popup* im_popup;
   static int16_t si_instance_cnt;
 
  protected:
@@ -67,6 +67,4 @@ class udw_pbl_xref : public udw_base {
  private:
   unv_library* inv_library = nullptr;
   bool ib_loading = false;
-
-  static m_popup* sm_popup;
 };
