@@ -1,13 +1,12 @@
 #include "views/busy_load.h"
 
-#include <exception>
-#include <memory>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QThread>
+#include <exception>
+#include <memory>
 
 namespace views {
 
@@ -20,7 +19,9 @@ struct RunningGuard {
 };
 }  // namespace
 
-bool busy_running() { return g_running > 0; }
+bool busy_running() {
+  return g_running > 0;
+}
 
 void run_busy(QWidget* parent, const QString& label, const std::function<void()>& work,
               int delay_ms) {

@@ -10,9 +10,8 @@
 // `work` must not touch widgets: it runs on the worker thread. Whatever it
 // throws is thrown again on the calling thread.
 
-#include <functional>
-
 #include <QString>
+#include <functional>
 
 class QWidget;
 

@@ -36,7 +36,9 @@ m_popup::m_popup(QObject* parent) : QObject(parent) {
   m_xref_ = add_command(m_rows_, "m_xref", QStringLiteral("&XRef..."), "ue_show_xref");
 }
 
-m_popup::~m_popup() { delete m_rows_; }
+m_popup::~m_popup() {
+  delete m_rows_;
+}
 
 QAction* m_popup::add_command(QMenu* menu, const char* name, const QString& text,
                               const char* event) {
@@ -62,8 +64,7 @@ QAction* m_popup::item(const char* name) const {
 
 void m_popup::mf_set_dw(platform::dw::DataWindow* dw_arg) {
   dw_popup_ = dw_arg;
-  const bool lb_enable =
-      dw_arg && dw_arg->dataObject() == QLatin1String("dw_lib_dump_objects");
+  const bool lb_enable = dw_arg && dw_arg->dataObject() == QLatin1String("dw_lib_dump_objects");
   m_exportandrun_->setEnabled(lb_enable);
   m_viewsource_->setEnabled(lb_enable);
   m_xref_->setEnabled(lb_enable);
@@ -77,4 +78,6 @@ void m_popup::mf_init_fontsize() {
   m_large_->setChecked(zoom == QLatin1String("120"));
 }
 
-void m_popup::mf_popup(const QPoint& pos) { m_rows_->popup(pos); }
+void m_popup::mf_popup(const QPoint& pos) {
+  m_rows_->popup(pos);
+}

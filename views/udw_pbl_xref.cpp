@@ -15,9 +15,9 @@
 #include "platform/ui/ui.h"
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
+#include "views/grid_rows.h"
 #include "views/m_popup.h"
 #include "views/view_hooks.h"
-#include "views/grid_rows.h"
 
 int16_t udw_pbl_xref::si_instance_cnt = 0;
 m_popup* udw_pbl_xref::im_popup = nullptr;
@@ -68,7 +68,9 @@ udw_pbl_xref::~udw_pbl_xref() {
   // it keeps its own share until it closes.
 }
 
-void udw_pbl_xref::uf_set_library(unv_library* anv_library) { inv_library = anv_library; }
+void udw_pbl_xref::uf_set_library(unv_library* anv_library) {
+  inv_library = anv_library;
+}
 
 void udw_pbl_xref::ue_reload() {
   udw_base::ue_reload();
@@ -131,7 +133,8 @@ void udw_pbl_xref::ue_export() {
   unv_rawdata_reader reader;
   if (reader.uf_get_data(inv_library->uf_get_filename(), *offset, blob) == 1) {
     unv_filesystem fs;
-    fs.uf_blob_saveas(ls_name, ls_name, QByteArray(blob.data(), static_cast<qsizetype>(blob.size())));
+    fs.uf_blob_saveas(ls_name, ls_name,
+                      QByteArray(blob.data(), static_cast<qsizetype>(blob.size())));
   }
   setFocus();
 }
@@ -168,7 +171,8 @@ void udw_pbl_xref::ue_object_info() {
 
 void udw_pbl_xref::getfocus() {
   udw_base::getfocus();
-  if (QWidget* sheet = GetParent()) platform::triggerEvent(sheet, QStringLiteral("ue_control_getfocus"));
+  if (QWidget* sheet = GetParent())
+    platform::triggerEvent(sheet, QStringLiteral("ue_control_getfocus"));
 }
 
 void udw_pbl_xref::editaction() {

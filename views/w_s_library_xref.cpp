@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QPointer>
+#include <QStyle>
 
 #include "controls/layout_units.h"
 #include "engine/unv_library.h"
@@ -18,6 +20,9 @@
 w_s_library_xref::w_s_library_xref(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("w_s_library_xref"));
   setWindowTitle(QStringLiteral("Library XRef"));
+  setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("view-list-details"),
+                       QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView)));
   resize(layout_units::x(1870), layout_units::y(1568));
   dw_lib_ = new udw_pbl_xref(this);
   dw_lib_->setGeometry(rect());
@@ -34,7 +39,9 @@ w_s_library_xref::w_s_library_xref(QWidget* parent) : QWidget(parent) {
   platform::mdi::postToFrame(QStringLiteral("ue_sheet_opened"));
 }
 
-w_s_library_xref::~w_s_library_xref() { wf_close(); }
+w_s_library_xref::~w_s_library_xref() {
+  wf_close();
+}
 
 w_s_library_xref* w_s_library_xref::uf_open(const QString& as_filename) {
   platform::mdi::Frame* frame = platform::mdi::frame();
@@ -58,9 +65,13 @@ void w_s_library_xref::activate() {
   if (QApplication::focusWidget()) dw_lib_->setFocus();
 }
 
-void w_s_library_xref::ue_control_getfocus() { inv_mnu_ifc.ue_control_getfocus(); }
+void w_s_library_xref::ue_control_getfocus() {
+  inv_mnu_ifc.ue_control_getfocus();
+}
 
-void w_s_library_xref::ue_control_editaction() { inv_mnu_ifc.ue_control_getfocus(); }
+void w_s_library_xref::ue_control_editaction() {
+  inv_mnu_ifc.ue_control_getfocus();
+}
 
 void w_s_library_xref::closeEvent(QCloseEvent* event) {
   // A load in progress reads through this sheet's reader: the sheet stays.

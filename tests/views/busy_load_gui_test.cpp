@@ -35,7 +35,8 @@ TEST(BusyLoad, QuickLoadRunsWithoutTheEventLoop) {
   bool ran = false;
   bool posted_ran = false;
   QTimer::singleShot(0, [&] { posted_ran = true; });
-  views::run_busy(&parent, "Loading", [&] { ran = true; }, 2000);
+  views::run_busy(
+      &parent, "Loading", [&] { ran = true; }, 2000);
   EXPECT_TRUE(ran);
   // Nothing posted before the call ran while it waited.
   EXPECT_FALSE(posted_ran);
