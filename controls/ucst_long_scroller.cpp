@@ -1,6 +1,7 @@
 #include "controls/ucst_long_scroller.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <cmath>
@@ -52,6 +53,7 @@ ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
   hsb_move->setValue(5);
   hsb_move->setFocusPolicy(Qt::NoFocus);
   hsb_move->setGeometry(lu::x(169), lu::y(20), lu::x(773), lu::y(84));
+  hsb_move->installEventFilter(this);
 
   cbx_hex = new QCheckBox(QStringLiteral("oX"), this);
   cbx_hex->setObjectName(QStringLiteral("cbx_hex"));
@@ -132,16 +134,31 @@ void ucst_long_scroller::uf_set_value(uint32_t al_value) {
   shown_value_ = il_value;
 }
 
-void ucst_long_scroller::uf_set_max_value(uint32_t al_max) { il_max_value = al_max; }
+void ucst_long_scroller::uf_set_max_value(uint32_t al_max) {
+  il_max_value = al_max;
+}
 
 int16_t ucst_long_scroller::ue_modified(int32_t al_value) {
   return ue_modified_answer ? ue_modified_answer(al_value) : 0;
 }
 
-void ucst_long_scroller::cbx_hex_clicked() { uf_set_value(il_value); }
+void ucst_long_scroller::cbx_hex_clicked() {
+  uf_set_value(il_value);
+}
 
-bool ucst_long_scroller::ctrlDown() {
-  return QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+bool ucst_long_scroller::ctrlDown() const {
+  return (pressed_modifiers_ | QGuiApplication::keyboardModifiers()) & Qt::ControlModifier;
+}
+
+bool ucst_long_scroller::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == hsb_move) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      pressed_modifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      pressed_modifiers_ = Qt::NoModifier;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ucst_long_scroller::lineleft() {

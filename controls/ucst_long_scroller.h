@@ -53,9 +53,10 @@ class ucst_long_scroller : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  static bool ctrlDown();
+  bool ctrlDown() const;
   bool readHex(const QString& text);
   void refuseEntry();
   void placeField();
@@ -68,4 +69,6 @@ class ucst_long_scroller : public QWidget {
   QString shown_text_;
   bool shown_hex_ = true;
   uint32_t shown_value_ = 0;
+  // The modifiers of the press on an arrow button, for the steps it repeats.
+  Qt::KeyboardModifiers pressed_modifiers_;
 };

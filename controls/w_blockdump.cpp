@@ -180,40 +180,41 @@ w_blockdump::~w_blockdump() {
 
 void w_blockdump::layoutParts() {
   // Positions and sizes of the layout, widened where the font needs it so
-  // that every row fits its pane without wrapping or clipping.
+  // that every row fits its pane without wrapping or clipping, inside a
+  // margin of a few pixels all round.
   const QFontMetrics fm(lu::fixedFont(8));
   const int margin = static_cast<int>(uo_hexdata->window()->document()->documentMargin());
   auto need = [&](int chars) {
     return fm.horizontalAdvance(QString(chars, u'0')) + 2 * margin + 3;
   };
-  const int top = lu::y(152);
+  const QPoint origin(6, 4);
+  const int top = origin.y() + lu::y(152);
   // As high as the 32 rows of a block (the layout's 1,808 units hold them in
-  // Courier New; other fonts set their own row height).
+  // Courier New; other fonts bring their own row height).
   const int height = 32 * fm.lineSpacing() + 2 * margin + 4;
   const int w_offset = std::max(lu::x(311), need(8));
   const int w_hex = std::max(lu::x(1175), need(35));
   const int w_data = std::max(lu::x(562), need(16));
-  const int x_offset = lu::x(27);
+  const int x_offset = origin.x() + lu::x(27);
   uo_offset->setGeometry(x_offset, top, w_offset, height);
   uo_hexdata->setGeometry(x_offset + w_offset, top, w_hex, height);
   uo_data->setGeometry(x_offset + w_offset + w_hex, top, w_data, height);
   const int right = x_offset + w_offset + w_hex + w_data;
   // The frame reaches a little beyond the panes on every side.
-  const QRect frame(QPoint(lu::x(9), lu::y(132)),
+  const QRect frame(QPoint(origin.x() + lu::x(9), origin.y() + lu::y(132)),
                     QPoint(right + lu::x(19) - 1, top + height + lu::y(32) - 1));
   sle_dummy->setGeometry(frame);
 
-  uo_long_edit->move(0, 0);
-  uo_long_edit->resize(lu::x(974), lu::y(132));
+  uo_long_edit->setGeometry(origin.x(), origin.y(), lu::x(974), lu::y(132));
   const int row_h = std::max(ddlb_style->sizeHint().height(), cbx_autocolor->sizeHint().height());
-  const int row_y = std::max(0, (lu::y(132) - row_h) / 2);
-  cbx_autocolor->setGeometry(lu::x(1010), row_y, lu::x(421), row_h);
-  const int style_x = lu::x(1458);
-  ddlb_style->setGeometry(style_x, row_y, std::max(frame.right() - style_x + 1 - lu::x(9),
-                                                   ddlb_style->sizeHint().width()),
+  const int row_y = origin.y() + std::max(0, (lu::y(132) - row_h) / 2);
+  cbx_autocolor->setGeometry(origin.x() + lu::x(1010), row_y, lu::x(421), row_h);
+  // The style list ends where the frame ends.
+  const int style_x = origin.x() + lu::x(1458);
+  ddlb_style->setGeometry(style_x, row_y,
+                          std::max(frame.right() + 1 - style_x, ddlb_style->sizeHint().width()),
                           row_h);
-  resize(std::max(lu::x(2144) - 2 * lu::x(9), frame.right() + 1 + lu::x(9)),
-         std::max(lu::y(2112) - lu::y(120), frame.bottom() + 1 + lu::y(20)));
+  resize(frame.right() + 1 + origin.x(), frame.bottom() + 1 + origin.x());
   move(lu::x(1189), lu::y(556));
 }
 
@@ -301,9 +302,13 @@ void w_blockdump::activate() {
   if (menu_routing.ue_activate) menu_routing.ue_activate();
 }
 
-int16_t w_blockdump::uo_long_edit_ue_modified(int32_t al_value) { return wf_read_block(al_value); }
+int16_t w_blockdump::uo_long_edit_ue_modified(int32_t al_value) {
+  return wf_read_block(al_value);
+}
 
-void w_blockdump::ddlb_style_selectionchanged(int) { wf_set_style(ddlb_style->currentText()); }
+void w_blockdump::ddlb_style_selectionchanged(int) {
+  wf_set_style(ddlb_style->currentText());
+}
 
 void w_blockdump::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) activate();

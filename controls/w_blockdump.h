@@ -15,8 +15,8 @@
 // go when it closes, so that the grid and the window may close in any order.
 // The panes show the file's bytes and are read-only.
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>

@@ -149,8 +149,8 @@ int16_t unv_node::uf_parse_xref(std::vector<s_xref_libentry>& astr_xref_libentry
         row.i_objectid = static_cast<int16_t>(astr_xref_libentry.size() + 1);
         row.s_objectname = text_at(data, pos + 24, name_len);
         // Rounded down, also for a negative offset.
-        row.l_first_block =
-            static_cast<int32_t>((offset >= 0 ? offset / 512 : (offset - 511) / 512) + 1);
+        const int64_t wide = offset;
+        row.l_first_block = static_cast<int32_t>((wide >= 0 ? wide / 512 : (wide - 511) / 512) + 1);
         astr_xref_libentry.push_back(std::move(row));
       }
       pos += 24 + name_len;

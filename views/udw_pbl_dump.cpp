@@ -1,5 +1,7 @@
 #include "views/udw_pbl_dump.h"
 
+#include <QCursor>
+
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
 #include "engine/unv_library.h"
@@ -7,16 +9,22 @@
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
 #include "views/grid_rows.h"
+#include "views/m_popup.h"
+#include "views/w_s_library_xref.h"
 #include "services/unv_dw_sort_srv.h"
 
 int16_t udw_pbl_dump::si_instance_cnt = 0;
 unv_pbtypes* udw_pbl_dump::inv_pbtypes = nullptr;
+m_popup* udw_pbl_dump::im_popup = nullptr;
 
 udw_pbl_dump::udw_pbl_dump(QWidget* parent) : udw_base(parent) {
   setObjectName(QStringLiteral("dw_lib_blocks"));
   setDataObject(QStringLiteral("dw_lib_dump_objects"));
   SetRowFocusIndicator(platform::dw::RowFocusIndicator::Hand);
-  if (si_instance_cnt == 0) inv_pbtypes = new unv_pbtypes();
+  if (si_instance_cnt == 0) {
+    inv_pbtypes = new unv_pbtypes();
+    im_popup = new m_popup;
+  }
   ++si_instance_cnt;
 }
 
@@ -25,6 +33,8 @@ udw_pbl_dump::~udw_pbl_dump() {
   if (si_instance_cnt == 0) {
     delete inv_pbtypes;
     inv_pbtypes = nullptr;
+    delete im_popup;
+    im_popup = nullptr;
   }
 }
 
@@ -49,8 +59,9 @@ void udw_pbl_dump::ue_reload() {
 }
 
 void udw_pbl_dump::ue_popup() {
-  // Hook: the row pop-up menu m_popup (mf_set_dw with this grid, popped up at
-  // the pointer) comes with the row pop-up menu.
+  if (!im_popup) return;
+  im_popup->mf_set_dw(this);
+  im_popup->mf_popup(QCursor::pos());
 }
 
 void udw_pbl_dump::ue_dumpblock() {
@@ -81,9 +92,8 @@ void udw_pbl_dump::ue_object_info() {
 }
 
 void udw_pbl_dump::ue_show_xref() {
-  // Hook: opens w_s_library_xref in the frame and calls its
-  // wf_set_filename(inv_library->uf_get_filename()) once the cross-reference
-  // sheet exists.
+  if (!inv_library) return;
+  w_s_library_xref::uf_open(QString::fromStdString(inv_library->uf_get_filename()));
 }
 
 void udw_pbl_dump::ue_export() {

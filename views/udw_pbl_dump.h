@@ -10,6 +10,7 @@
 
 #include "views/udw_base.h"
 
+class m_popup;
 class unv_block_reader;
 class unv_library;
 class unv_pbtypes;
@@ -50,6 +51,7 @@ class udw_pbl_dump : public udw_base {
   // Shared by all entry-dump grids: the number alive and the object kinds.
   static int16_t si_instance_cnt;
   static unv_pbtypes* inv_pbtypes;
+  static m_popup* im_popup;  // the row pop-up menu
 
  signals:
   // A double-click on the grid, after the grid's own handling.

@@ -3,6 +3,7 @@
 // a free-space block, a node, data blocks and a trailer, written to a
 // temporary folder.
 
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <string>
 
@@ -18,5 +19,9 @@ struct LibraryFile {
 
 // Three entries with comments, behind 1,024 bytes of host code, with a trailer.
 void writeLibrary(LibraryFile& file, uint32_t host_prefix = 1024);
+
+// Presses and releases the left mouse button on one of the arrow buttons of
+// a horizontal scroll bar, with the given modifier keys held.
+void clickArrow(QScrollBar* bar, bool right, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
 }  // namespace blockdump_test

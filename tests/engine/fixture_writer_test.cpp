@@ -15,6 +15,7 @@
 
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
+#include "tests/fixtures/row_text.h"
 
 namespace {
 
@@ -340,6 +341,30 @@ TEST(FixtureWriter, WriteStoresTheBytes) {
   EXPECT_EQ(read, lib.bytes);
   std::remove(path.c_str());
   EXPECT_THROW(lib.write("/nonexistent-folder/x.pbl"), std::runtime_error);
+}
+
+// The text forms that the probe and the golden files use.
+TEST(FixtureWriter, RowTextIsOneAsciiLinePerRow) {
+  s_libentry e;
+  e.s_objecttype = "Window";
+  e.s_filetype = "PCode";
+  e.s_objectname = std::string("w_\t\x01\xE9\\", 6);
+  e.dt_node = pb_datetime{1999, 4, 2, 13, 5, 9};
+  e.l_size = -1;
+  e.s_offset = "00174600";
+  e.i_libversion = 600;
+  EXPECT_EQ(fixtures::row_text(e),
+            "Window\tPCode\tw_\\x09\\x01\\xE9\\\\\t0\t\t1999-04-02T13:05:09\t\t\t0\t-"
+            "1\t0\t00174600\t600");
+  s_xref_block blk;
+  blk.l_blockid = 7;
+  blk.c_blocktype = std::string(4, '\0');
+  EXPECT_EQ(fixtures::row_text(blk), "7\t\t0\t0\t0\t0");
+  blk.c_blocktype = "NOD*";
+  blk.l_next_block2 = -3;
+  EXPECT_EQ(fixtures::row_text(blk), "7\tNOD*\t0\t0\t0\t-3");
+  EXPECT_EQ(fixtures::escaped(std::string("a\0b", 3)), "a\\x00b");
+  EXPECT_EQ(fixtures::iso_text(std::nullopt), "");
 }
 
 }  // namespace

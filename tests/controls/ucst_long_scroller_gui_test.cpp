@@ -1,0 +1,226 @@
+// The value scroller: every change offered to the owner, refusals beep, the
+// field shows the value on show in the chosen base.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <vector>
+
+#include "controls/ucst_long_scroller.h"
+#include "tests/controls/blockdump_util.h"
+#include "tests/support/gui_test.h"
+
+namespace {
+
+class ScrollerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::globalUi().clear();
+    s.ue_modified_answer = [this](int32_t v) {
+      asked.push_back(static_cast<uint32_t>(v));
+      return accept ? int16_t{1} : int16_t{0};
+    };
+  }
+  int beeps() const { return testing_support::globalUi().beeps; }
+
+  // Types `text` into the field and leaves it with Enter.
+  void type(const QString& text) {
+    s.sle_value->setText(text);
+    s.sle_value->setModified(true);
+    s.sle_value_modified();
+  }
+
+  void clickArrow(bool right, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    blockdump_test::clickArrow(s.hsb_move, right, mods);
+  }
+
+  ucst_long_scroller s;
+  std::vector<uint32_t> asked;
+  bool accept = true;
+};
+
+}  // namespace
+
+TEST_F(ScrollerTest, StartsEmptyInHexadecimalAndShowsValuesInEitherBase) {
+  EXPECT_TRUE(s.sle_value->text().isEmpty());
+  EXPECT_TRUE(s.cbx_hex->isChecked());
+  EXPECT_EQ(s.cbx_hex->text(), QStringLiteral("oX"));
+  s.uf_set_value(512);
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("00000200"));
+  s.cbx_hex->click();
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("512"));
+  s.cbx_hex->click();
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("00000200"));
+  s.uf_set_value(4294967295u);
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("FFFFFFFF"));
+  s.cbx_hex->click();
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("4294967295"));
+  EXPECT_TRUE(asked.empty()) << "changing the base asks nobody";
+  EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(ScrollerTest, ArrowsStepBy512AndAskTheOwnerFirst) {
+  s.uf_set_value(1024);
+  clickArrow(true);
+  EXPECT_EQ(asked, std::vector<uint32_t>{1536});
+  EXPECT_EQ(s.value(), 1536u);
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("00000600"));
+  clickArrow(false);
+  EXPECT_EQ(s.value(), 1024u);
+  EXPECT_EQ(s.hsb_move->value(), 5) << "the bar is only a pair of buttons";
+  accept = false;
+  clickArrow(false);
+  EXPECT_EQ(s.value(), 1024u);
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("00000400"));
+  EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(ScrollerTest, LeftAtZeroBeepsAndStillAsksForTheWrappedValue) {
+  s.uf_set_value(0);
+  accept = false;
+  s.lineleft();
+  EXPECT_EQ(asked, std::vector<uint32_t>{4294966784u});  // 2^32 - 512
+  EXPECT_EQ(beeps(), 2);
+  s.uf_set_value(100);
+  asked.clear();
+  s.lineleft();
+  EXPECT_EQ(asked, std::vector<uint32_t>{4294966884u});  // 2^32 - 412
+}
+
+TEST_F(ScrollerTest, RightPastTheTopIsRefusedWithoutAsking) {
+  s.uf_set_value(4294966784u);
+  s.lineright();
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(ScrollerTest, CtrlJumpsToZeroAndToTheMaximumLessOneStep) {
+  s.uf_set_max_value(5000);
+  s.uf_set_value(2048);
+  clickArrow(true, Qt::ControlModifier);
+  EXPECT_EQ(asked, std::vector<uint32_t>{4488});
+  EXPECT_EQ(s.value(), 4488u);
+  // Already there: not above the current value, refused without asking.
+  clickArrow(true, Qt::ControlModifier);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(beeps(), 1);
+  clickArrow(false, Qt::ControlModifier);
+  EXPECT_EQ(asked.back(), 0u);
+  EXPECT_EQ(s.value(), 0u);
+  // At 0 Ctrl+left beeps once and asks for 0 all the same.
+  clickArrow(false, Qt::ControlModifier);
+  EXPECT_EQ(asked.back(), 0u);
+  EXPECT_EQ(beeps(), 2);
+  // With no maximum set the target is 2^32 - 512.
+  ucst_long_scroller fresh;
+  std::vector<uint32_t> fresh_asked;
+  fresh.ue_modified_answer = [&](int32_t v) {
+    fresh_asked.push_back(static_cast<uint32_t>(v));
+    return int16_t{0};
+  };
+  fresh.uf_set_value(0);
+  fresh.lineright();
+  EXPECT_EQ(fresh_asked, std::vector<uint32_t>{512});
+}
+
+TEST_F(ScrollerTest, TypedHexadecimalIsFilledOnTheLeftAndReadInUpperCaseOnly) {
+  struct Case {
+    QString typed;
+    bool taken;
+    uint32_t value;
+  };
+  const std::vector<Case> cases = {
+      {QStringLiteral("1F"), true, 31},
+      {QStringLiteral("  200 "), true, 512},
+      {QStringLiteral("123456789"), true, 0x12345678},
+      {QStringLiteral("0017A600"), true, 1549824},
+      {QStringLiteral("1f"), false, 0},
+      {QStringLiteral(" 00000200"), false, 0},  // eight or more: the blank stays and fails
+      {QStringLiteral("G"), false, 0},
+      {QStringLiteral(""), false, 0},
+      {QStringLiteral("   "), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    testing_support::globalUi().clear();
+    asked.clear();
+    s.uf_set_value(4096);
+    type(c.typed);
+    if (c.taken) {
+      EXPECT_EQ(asked, std::vector<uint32_t>{c.value});
+      EXPECT_EQ(s.value(), c.value);
+      EXPECT_EQ(beeps(), 0);
+    } else {
+      EXPECT_TRUE(asked.empty());
+      EXPECT_EQ(beeps(), 1);
+      EXPECT_EQ(s.value(), 4096u);
+      EXPECT_EQ(s.sle_value->text(), QStringLiteral("00001000")) << "the value on show comes back";
+    }
+  }
+  // Accepted without the owner moving the scroller: the field keeps the text
+  // as filled in.
+  s.uf_set_value(0);
+  type(QStringLiteral("1F"));
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("0000001F"));
+}
+
+TEST_F(ScrollerTest, TypedDecimalIsANumberOrFallsBackToHexadecimal) {
+  s.cbx_hex->click();
+  s.uf_set_value(0);
+  type(QStringLiteral("1024"));
+  EXPECT_EQ(asked, std::vector<uint32_t>{1024});
+  EXPECT_FALSE(s.cbx_hex->isChecked());
+  type(QStringLiteral("4294967295"));
+  EXPECT_EQ(asked.back(), 4294967295u);
+  // Not a number: read as hexadecimal, and the base becomes hexadecimal.
+  type(QStringLiteral("1F"));
+  EXPECT_EQ(asked.back(), 31u);
+  EXPECT_TRUE(s.cbx_hex->isChecked());
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("1F")) << "the field stays as typed";
+  s.cbx_hex->click();
+  testing_support::globalUi().clear();
+  asked.clear();
+  type(QString());
+  type(QStringLiteral("x"));
+  type(QStringLiteral("inf"));
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(beeps(), 3);
+  EXPECT_FALSE(s.cbx_hex->isChecked());
+}
+
+TEST_F(ScrollerTest, AnEntryTheOwnerRefusesPutsThePreviousValueBack) {
+  s.uf_set_value(2048);
+  accept = false;
+  type(QStringLiteral("FFFF0000"));
+  EXPECT_EQ(asked, std::vector<uint32_t>{0xFFFF0000u});
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("00000800"));
+  EXPECT_EQ(s.value(), 2048u);
+  // The base that the entry switched to goes back too.
+  s.cbx_hex->click();
+  type(QStringLiteral("ABC"));
+  EXPECT_FALSE(s.cbx_hex->isChecked());
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("2048"));
+  // The next step starts from the value on show.
+  accept = true;
+  s.lineright();
+  EXPECT_EQ(asked.back(), 2560u);
+}
+
+TEST_F(ScrollerTest, WithoutAnOwnerEveryChangeIsRefused) {
+  ucst_long_scroller alone;
+  alone.uf_set_value(512);
+  alone.lineright();
+  EXPECT_EQ(alone.value(), 512u);
+  EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(ScrollerTest, AllScrollersShareOneConverter) {
+  const uint16_t before = ucst_long_scroller::ii_instance_cnt;
+  ASSERT_GE(before, 1);
+  {
+    ucst_long_scroller second;
+    EXPECT_EQ(ucst_long_scroller::ii_instance_cnt, before + 1);
+  }
+  EXPECT_EQ(ucst_long_scroller::ii_instance_cnt, before);
+  EXPECT_NE(ucst_long_scroller::inv_long, nullptr);
+}

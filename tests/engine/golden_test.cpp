@@ -1,0 +1,153 @@
+// The engine on real libraries made by the PowerBuilder product line
+// (../shared/realdata, absent on most machines: the tests skip then).
+//
+// GoldenProbeOutput runs tests/tools/engine_probe on each file and compares
+// its whole output with tests/engine/golden/FILE.txt; those files were
+// checked by hand against the bytes of the libraries. To see a difference,
+// the output of a failing run is kept in the build folder (golden-actual/).
+// To write a golden file after a deliberate change (and check it again):
+//   TZ=UTC build/tests/tools/engine_probe --dump --xref --vcs --chains FILE >
+//   tests/engine/golden/NAME.txt
+//
+// RealLibraryFacts checks the facts the folder's README states, through the
+// engine directly.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/unv_library.h"
+#include "engine/unv_rawdata_reader.h"
+#include "tests/fixtures/row_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kRealData = fs::path(VENDRAK_SOURCE_DIR) / ".." / "shared" / "realdata";
+const fs::path kGolden = fs::path(VENDRAK_SOURCE_DIR) / "tests" / "engine" / "golden";
+const fs::path kProbe = fs::path(VENDRAK_BINARY_DIR) / "tests" / "tools" / "engine_probe";
+
+struct RealFile {
+  const char* name;
+  size_t entries;
+  int nodes;
+  std::set<int> versions;
+  int32_t lib_start;
+};
+
+const RealFile kFiles[] = {
+    {"pb60_pbexamfn.pbd", 19, 1, {600}, 0},     {"pb70_pfcapp.pbl", 3, 1, {600}, 0},
+    {"pb60_pbexbm_p.exe", 14, 1, {600}, 23040}, {"pb80_peat.pbl", 88, 3, {400, 500, 600}, 0},
+    {"pb60_tutor_pb.pbl", 8, 1, {400}, 0},
+};
+
+std::string read_file(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+std::string run_probe(const fs::path& file) {
+  std::string cmd =
+      "\"" + kProbe.string() + "\" --dump --xref --vcs --chains \"" + file.string() + "\"";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return {};
+  std::string out;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  int status = ::pclose(p);
+  EXPECT_EQ(status, 0) << cmd;
+  return out;
+}
+
+class RealLibraries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::is_directory(kRealData)) GTEST_SKIP() << "no real libraries at " << kRealData;
+    ::setenv("TZ", "UTC", 1);
+  }
+};
+
+TEST_F(RealLibraries, GoldenProbeOutput) {
+  ASSERT_TRUE(fs::exists(kProbe)) << kProbe;
+  for (const RealFile& f : kFiles) {
+    SCOPED_TRACE(f.name);
+    const fs::path file = kRealData / f.name;
+    if (!fs::exists(file)) continue;
+    const std::string want = read_file(kGolden / (std::string(f.name) + ".txt"));
+    ASSERT_FALSE(want.empty()) << "no golden file for " << f.name;
+    const std::string have = run_probe(file);
+    if (have == want) continue;
+    std::istringstream a(have), b(want);
+    std::string la, lb;
+    int line = 0;
+    while (true) {
+      ++line;
+      bool ga = static_cast<bool>(std::getline(a, la)), gb = static_cast<bool>(std::getline(b, lb));
+      if (!ga && !gb) break;
+      if (!ga || !gb || la != lb) {
+        ADD_FAILURE() << "line " << line << "\n  probe:  " << (ga ? la : "<end>")
+                      << "\n  golden: " << (gb ? lb : "<end>");
+        break;
+      }
+    }
+    fs::path keep = fs::path(VENDRAK_BINARY_DIR) / "golden-actual";
+    fs::create_directories(keep);
+    std::ofstream(keep / (std::string(f.name) + ".txt"), std::ios::binary) << have;
+  }
+}
+
+TEST_F(RealLibraries, ReadmeFacts) {
+  for (const RealFile& f : kFiles) {
+    SCOPED_TRACE(f.name);
+    const fs::path file = kRealData / f.name;
+    if (!fs::exists(file)) continue;
+    unv_library lib;
+    lib.uf_set_filename(file.string());
+    fixtures::collected_rows<s_libentry> grid;
+    ASSERT_EQ(lib.uf_load_library_dump_fast(&grid), 1);
+    EXPECT_EQ(grid.rows.size(), f.entries);
+    std::set<int> versions;
+    for (const s_libentry& e : grid.rows) {
+      versions.insert(e.i_libversion);
+      EXPECT_EQ(e.i_blocks, 1) << e.s_objectname;
+      std::string data;
+      EXPECT_EQ(unv_rawdata_reader().uf_get_data(file.string(), e.ul_offset, data), 1);
+      EXPECT_EQ(data.size(), static_cast<size_t>(e.l_size)) << e.s_objectname;
+    }
+    EXPECT_EQ(versions, f.versions);
+
+    ASSERT_EQ(lib.uf_load_library_xref(), 1);
+    const auto& blocks = lib.uf_get_xref_blocks();
+    EXPECT_EQ(blocks.size(), fs::file_size(file) / 512);
+    int nodes = 0;
+    for (const s_xref_block& b : blocks) nodes += b.c_blocktype == "NOD*";
+    EXPECT_EQ(nodes, f.nodes);
+    EXPECT_EQ(lib.uf_get_xref_objects().size(), f.entries + (f.lib_start ? 4 : 3));
+    const int32_t header = f.lib_start / 512 + 1;
+    ASSERT_GE(blocks.size(), static_cast<size_t>(header + 2));
+    EXPECT_EQ(blocks[header - 1].c_blocktype, "HDR*");
+    EXPECT_EQ(blocks[header].c_blocktype, "FRE*");
+    EXPECT_EQ(blocks[header + 1].c_blocktype, "NOD*");
+    EXPECT_EQ(lib.uf_get_xref_info(header, 3), "HDR*; FRE*; NOD*");
+    if (f.lib_start) {
+      EXPECT_EQ(blocks.back().c_blocktype, "TRL*");
+      EXPECT_EQ(blocks.back().l_next_block2, header);
+      EXPECT_EQ(lib.uf_get_xref_info(header - 2, 4), "; HDR*; FRE*");
+    }
+
+    std::string vcs;
+    EXPECT_EQ(lib.uf_load_blocks_of_object_info(vcs), -1);
+  }
+}
+
+}  // namespace

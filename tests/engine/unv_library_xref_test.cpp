@@ -1,0 +1,296 @@
+// The block cross-reference: block rows, object list, owners, owner texts.
+#include <gtest/gtest.h>
+
+#include "engine/unv_library.h"
+#include "tests/engine/engine_test_util.h"
+#include "tests/fixtures/damage.h"
+#include "tests/fixtures/library_builder.h"
+
+namespace {
+
+using engine_test::block;
+using engine_test::dat_block;
+using engine_test::entry;
+using engine_test::node;
+using engine_test::put32;
+using engine_test::temp_file;
+
+template <class Row>
+class kept : public row_target<Row> {
+ public:
+  void reset() override { rows.clear(); }
+  void set_rows(const std::vector<Row>& r) override { rows = r; }
+  std::vector<Row> rows;
+};
+
+struct xref {
+  std::unique_ptr<temp_file> file;
+  unv_library lib;
+  int16_t rc = 0;
+  const std::vector<s_xref_block>& blocks() const { return lib.uf_get_xref_blocks(); }
+  const std::vector<s_xref_libentry>& objects() const { return lib.uf_get_xref_objects(); }
+  const s_xref_block& row(int32_t block) const { return blocks().at(block - 1); }
+  std::string owner(int32_t block) const {
+    int16_t i = row(block).i_object_idx;
+    return i ? objects().at(i - 1).s_objectname : "";
+  }
+};
+
+std::unique_ptr<xref> load(const std::string& bytes) {
+  auto x = std::make_unique<xref>();
+  x->file = std::make_unique<temp_file>(bytes);
+  x->lib.uf_set_filename(x->file->path());
+  x->rc = x->lib.uf_load_library_xref();
+  return x;
+}
+
+std::vector<std::string> object_names(const xref& x) {
+  std::vector<std::string> out;
+  for (const auto& o : x.objects()) out.push_back(o.s_objectname);
+  return out;
+}
+
+TEST(Xref, HostFileWithAnAppendedLibrary) {
+  fixtures::LibraryBuilder b;
+  b.host_prefix(23040);                         // S
+  b.add_entry("a.srw", std::string(700, 'a'));  // two data blocks
+  b.add_entry("b.srs", "b");
+  fixtures::Library lib = b.build();
+  auto x = load(lib.bytes);
+  ASSERT_EQ(x->rc, 1);
+  const int32_t h = 23040 / 512 + 1;
+  const int32_t n = static_cast<int32_t>(lib.bytes.size() / 512);
+  ASSERT_EQ(static_cast<int32_t>(x->blocks().size()), n);
+  for (int32_t k = 1; k < h; ++k) {
+    const s_xref_block& r = x->row(k);
+    EXPECT_EQ(r.l_blockid, k);
+    EXPECT_EQ(r.c_blocktype, "");
+    EXPECT_EQ(r.i_seq, 0);
+    EXPECT_EQ(r.i_object_idx, 0);
+    EXPECT_EQ(r.l_next_block, 0);
+    EXPECT_EQ(r.l_next_block2, 0);
+  }
+  EXPECT_EQ(x->row(h).c_blocktype, "HDR*");
+  EXPECT_EQ(x->row(h + 1).c_blocktype, "FRE*");
+  EXPECT_EQ(x->row(h + 2).c_blocktype, "NOD*");
+  for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(x->row(h + 2 + k).i_seq, k + 1);
+  EXPECT_EQ(x->row(h + 8).c_blocktype, "DAT*");
+  EXPECT_EQ(x->row(h + 8).i_seq, 0);  // the first block with another tag gets none
+  EXPECT_EQ(x->row(n).c_blocktype, "TRL*");
+  EXPECT_EQ(x->row(n).l_next_block2, h);
+  // The node buffer holds the node and the data block after it.
+  EXPECT_EQ(x->lib.uf_get_node().uf_get_count(), 1);
+  // Objects: pseudo-objects in the order of their tags, then the entries.
+  EXPECT_EQ(object_names(*x),
+            (std::vector<std::string>{"HDR*", "FRE*", "NOD*", "TRL*", "a.srw", "b.srs"}));
+  EXPECT_EQ(x->objects()[0].l_first_block, h);
+  EXPECT_EQ(x->objects()[3].l_first_block, n);
+  EXPECT_EQ(x->objects()[4].i_objectid, 5);
+  EXPECT_EQ(x->objects()[4].l_first_block,
+            static_cast<int32_t>(lib.entries[0].first_block / 512 + 1));
+  // Owners follow the chains.
+  for (uint32_t off : lib.entries[0].blocks) EXPECT_EQ(x->owner(off / 512 + 1), "a.srw");
+  EXPECT_EQ(x->row(lib.entries[0].blocks[0] / 512 + 1).l_next_block,
+            static_cast<int32_t>(lib.entries[0].blocks[1] / 512 + 1));
+  for (int32_t k = h + 3; k <= h + 7; ++k) EXPECT_EQ(x->owner(k), "") << k;
+
+  // Owners of runs of blocks.
+  const int32_t last_data = n - 1;
+  struct Case {
+    int32_t block;
+    int16_t size;
+    std::string text;
+  };
+  const Case cases[] = {
+      {h, 3, "HDR*; FRE*; NOD*"},
+      {h - 2, 4, "; HDR*; FRE*"},
+      {last_data, 3, "b.srs; TRL*; read over EOF?"},
+      {h + 3, 5, ""},
+      {n + 1, 1, ""},
+      {0, 2, ""},
+      {-5, 2, ""},
+      {h, 0, ""},
+      {h, -1, ""},
+      {n, 4, "TRL*; read over EOF?; read over EOF?; read over EOF?"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(x->lib.uf_get_xref_info(c.block, c.size), c.text) << c.block << "," << c.size;
+}
+
+TEST(Xref, OwnerRepeatsOnlyWhenAnotherNameCameBetween) {
+  // Blocks: HDR 1, FRE 2, NOD 3-8, a: 9 and 11, b: 10, c: 12 (unowned 13).
+  std::string f = block("HDR*") + block("FRE*") +
+                  node(0, 0, 0, entry("a", 4096) + entry("b", 4608) + entry("c", 5632));
+  f += dat_block(5120, 1) + dat_block(0, 1) + dat_block(0, 1) + dat_block(0, 1) + block("DAT*");
+  auto x = load(f);
+  EXPECT_EQ(x->lib.uf_get_xref_info(9, 3), "a; b; a");
+  EXPECT_EQ(x->lib.uf_get_xref_info(11, 3), "a; c");
+  EXPECT_EQ(x->lib.uf_get_xref_info(12, 2), "c");
+  EXPECT_EQ(x->lib.uf_get_xref_info(13, 1), "");
+}
+
+TEST(Xref, ShortFileAndNodeSequences) {
+  // 1,000 bytes starting with a header: one row; the last 488 bytes are not listed.
+  auto x = load(block("HDR*") + std::string(488, 'x'));
+  EXPECT_EQ(x->rc, 1);
+  EXPECT_EQ(x->blocks().size(), 1u);
+  // A node followed directly by another node, then untagged blocks to the end.
+  std::string f =
+      block("HDR*") + node(0, 0, 0, "") + node(0, 0, 0, "") + std::string(512 * 4, '\0');
+  x = load(f);
+  ASSERT_EQ(x->blocks().size(), 1u + 6 + 10);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(x->row(2 + k).i_seq, k + 1);
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(x->row(8 + k).i_seq, k + 1);  // runs on past 6
+  EXPECT_EQ(x->lib.uf_get_node().uf_get_count(), 2);
+  EXPECT_EQ(object_names(*x), (std::vector<std::string>{"HDR*", "NOD*"}));
+  EXPECT_EQ(x->row(2).i_object_idx, 2);
+  EXPECT_EQ(x->row(8).i_object_idx, 2);
+}
+
+TEST(Xref, NextBlockNumbers) {
+  std::string nod = node(4096, 0, 0x2001, "");
+  std::string fre = block("FRE*");
+  put32(fre, 4, 0x80000000u);  // negative: kept as it is
+  std::string trl = block("TRL*");
+  put32(trl, 4, 0);
+  std::string hdr = block("HDR*");
+  put32(hdr, 4, 4096);  // a header takes no next block
+  std::string f = hdr + fre + nod + dat_block(513, 1) + dat_block(0xFFFFFFFFu, 1) + trl;
+  auto x = load(f);
+  ASSERT_EQ(x->blocks().size(), 11u);
+  EXPECT_EQ(x->row(1).l_next_block, 0);
+  EXPECT_EQ(x->row(2).l_next_block, INT32_MIN);
+  EXPECT_EQ(x->row(3).l_next_block, 9);  // left child at 4096
+  EXPECT_EQ(x->row(3).l_next_block2, 0x2001 / 512 + 1);
+  EXPECT_EQ(x->row(9).l_next_block, 2);  // 513 is inside block 2
+  EXPECT_EQ(x->row(10).l_next_block, -1);
+  EXPECT_EQ(x->row(11).l_next_block2, 0);
+}
+
+TEST(Xref, ObjectListFollowsTheFileOrderOfTheNodes) {
+  // Root at 1024 links left to the node at 7168, right to the one at 4096;
+  // the entry dump walks root, left, right, the cross-reference goes by file order.
+  std::string f = block("HDR*") + block("FRE*") + node(7168, 0, 4096, entry("r.srs", 0)) +
+                  node(0, 1024, 0, entry("b.srs", 0)) + node(0, 1024, 0, entry("a.srs", 0));
+  auto x = load(f);
+  EXPECT_EQ(object_names(*x),
+            (std::vector<std::string>{"HDR*", "FRE*", "NOD*", "r.srs", "b.srs", "a.srs"}));
+  unv_library& lib = x->lib;
+  ASSERT_EQ(lib.uf_load_library_dump_fast(nullptr), 1);
+  std::vector<std::string> dumped;
+  for (const auto& r : lib.uf_get_libentries()) dumped.push_back(r.s_objectname);
+  EXPECT_EQ(dumped, (std::vector<std::string>{"r.srs", "a.srs", "b.srs"}));
+}
+
+TEST(Xref, EntryFirstBlocksAndOwnerWalks) {
+  struct Case {
+    uint32_t offset;
+    int32_t first_block;
+  };
+  const Case cases[] = {
+      {0, 1}, {4096, 9}, {4700, 10}, {0xFFFFFE00u, 0}, {0xFFFFFFFFu, 0}, {0x80000000u, -4194303},
+  };
+  for (const Case& c : cases) {
+    std::string f = block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", c.offset)) +
+                    dat_block(0, 1) + dat_block(0, 1);
+    auto x = load(f);
+    ASSERT_EQ(x->objects().size(), 4u);
+    EXPECT_EQ(x->objects()[3].l_first_block, c.first_block) << c.offset;
+    if (c.first_block >= 1) {
+      EXPECT_EQ(x->owner(c.first_block), "e") << c.offset;
+    }
+  }
+  // Offset 0: block 1, the header block, is marked with the entry.
+  std::string f = block("HDR*") + block("FRE*") + node(0, 0, 0, entry("zero", 0));
+  auto x = load(f);
+  EXPECT_EQ(x->owner(1), "zero");
+}
+
+TEST(Xref, LoopsAndChainsPastTheEnd) {
+  // a: 9 -> 10 -> 9 (loop); b: 11 -> past the end; c shares b's chain and
+  // comes later in the list, so it keeps the shared block.
+  std::string f = block("HDR*") + block("FRE*") +
+                  node(0, 0, 0, entry("a", 4096) + entry("b", 5120) + entry("c", 5120));
+  f += dat_block(4608, 1) + dat_block(4096, 1) + dat_block(0x7FFFFE00u, 1);
+  auto x = load(f);
+  ASSERT_EQ(x->blocks().size(), 11u);
+  EXPECT_EQ(x->owner(9), "a");
+  EXPECT_EQ(x->owner(10), "a");
+  EXPECT_EQ(x->owner(11), "c");
+  // The free-space chain: each FRE* block the walk reaches.
+  fixtures::LibraryBuilder b;
+  b.free_blocks(3);
+  b.add_entry("e.srs", "x");
+  fixtures::Library lib = b.build();
+  x = load(lib.bytes);
+  for (uint32_t off : lib.free_blocks) EXPECT_EQ(x->owner(off / 512 + 1), "FRE*");
+  // Version-control records' chain: no owner.
+  fixtures::LibraryBuilder v;
+  v.add_entry("e.srs", "x");
+  v.add_vcs_record({"lib.pbl", "w_main.srw", "joe", 'c'});
+  lib = v.build();
+  x = load(lib.bytes);
+  ASSERT_FALSE(lib.vcs_blocks.empty());
+  EXPECT_EQ(x->owner(lib.vcs_blocks[0] / 512 + 1), "");
+}
+
+TEST(Xref, NoLibraryAndFailures) {
+  auto x = load(std::string(4096, 'M'));
+  EXPECT_EQ(x->rc, 1);
+  EXPECT_TRUE(x->blocks().empty());
+  EXPECT_TRUE(x->objects().empty());
+  EXPECT_EQ(x->lib.uf_get_xref_info(1, 1), "");
+  // A library that does not start on a block boundary of its host file.
+  fixtures::LibraryBuilder b;
+  b.host_prefix(1000);
+  b.add_entry("e.srs", "x");
+  x = load(b.build().bytes);
+  EXPECT_EQ(x->rc, 1);
+  EXPECT_FALSE(x->blocks().empty());
+  EXPECT_TRUE(x->objects().empty());
+  for (const auto& r : x->blocks()) EXPECT_EQ(r.c_blocktype, "");
+  // The file has gone: -1 and the rows of the last load remain.
+  x = load(block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0)));
+  ASSERT_EQ(x->blocks().size(), 8u);
+  x->lib.uf_set_filename(x->file->dir() + "/gone.pbl");
+  EXPECT_EQ(x->lib.uf_load_library_xref(), -1);
+  EXPECT_EQ(x->blocks().size(), 8u);
+  EXPECT_EQ(x->objects().size(), 4u);
+  unv_library empty;
+  EXPECT_EQ(empty.uf_load_library_xref(), -1);
+}
+
+TEST(Xref, RowsGoToTheTargets) {
+  auto x = load(block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0)));
+  kept<s_xref_block> blocks;
+  kept<s_xref_libentry> objects;
+  EXPECT_EQ(x->lib.uf_get_xref_data(&blocks, &objects), 1);
+  EXPECT_EQ(blocks.rows.size(), 8u);
+  EXPECT_EQ(objects.rows.size(), 4u);
+  EXPECT_EQ(x->lib.uf_get_xref_data(nullptr, &objects), 1);
+  EXPECT_EQ(x->lib.uf_get_xref_data(&blocks, nullptr), 1);
+}
+
+TEST(Xref, ObjectListHoldsAtMost32767Objects) {
+  // One node whose entry list runs on through untagged blocks.
+  std::string entries;
+  for (int i = 0; i < 33000; ++i) entries += entry("e", 0);
+  std::string f = block("HDR*") + node(0, 0, 0, entries);
+  f.resize((f.size() + 511) / 512 * 512);
+  auto x = load(f);
+  ASSERT_EQ(x->objects().size(), 32767u);
+  EXPECT_EQ(x->objects().back().i_objectid, 32767);
+  EXPECT_EQ(x->objects()[2].s_objectname, "e");
+}
+
+TEST(Xref, NodeBufferKeepsOnlyItsEntryList) {
+  // A node without entries followed by many untagged blocks: its buffer
+  // keeps no more than the node's head.
+  std::string f = block("HDR*") + node(0, 0, 0, "") + std::string(512 * 200, '\0');
+  auto x = load(f);
+  ASSERT_EQ(x->lib.uf_get_node().uf_get_count(), 1);
+  EXPECT_LE(x->lib.uf_get_node().uf_get_node_buffer(1).size(), 512u);
+  EXPECT_EQ(x->row(201).i_seq, 200);
+}
+
+}  // namespace
