@@ -8,11 +8,11 @@
 #include "engine/unv_pbtypes.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
+#include "services/unv_dw_sort_srv.h"
 #include "views/grid_rows.h"
 #include "views/m_popup.h"
 #include "views/view_hooks.h"
 #include "views/w_s_library_xref.h"
-#include "services/unv_dw_sort_srv.h"
 
 int16_t udw_pbl_dump::si_instance_cnt = 0;
 unv_pbtypes* udw_pbl_dump::inv_pbtypes = nullptr;

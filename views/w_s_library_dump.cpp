@@ -8,9 +8,9 @@
 
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
-#include "views/udw_pbl_dump.h"
 #include "services/unv_dw_grid_srv.h"
 #include "services/unv_dw_sort_srv.h"
+#include "views/udw_pbl_dump.h"
 
 w_s_library_dump::w_s_library_dump(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("w_s_library_dump"));

@@ -23,8 +23,8 @@ TEST(NamedEvent, TriggerRunsAnEventOfTheClassOrAnAncestor) {
 
 TEST(NamedEvent, OnlyArgumentFreeInvokableMembersAreEvents) {
   named_event_derived receiver;
-  for (const char* name : {"a_slot", "deleteLater", "destroyed", "ue_with_argument", "ue_missing",
-                           "", "ue_own()"}) {
+  for (const char* name :
+       {"a_slot", "deleteLater", "destroyed", "ue_with_argument", "ue_missing", "", "ue_own()"}) {
     EXPECT_FALSE(platform::hasEvent(&receiver, QString::fromUtf8(name))) << name;
     EXPECT_EQ(platform::triggerEvent(&receiver, QString::fromUtf8(name)), -1) << name;
   }
