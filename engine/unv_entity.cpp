@@ -122,20 +122,28 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
 
 int16_t unv_entity::uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
                                               std::vector<s_xref_block>& astr_xref_block) {
+  std::vector<int32_t> next(astr_xref_block.size());
+  for (size_t i = 0; i < next.size(); ++i) next[i] = astr_xref_block[i].l_next_block;
+  return uf_build_xref_information(astr_xref_libentry, astr_xref_block, next);
+}
+
+int16_t unv_entity::uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
+                                              std::vector<s_xref_block>& astr_xref_block,
+                                              const std::vector<int32_t>& next) {
   // Objects are walked from the last to the first, and a walk stops at the
   // first block that a later object (or this walk) already holds: everything
   // behind that block was reached by that later walk too and keeps its owner.
-  // So each block is marked once and a loop ends where it closes.
-  const int64_t blocks = static_cast<int64_t>(astr_xref_block.size());
-  std::vector<bool> held(astr_xref_block.size(), false);
+  // So each block is marked once and a loop ends where it closes. The walks
+  // run over the compact list of next-block numbers.
+  const int64_t blocks = static_cast<int64_t>(std::min(astr_xref_block.size(), next.size()));
+  std::vector<bool> held(static_cast<size_t>(blocks), false);
   for (size_t k = astr_xref_libentry.size(); k-- > 0;) {
-    const int16_t owner = static_cast<int16_t>(k + 1);
+    const int16_t id = static_cast<int16_t>(k + 1);
     int64_t block = astr_xref_libentry[k].l_first_block;
     while (block >= 1 && block <= blocks && !held[block - 1]) {
       held[block - 1] = true;
-      s_xref_block& row = astr_xref_block[block - 1];
-      row.i_object_idx = owner;
-      block = row.l_next_block;
+      astr_xref_block[block - 1].i_object_idx = id;
+      block = next[block - 1];
     }
   }
   return 1;
