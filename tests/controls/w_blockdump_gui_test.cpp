@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstdio>
 #include <map>
 
+#include "controls/layout_units.h"
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
 #include "tests/controls/blockdump_util.h"
@@ -153,6 +155,71 @@ class BlockDumpTest : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(BlockDumpTest, LayoutTextsAndPaneColours) {
+  namespace lu = layout_units;
+  w_blockdump fresh;
+  EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Dump of Block"));
+  EXPECT_EQ(fresh.cbx_autocolor->text(), QStringLiteral("AutoColor"));
+  EXPECT_EQ(fresh.ddlb_style->currentText(), QStringLiteral("(None)"));
+  EXPECT_FALSE(fresh.ddlb_style->isEditable());
+  EXPECT_EQ(fresh.pos(), QPoint(lu::x(1189), lu::y(556)));
+  EXPECT_EQ(fresh.size(), QSize(lu::x(2144), lu::y(2112)));
+  auto at = [](int x, int y, int width, int height) {
+    return QRect(lu::x(x), lu::y(y), lu::x(width), lu::y(height));
+  };
+  struct Part {
+    QWidget* part;
+    QRect where;
+  };
+  const QRect style = fresh.ddlb_style->geometry();
+  for (const Part& p : std::vector<Part>{
+           {fresh.cbx_autocolor, at(1010, 28, 421, 80)},
+           {fresh.ddlb_style, QRect(lu::x(1458), lu::y(20), lu::x(635), style.height())},
+           {fresh.uo_data, at(1513, 152, 562, 1808)},
+           {fresh.uo_hexdata, at(338, 152, 1175, 1808)},
+           {fresh.uo_long_edit, at(0, 0, 974, 132)},
+           {fresh.uo_offset, at(27, 152, 311, 1808)},
+           {fresh.sle_dummy, at(9, 132, 2085, 1860)},
+       }) {
+    SCOPED_TRACE(p.part->objectName().toStdString());
+    EXPECT_EQ(p.part->geometry(), p.where);
+  }
+  // The rows of a block fit their panes as laid out, without wrapping or
+  // clipping.
+  blockdump_test::LibraryFile f;
+  blockdump_test::writeLibrary(f);
+  auto r = std::make_shared<unv_block_reader>();
+  r->uf_set_filename(f.path);
+  fresh.wf_set_block_reader(r);
+  ASSERT_EQ(fresh.wf_read_block(0), 1);
+  fresh.show();
+  QApplication::processEvents();
+  for (ucst_ms_rte* pane : {fresh.uo_offset, fresh.uo_hexdata, fresh.uo_data}) {
+    SCOPED_TRACE(pane->objectName().toStdString());
+    QTextDocument* doc = pane->window()->document();
+    EXPECT_EQ(doc->blockCount(), 32);
+    EXPECT_LE(doc->idealWidth(), pane->window()->viewport()->width());
+    EXPECT_LE(doc->size().height(), pane->window()->viewport()->height());
+  }
+  // Text colours: offsets dark red, characters dark blue, hexadecimal digits
+  // in the window-text colour; all on white.
+  struct Colours {
+    ucst_ms_rte* pane;
+    uint32_t text;
+  };
+  for (const Colours& c : std::vector<Colours>{{fresh.uo_offset, 0x00000080},
+                                               {fresh.uo_data, 0x00800000},
+                                               {fresh.uo_hexdata, ucst_ms_rte::kWindowText}}) {
+    SCOPED_TRACE(c.pane->objectName().toStdString());
+    EXPECT_EQ(c.pane->textcolor, c.text);
+    EXPECT_EQ(c.pane->backcolor, 0x00FFFFFFu);
+    QTextCursor cur(c.pane->window()->document());
+    cur.setPosition(1);
+    EXPECT_EQ(cur.charFormat().foreground().color(),
+              platform::RichEdit::toQColor(c.text, c.pane->window()->palette()));
+  }
+}
+
 TEST_F(BlockDumpTest, ShowsEveryKindOfBlockAndColoursItsFieldsWithAutoColor) {
   window->cbx_autocolor->setChecked(true);
   ASSERT_TRUE(file.lib.trailer.has_value());
@@ -212,6 +279,9 @@ TEST_F(BlockDumpTest, TheRowFormatOfOneRow) {
             QStringLiteral("14151F20 80E9FF00 09017E81 9FA03031"));
   EXPECT_EQ(window->uo_data->copytext(false),
             QString::fromUtf16(u" \x15\x1F \u20AC\u00E9\u00FF   ~\x81\u0178\u00A001"));
+  // A length beyond the bytes given shows only the rows that are there.
+  window->wf_show_block(0, 512, row);
+  EXPECT_EQ(window->uo_offset->copytext(false), QStringLiteral("00000000"));
   // The hourglass shows while the panes are filled.
   const auto& pointers = testing_support::globalUi().pointers;
   ASSERT_GE(pointers.size(), 2u);
@@ -264,10 +334,12 @@ TEST_F(BlockDumpTest, HexadecimalAndDecimalEntry) {
   type(QStringLiteral("00000A13"));
   expectShows(0xA13);
   EXPECT_EQ(beeps(), 0);
-  // Lower case is refused and the value on show comes back.
+  // Lower case cannot be read: one beep, the field keeps the entry as filled
+  // in, and the block and the offset stay.
   type(QStringLiteral("c00"));
   EXPECT_EQ(beeps(), 1);
-  EXPECT_EQ(field(), QStringLiteral("00000A13"));
+  EXPECT_EQ(field(), QStringLiteral("00000c00"));
+  EXPECT_EQ(window->uo_long_edit->value(), 0xA13u);
   expectShows(0xA13);
   // Decimal.
   window->uo_long_edit->cbx_hex->click();
@@ -384,6 +456,12 @@ TEST_F(BlockDumpTest, OneWindowPerGridAndTheLentReaderIsShared) {
   const uint16_t windows = w_blockdump::ii_instance_cnt;
   EXPECT_GE(windows, 2);
 
+  // Lending no reader takes the lent one back.
+  other->wf_set_block_reader(nullptr);
+  EXPECT_EQ(other->wf_read_block(512), -1);
+  EXPECT_EQ(other->windowTitle(), QStringLiteral("Dump of Block"));
+  other->wf_set_block_reader(reader);
+
   // The grid goes first: the windows still read; when both have closed the
   // reader, and with it the file, is gone.
   std::weak_ptr<unv_block_reader> watch = reader;
@@ -422,4 +500,27 @@ TEST_F(BlockDumpTest, TheWindowReportsItsActivationToTheMenu) {
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(focus_requests, 1);
   w_blockdump::menu_routing = {};
+}
+
+TEST(BlockDumpRealDataTest, ShowsTheHeaderAndTheFirstNodeOfARealLibrary) {
+  const std::string path = "/work/shared/realdata/pb80_peat.pbl";
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no real libraries here";
+  const QByteArray bytes = f.read(2048);
+  ASSERT_EQ(bytes.size(), 2048);
+  auto reader = std::make_shared<unv_block_reader>();
+  reader->uf_set_filename(path);
+  QPointer<w_blockdump> window;
+  w_blockdump::open(window, nullptr)->wf_set_block_reader(reader);
+  window->cbx_autocolor->setChecked(true);
+  for (uint32_t offset : {0u, 1024u}) {
+    ASSERT_EQ(window->wf_read_block(static_cast<int32_t>(offset)), 1);
+    const std::string_view block(bytes.constData() + offset, 512);
+    const PaneTexts want = expectedPanes(block, offset);
+    EXPECT_EQ(window->uo_hexdata->copytext(false), want.hex);
+    EXPECT_EQ(window->uo_data->copytext(false), want.chars);
+    EXPECT_EQ(window->ddlb_style->currentText(), offset == 0 ? "HDR*" : "NOD*");
+    expectColouring(*window, window->ddlb_style->currentText());
+  }
+  delete window.data();
 }
