@@ -7,6 +7,7 @@
 
 #include "engine/unv_long.h"
 #include "platform/file/file.h"
+#include "platform/file/file_view.h"
 
 namespace {
 
@@ -24,19 +25,37 @@ int32_t s32_at(const std::string& b, size_t pos) {
   return static_cast<int32_t>(u16_at(b, pos) | u16_at(b, pos + 2) << 16);
 }
 
-// Reads up to `size` bytes at `offset`; empty when the position cannot be
-// reached or nothing is there.
-std::string read_at(int16_t file, int32_t offset, int32_t size) {
-  std::string data;
-  if (platform::file_seek(file, offset, platform::seek_from::beginning) != offset) return data;
-  if (platform::file_read(file, data, size) < 1) data.clear();
-  return data;
-}
+// Reads pieces of the open file: through a view of it when the system gives
+// one (a piece costs a copy), else with a positioned stream read.
+class piece_reader {
+ public:
+  explicit piece_reader(int16_t file) : file_(file) { view_.open(file); }
+
+  // Up to `size` bytes at `offset`; empty when the position cannot be
+  // reached or nothing is there.
+  std::string at(int64_t offset, int32_t size) {
+    std::string data;
+    if (offset < 0 || size <= 0) return data;
+    if (view_.is_open()) {
+      data.resize(static_cast<size_t>(size));
+      const int64_t n = view_.copy(offset, data.data(), size);
+      data.resize(n > 0 ? static_cast<size_t>(n) : 0);
+      return data;
+    }
+    if (platform::file_seek(file_, offset, platform::seek_from::beginning) != offset) return data;
+    if (platform::file_read(file_, data, size) < 1) data.clear();
+    return data;
+  }
+
+ private:
+  int16_t file_;
+  platform::file_view view_;
+};
 
 // The eight bytes at `data_offset` of an entry's data, following its data
 // chain from the first block `first` (already read). Empty when the chain
 // ends (or loops) before them.
-std::string chain_bytes(int16_t file, const std::string& first, int64_t data_offset) {
+std::string chain_bytes(piece_reader& reader, const std::string& first, int64_t data_offset) {
   std::string out;
   std::string block = first;
   std::unordered_set<int32_t> seen;
@@ -54,7 +73,7 @@ std::string chain_bytes(int16_t file, const std::string& first, int64_t data_off
     }
     const int32_t next = s32_at(block, 4);
     if (next <= 0 || !seen.insert(next).second) return {};
-    block = read_at(file, next, k_block);
+    block = reader.at(next, k_block);
     if (block.size() < static_cast<size_t>(k_block)) return {};
   }
   return {};
@@ -65,6 +84,7 @@ std::string chain_bytes(int16_t file, const std::string& first, int64_t data_off
 void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
                                             std::vector<s_libentry>& astr_libentry) {
   unv_long value;
+  piece_reader reader(ai_filenum);
   // The blocks are read in file order: the rows come out the same whatever
   // the order, and the file is read forwards.
   std::vector<size_t> order(astr_libentry.size());
@@ -78,7 +98,7 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
     if (row.ul_offset == 0) continue;
     // One block is read; a comment that runs on past it reads on into the
     // bytes that follow the block in the file, up to one stream read.
-    std::string block = read_at(ai_filenum, row.ul_offset, k_block);
+    std::string block = reader.at(row.ul_offset, k_block);
     if (block.size() < 4 || block.compare(0, 4, "DAT*") != 0) continue;
 
     const bool v500 = row.i_libversion >= 500;
@@ -93,7 +113,7 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
         times = block.size() > 22 ? block.substr(22, 8) : std::string();
       } else {
         // The object's data, with its header, begins after the comment.
-        times = chain_bytes(ai_filenum, block, comment_len + 12);
+        times = chain_bytes(reader, block, comment_len + 12);
       }
       if (!times.empty()) {
         value.uf_set_reverse_from_blob(times, 1);
@@ -105,11 +125,9 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
     if (with_comment && row.i_comment_len >= 1) {
       const size_t want = std::min<size_t>(k_data + row.i_comment_len, platform::k_stream_chunk);
       size_t nul = block.find('\0', k_data);
-      if (nul == std::string::npos && want > block.size() && block.size() == k_block) {
-        std::string rest;
-        if (platform::file_read(ai_filenum, rest, static_cast<int32_t>(want - block.size())) > 0)
-          block += rest;
-      }
+      if (nul == std::string::npos && want > block.size() && block.size() == k_block)
+        block += reader.at(static_cast<int64_t>(row.ul_offset) + k_block,
+                           static_cast<int32_t>(want - block.size()));
       if (block.size() > static_cast<size_t>(k_data)) {
         std::string_view text(block);
         text = text.substr(k_data, std::min(want, block.size()) - k_data);
@@ -122,20 +140,28 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
 
 int16_t unv_entity::uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
                                               std::vector<s_xref_block>& astr_xref_block) {
+  std::vector<int32_t> next(astr_xref_block.size());
+  for (size_t i = 0; i < next.size(); ++i) next[i] = astr_xref_block[i].l_next_block;
+  return uf_build_xref_information(astr_xref_libentry, astr_xref_block, next);
+}
+
+int16_t unv_entity::uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
+                                              std::vector<s_xref_block>& astr_xref_block,
+                                              const std::vector<int32_t>& next) {
   // Objects are walked from the last to the first, and a walk stops at the
   // first block that a later object (or this walk) already holds: everything
   // behind that block was reached by that later walk too and keeps its owner.
-  // So each block is marked once and a loop ends where it closes.
-  const int64_t blocks = static_cast<int64_t>(astr_xref_block.size());
-  std::vector<bool> held(astr_xref_block.size(), false);
+  // So each block is marked once and a loop ends where it closes. The walks
+  // run over the compact list of next-block numbers.
+  const int64_t blocks = static_cast<int64_t>(std::min(astr_xref_block.size(), next.size()));
+  std::vector<bool> held(static_cast<size_t>(blocks), false);
   for (size_t k = astr_xref_libentry.size(); k-- > 0;) {
-    const int16_t owner = static_cast<int16_t>(k + 1);
+    const int16_t id = static_cast<int16_t>(k + 1);
     int64_t block = astr_xref_libentry[k].l_first_block;
     while (block >= 1 && block <= blocks && !held[block - 1]) {
       held[block - 1] = true;
-      s_xref_block& row = astr_xref_block[block - 1];
-      row.i_object_idx = owner;
-      block = row.l_next_block;
+      astr_xref_block[block - 1].i_object_idx = id;
+      block = next[block - 1];
     }
   }
   return 1;

@@ -2,19 +2,31 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #include "engine/unv_block_reader.h"
 #include "engine/unv_entity.h"
 #include "engine/unv_rawdata_reader.h"
 #include "platform/file/file.h"
+#include "platform/file/file_view.h"
+
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
 constexpr int32_t k_block = 512;
 constexpr int32_t k_node = 3072;
 
+inline int32_t s32_fast(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);  // the format is little-endian, as is every machine we build for
+  return static_cast<int32_t>(v);
+}
+
 int32_t s32_at(std::string_view b, size_t pos) {
+  if (pos + 4 <= b.size()) return s32_fast(b.data() + pos);
   uint32_t v = 0;
   for (size_t k = 0; k < 4; ++k)
     if (pos + k < b.size())
@@ -31,15 +43,28 @@ int32_t block_number(int32_t offset) {
 // none of the five block kinds.
 enum class tag { none, hdr, fre, nod, dat, trl };
 
+constexpr uint32_t tag_word(const char (&t)[5]) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(t[0])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(t[1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(t[2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(t[3])) << 24;
+}
+
 tag tag_of(const char* b) {
-  if (b[3] != '*') return tag::none;
-  const std::string_view t(b, 3);
-  if (t == "DAT") return tag::dat;
-  if (t == "NOD") return tag::nod;
-  if (t == "FRE") return tag::fre;
-  if (t == "HDR") return tag::hdr;
-  if (t == "TRL") return tag::trl;
-  return tag::none;
+  switch (static_cast<uint32_t>(s32_fast(b))) {
+    case tag_word("DAT*"):
+      return tag::dat;
+    case tag_word("NOD*"):
+      return tag::nod;
+    case tag_word("FRE*"):
+      return tag::fre;
+    case tag_word("HDR*"):
+      return tag::hdr;
+    case tag_word("TRL*"):
+      return tag::trl;
+    default:
+      return tag::none;
+  }
 }
 
 const char* tag_text(tag t) {
@@ -164,52 +189,100 @@ int16_t unv_library::uf_add_xref_object(const std::string& as_blocktype, int32_t
   return id;
 }
 
-void unv_library::scan(int16_t file) {
-  // The file is read from offset 0 in large sequential chunks and cut into
-  // blocks in memory; the rows come out as from reads of any size that each
-  // start at the first block not yet taken.
+void unv_library::scan(int16_t file, std::vector<int32_t>& next) {
+  // Every whole block from offset 0 on, in file order. Only the head of a
+  // block (tag and pointers) is needed, except for the blocks that join a
+  // node buffer; the rows come out as from reads of any size that each start
+  // at the first block not yet taken, and a read that fails ends the scan.
   const int64_t length = platform::file_length(is_filename);
-  const int64_t expected = length > 0 ? length / k_block : 0;
-  istr_xref_block.reserve(static_cast<size_t>(std::min<int64_t>(expected, INT32_MAX)));
-  const int64_t chunk = std::clamp<int64_t>(expected / 16, 64, 2048) * k_block;  // 32 KiB .. 1 MiB
-  std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(chunk)]);
-  platform::file_seek(file, 0, platform::seek_from::beginning);
+  const int64_t expected = std::min<int64_t>(length > 0 ? length / k_block : 0, INT32_MAX);
+  istr_xref_block.reserve(static_cast<size_t>(expected));
+  next.reserve(static_cast<size_t>(expected));
 
   int32_t count = 0;
   tag last = tag::none;
   int32_t seq = 0;
   int16_t pseudo[6] = {};  // object position of each pseudo-object
+  // Whether block `t` joins the current node buffer (and so is needed whole).
+  auto joins_node = [&](tag t) {
+    return t == tag::nod || (last == tag::nod && inv_node.uf_needs_blocks());
+  };
+  auto take = [&](tag t, const char* b, std::string_view whole) {
+    ++count;
+    if (t == tag::nod) {
+      inv_node.uf_first_block(whole);
+      seq = 0;
+    } else if (last == tag::nod && !whole.empty()) {
+      inv_node.uf_add_block(whole);
+    }
+    if (t != tag::none) last = t;
+    int32_t next_block = 0, next_block2 = 0;
+    int16_t owner = 0;
+    switch (t) {
+      case tag::dat:
+      case tag::fre:
+        next_block = block_number(s32_fast(b + 4));
+        break;
+      case tag::nod:
+        next_block = block_number(s32_fast(b + 4));
+        next_block2 = block_number(s32_fast(b + 12));
+        break;
+      case tag::trl:
+        next_block2 = block_number(s32_fast(b + 4));
+        break;
+      case tag::hdr:
+      case tag::none:
+        break;
+    }
+    if (t == tag::hdr || t == tag::nod || t == tag::fre || t == tag::trl) {
+      int16_t& pos = pseudo[static_cast<int>(t)];
+      if (pos == 0) pos = uf_add_xref_object(tag_text(t), count);
+      owner = pos;
+    }
+    const int16_t seq_here = last == tag::nod ? static_cast<int16_t>(++seq) : int16_t{0};
+    istr_xref_block.emplace_back(count,
+                                 t == tag::none ? std::string() : std::string(tag_text(t), 4),
+                                 seq_here, owner, next_block, next_block2);
+    next.push_back(next_block);
+  };
+
+  constexpr int64_t k_run = 2048;  // blocks per step (1 MiB of file)
+  platform::file_view view;
+  if (view.open(file)) {
+    constexpr int64_t k_head = 16;
+    std::unique_ptr<char[]> heads(new char[k_run * k_head]);
+    char whole[k_block];
+    const int64_t total = std::min<int64_t>(view.size() / k_block, INT32_MAX);
+    for (int64_t first = 0; first < total; first += k_run) {
+      const int64_t want = std::min(k_run, total - first);
+      const int64_t got = view.copy_heads(first * k_block, k_block, k_head, want, heads.get());
+      if (got <= 0) return;
+      for (int64_t k = 0; k < got; ++k) {
+        const char* h = heads.get() + k * k_head;
+        const tag t = tag_of(h);
+        std::string_view data;
+        if (joins_node(t)) {
+          if (view.copy((first + k) * k_block, whole, k_block) != k_block) return;
+          data = std::string_view(whole, k_block);
+        }
+        take(t, h, data);
+      }
+      if (got < want) return;
+    }
+    return;
+  }
+  // Without a view: large sequential reads, cut into blocks in memory.
+  const int64_t chunk = std::clamp<int64_t>(expected / 16, 8, k_run) * k_block;
+  std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(chunk)]);
+  platform::file_seek(file, 0, platform::seek_from::beginning);
   for (;;) {
     const int64_t got = platform::file_read_bulk(file, buffer.get(), chunk);
     if (got < k_block) break;
-    const int64_t whole = got / k_block;
-    for (int64_t k = 0; k < whole; ++k) {
+    for (int64_t k = 0; k < got / k_block; ++k) {
       if (count == INT32_MAX) return;
       const char* b = buffer.get() + k * k_block;
-      const std::string_view data(b, k_block);
       const tag t = tag_of(b);
-      ++count;
-      if (t == tag::nod) {
-        inv_node.uf_first_block(data);
-        seq = 0;
-      } else if (last == tag::nod) {
-        inv_node.uf_add_block(data);
-      }
-      if (t != tag::none) last = t;
-      s_xref_block row;
-      row.l_blockid = count;
-      row.c_blocktype = tag_text(t);
-      if (t == tag::dat || t == tag::nod || t == tag::fre)
-        row.l_next_block = block_number(s32_at(data, 4));
-      if (t == tag::nod) row.l_next_block2 = block_number(s32_at(data, 12));
-      if (t == tag::trl) row.l_next_block2 = block_number(s32_at(data, 4));
-      if (last == tag::nod) row.i_seq = static_cast<int16_t>(++seq);
-      if (t == tag::hdr || t == tag::nod || t == tag::fre || t == tag::trl) {
-        int16_t& pos = pseudo[static_cast<int>(t)];
-        if (pos == 0) pos = uf_add_xref_object(tag_text(t), count);
-        row.i_object_idx = pos;
-      }
-      istr_xref_block.push_back(std::move(row));
+      take(t, b, joins_node(t) ? std::string_view(b, k_block) : std::string_view());
     }
     // A short chunk is the end of the file: its last bytes are no whole block.
     if (got < chunk) break;
@@ -231,11 +304,12 @@ int16_t unv_library::uf_load_library_xref() {
     return 1;
   }
   inv_node.uf_reset();
-  scan(file);
+  std::vector<int32_t> next;  // the blocks' next-block numbers, for the owner walks
+  scan(file, next);
   inv_node.uf_parse_xref(istr_xref_libentry);
   {
     unv_entity entity;
-    entity.uf_build_xref_information(istr_xref_libentry, istr_xref_block);
+    entity.uf_build_xref_information(istr_xref_libentry, istr_xref_block, next);
   }
   platform::file_close(file);
   return 1;

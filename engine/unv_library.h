@@ -61,7 +61,7 @@ class unv_library {
   const unv_node& uf_get_node() const { return inv_node; }
 
  private:
-  void scan(int16_t file);
+  void scan(int16_t file, std::vector<int32_t>& next);
 
   std::string is_filename;
   std::vector<s_libentry> istr_libentry;

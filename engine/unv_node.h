@@ -40,6 +40,12 @@ class unv_node {
   int32_t uf_get_objecttypeinfo(const std::string& as_objectname, std::string& as_objecttype,
                                 std::string& as_filetype) const;
 
+  // Whether uf_add_block would still keep a block for the buffer being
+  // filled (its entry list has not ended yet).
+  bool uf_needs_blocks() const {
+    return ii_actual_node >= 1 && !iblb_node[ii_actual_node - 1].xref_closed;
+  }
+
   int32_t uf_get_count() const { return ii_cnt; }
   int32_t uf_get_actual_node() const { return ii_actual_node; }
   // Node buffer k, 1-based (1 .. uf_get_count()).

@@ -197,6 +197,18 @@ bool file_delete(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+namespace detail {
+int descriptor(int16_t filenum) {
+  std::lock_guard lock(g_mutex);
+  open_file* f = find(filenum);
+  return f && !f->writable ? f->fd : -1;
+}
+void count_bytes(int64_t bytes) {
+  std::lock_guard lock(g_mutex);
+  g_stats.bytes += bytes;
+}
+}  // namespace detail
+
 file_read_stats file_stats() {
   std::lock_guard lock(g_mutex);
   return g_stats;

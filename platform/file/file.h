@@ -70,7 +70,7 @@ bool file_delete(const std::string& path);
 // tests that check how much a load reads.
 struct file_read_stats {
   int64_t calls = 0;  // read system calls made
-  int64_t bytes = 0;  // bytes they returned
+  int64_t bytes = 0;  // bytes they returned, and bytes copied out of file views
 };
 file_read_stats file_stats();
 void file_reset_stats();

@@ -18,6 +18,14 @@ bool g_cache_tz_set = false;
 s_time_zone_information g_cache_record;
 int32_t g_cache_id = k_time_zone_id_unknown;
 
+struct hour_slot {
+  int64_t hour = INT64_MIN;
+  long offset = 0;
+};
+hour_slot g_hours[4096];
+uint64_t g_hours_generation = 0;           // changes whenever the zone is read
+uint64_t g_slots_generation = UINT64_MAX;  // the generation g_hours belongs to
+
 int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -197,12 +205,48 @@ const s_time_zone_information& cached_system_record(int32_t* id = nullptr) {
   std::string tz_value = tz ? tz : "";
   if (!g_cache_valid || tz_set != g_cache_tz_set || tz_value != g_cache_tz) {
     g_cache_id = system_record(g_cache_record);
+    ++g_hours_generation;
     g_cache_tz = tz_value;
     g_cache_tz_set = tz_set;
     g_cache_valid = true;
   }
   if (id) *id = g_cache_id;
   return g_cache_record;
+}
+
+// The system record as last read (by gettimezoneinformation, or at the first
+// conversion). Conversions do not look at TZ again: the C library keeps the
+// zone it last read until tzset runs, which only reading the record does, so
+// a record and the offsets the system gives stay the zone of one moment.
+const s_time_zone_information& system_record_now() {
+  if (!g_cache_valid) return cached_system_record();
+  return g_cache_record;
+}
+
+// Offsets of the system zone, kept per hour: an hour whose first and last
+// second have the same offset and daylight flag has that offset throughout
+// (no zone changes its offset twice within an hour), so the system is asked
+// once per hour met instead of once per conversion.
+bool system_offset(int64_t t, long& offset) {
+  if (g_slots_generation != g_hours_generation) {
+    for (hour_slot& h : g_hours) h = hour_slot{};
+    g_slots_generation = g_hours_generation;
+  }
+  const int64_t hour = floor_div(t, 3600);
+  hour_slot& slot = g_hours[static_cast<uint64_t>(hour) % 4096];
+  if (slot.hour == hour) {
+    offset = slot.offset;
+    return true;
+  }
+  long off_a = 0, off_b = 0;
+  bool dst_a = false, dst_b = false;
+  if (!local_info(t, offset, dst_a)) return false;
+  if (local_info(hour * 3600, off_a, dst_a) && local_info(hour * 3600 + 3599, off_b, dst_b) &&
+      off_a == off_b && dst_a == dst_b) {
+    slot.hour = hour;
+    slot.offset = off_a;
+  }
+  return true;
 }
 
 // Transition instant of a rule in local wall-clock seconds of year `y`;
@@ -261,10 +305,9 @@ bool systemtimetotzspecificlocaltime(const s_time_zone_information* tzi, const s
                                      s_systemtime& local) {
   if (g_conversion_fails || !valid(utc)) return false;
   int64_t t = to_seconds(utc);
-  if (tzi == nullptr || *tzi == cached_system_record()) {
+  if (tzi == nullptr || *tzi == system_record_now()) {
     long off = 0;
-    bool dst = false;
-    if (!local_info(t, off, dst)) return false;
+    if (!system_offset(t, off)) return false;
     return from_seconds(t + off, utc.ui_wmilliseconds, local);
   }
   return from_seconds(by_rules(*tzi, t), utc.ui_wmilliseconds, local);

@@ -1,0 +1,157 @@
+#include "platform/file/file_view.h"
+
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace detail {
+// The descriptor behind a file number (file.cpp), -1 for none.
+int descriptor(int16_t filenum);
+void count_bytes(int64_t bytes);
+}  // namespace detail
+
+namespace {
+
+// Windows are aligned to their size; a window maps a margin past its end so
+// that a piece that starts in it never needs the next one.
+constexpr int64_t k_window = int64_t{4} << 20;
+constexpr int64_t k_margin = int64_t{64} << 10;
+
+// A copy from mapped pages that are gone (the file was cut shorter) raises
+// SIGBUS. While a guarded copy runs, the handler jumps back out of it; any
+// other SIGBUS goes to the handler that was there before.
+thread_local sigjmp_buf* volatile t_guard = nullptr;
+struct sigaction g_previous {};
+std::once_flag g_installed;
+
+void on_sigbus(int, siginfo_t*, void*) {
+  if (sigjmp_buf* guard = t_guard) {
+    t_guard = nullptr;
+    siglongjmp(*guard, 1);
+  }
+  // Not ours: put the previous handler back; the access faults again under it.
+  sigaction(SIGBUS, &g_previous, nullptr);
+}
+
+void install_guard() {
+  std::call_once(g_installed, [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = on_sigbus;
+    // SA_NODEFER: the jump out of the handler leaves SIGBUS unblocked.
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGBUS, &sa, &g_previous);
+  });
+}
+
+// memcpy that reports pages gone missing as false instead of a crash.
+bool guarded_copy(char* dst, const char* src, size_t n) {
+  sigjmp_buf guard;
+  if (sigsetjmp(guard, 0) != 0) return false;
+  t_guard = &guard;
+  // The handler reads t_guard: keep the stores on both sides of the copy.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(dst, src, n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  t_guard = nullptr;
+  return true;
+}
+
+bool guarded_heads(char* dst, const char* src, size_t stride, size_t head, size_t count) {
+  sigjmp_buf guard;
+  if (sigsetjmp(guard, 0) != 0) return false;
+  t_guard = &guard;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  for (size_t k = 0; k < count; ++k) std::memcpy(dst + k * head, src + k * stride, head);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  t_guard = nullptr;
+  return true;
+}
+
+}  // namespace
+
+file_view::~file_view() {
+  unmap();
+}
+
+void file_view::unmap() {
+  if (window_) munmap(window_, static_cast<size_t>(window_size_));
+  window_ = nullptr;
+  window_size_ = 0;
+}
+
+bool file_view::open(int16_t filenum) {
+  unmap();
+  fd_ = -1;
+  size_ = 0;
+  const int fd = detail::descriptor(filenum);
+  struct stat st {};
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
+  install_guard();
+  fd_ = fd;
+  size_ = st.st_size;
+  return true;
+}
+
+bool file_view::cover(int64_t offset, int64_t n) {
+  if (window_ && offset >= window_offset_ && offset + n <= window_offset_ + window_size_)
+    return true;
+  unmap();
+  const int64_t base = offset / k_window * k_window;
+  const int64_t length = std::min(k_window + k_margin, size_ - base);
+  if (length <= 0 || offset + n > base + length) return false;
+  void* p = mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, fd_, base);
+  if (p == MAP_FAILED) return false;
+  window_ = static_cast<char*>(p);
+  window_offset_ = base;
+  window_size_ = length;
+  return true;
+}
+
+int64_t file_view::copy(int64_t offset, char* dst, int64_t n) {
+  if (fd_ < 0 || offset < 0 || offset >= size_ || n <= 0) return 0;
+  n = std::min(n, size_ - offset);
+  int64_t done = 0;
+  while (done < n) {
+    const int64_t at = offset + done;
+    const int64_t piece = std::min(n - done, k_margin);
+    if (!cover(at, piece)) return done > 0 ? done : -1;
+    if (!guarded_copy(dst + done, window_ + (at - window_offset_), static_cast<size_t>(piece)))
+      return -1;
+    done += piece;
+  }
+  detail::count_bytes(done);
+  return done;
+}
+
+int64_t file_view::copy_heads(int64_t offset, int64_t stride, int64_t head, int64_t count,
+                              char* dst) {
+  if (fd_ < 0 || offset < 0 || stride < head || head <= 0 || count <= 0) return 0;
+  count = std::min(count, (size_ - offset) / stride);
+  int64_t done = 0;
+  while (done < count) {
+    const int64_t at = offset + done * stride;
+    // As many blocks as the window that holds `at` has whole.
+    if (!cover(at, stride)) return -1;
+    const int64_t in_window = (window_offset_ + window_size_ - at) / stride;
+    const int64_t take = std::min(count - done, in_window);
+    if (!guarded_heads(dst + done * head, window_ + (at - window_offset_),
+                       static_cast<size_t>(stride), static_cast<size_t>(head),
+                       static_cast<size_t>(take)))
+      return -1;
+    done += take;
+  }
+  detail::count_bytes(done * head);
+  return done;
+}
+
+}  // namespace platform

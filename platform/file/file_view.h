@@ -1,0 +1,51 @@
+#pragma once
+// A read-only view of an open file's bytes, for loads that take small pieces
+// from all over a large file: a piece costs a memory copy instead of a system
+// call. The file is mapped in windows of a few MiB, so that no more of it is
+// held than a window. A file that shrinks while it is viewed does not crash
+// the reader: the copy that meets the missing bytes reports -1.
+//
+// The view covers the file as long as it was when the view was opened. Copies
+// count into file_stats() like reads (bytes only; they make no system call).
+
+#include <cstdint>
+
+namespace platform {
+
+class file_view {
+ public:
+  file_view() = default;
+  ~file_view();
+  file_view(const file_view&) = delete;
+  file_view& operator=(const file_view&) = delete;
+
+  // Views the open file `filenum`. False when it cannot be viewed (bad file
+  // number, empty file, the system refuses): read with file_read instead.
+  bool open(int16_t filenum);
+  bool is_open() const { return fd_ >= 0; }
+  // The length of the file when the view was opened.
+  int64_t size() const { return size_; }
+
+  // Copies up to `n` bytes from file offset `offset` into `dst`. Returns the
+  // count copied (fewer near the end, 0 at or past it or for a negative
+  // offset), -1 when the file has shrunk under the view.
+  int64_t copy(int64_t offset, char* dst, int64_t n);
+  // Copies the first `head` bytes of each of `count` blocks of `stride` bytes,
+  // the first block at `offset`, into `dst` (head bytes per block, packed).
+  // Only whole blocks within the file are taken. Returns the number of blocks
+  // copied, -1 when the file has shrunk under the view.
+  int64_t copy_heads(int64_t offset, int64_t stride, int64_t head, int64_t count, char* dst);
+
+ private:
+  // Maps the window that holds [offset, offset + n); false when it cannot.
+  bool cover(int64_t offset, int64_t n);
+  void unmap();
+
+  int fd_ = -1;
+  int64_t size_ = 0;
+  char* window_ = nullptr;
+  int64_t window_offset_ = 0;
+  int64_t window_size_ = 0;
+};
+
+}  // namespace platform
