@@ -575,7 +575,10 @@ int DataWindow::SetSort(const QString& criteria) {
 
 int DataWindow::Sort() {
   if (def_.columns.empty()) return -1;
-  if (sort_keys_.empty()) return 1;
+  if (sort_keys_.empty()) {
+    emit sortApplied();
+    return 1;
+  }
   std::vector<uint32_t> order = store_->order();
   sortRows(*store_, sort_keys_, order);
   store_->setOrder(std::move(order));

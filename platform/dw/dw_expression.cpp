@@ -201,10 +201,86 @@ void cmpNumLoop(const double* a, size_t as, const double* b, size_t bs, uint8_t*
   }
 }
 
+template <Op op, class T, class K>
+void cmpColumnLoop(const T* values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
+  for (size_t i = 0; i < n; ++i) {
+    const K v = static_cast<K>(values[rows[i]]);
+    if constexpr (op == Op::Eq) out[i] = v == k;
+    else if constexpr (op == Op::Ne) out[i] = v != k;
+    else if constexpr (op == Op::Lt) out[i] = v < k;
+    else if constexpr (op == Op::Gt) out[i] = v > k;
+    else if constexpr (op == Op::Le) out[i] = v <= k;
+    else out[i] = v >= k;
+  }
+}
+
+template <class T, class K>
+void cmpColumn(Op op, const T* values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
+  switch (op) {
+    case Op::Eq: cmpColumnLoop<Op::Eq>(values, rows, n, k, out); break;
+    case Op::Ne: cmpColumnLoop<Op::Ne>(values, rows, n, k, out); break;
+    case Op::Lt: cmpColumnLoop<Op::Lt>(values, rows, n, k, out); break;
+    case Op::Gt: cmpColumnLoop<Op::Gt>(values, rows, n, k, out); break;
+    case Op::Le: cmpColumnLoop<Op::Le>(values, rows, n, k, out); break;
+    case Op::Ge: cmpColumnLoop<Op::Ge>(values, rows, n, k, out); break;
+  }
+}
+
 struct CmpNode : ExprNode {
   Op op = Op::Eq;
   NodePtr a, b;
+  // A column against a constant: compared straight from the column's vector.
+  int fast_col = -1;
+  double fast_num = 0;
+  std::string fast_str;
+
+  bool evalFast(const Ctx& ctx, Vec& out) const {
+    const RowStore::Column& c = ctx.store->column(fast_col);
+    const size_t n = ctx.n;
+    const uint32_t* rows = ctx.rows;
+    out.type = VT::Bool;
+    out.konst = false;
+    out.val.resize(n);
+    uint8_t* o = out.val.data();
+    switch (c.type) {
+      case ColType::Long:
+      case ColType::Time: cmpColumn(op, c.i32.data(), rows, n, fast_num, o); break;
+      case ColType::ULong: cmpColumn(op, c.u32.data(), rows, n, fast_num, o); break;
+      case ColType::DateTime: cmpColumn(op, c.i64.data(), rows, n, fast_num, o); break;
+      case ColType::Number: cmpColumn(op, c.f64.data(), rows, n, fast_num, o); break;
+      case ColType::Char: {
+        if (op != Op::Eq && op != Op::Ne) return false;
+        const bool eq = op == Op::Eq;
+        const auto klen = static_cast<uint32_t>(fast_str.size());
+        const char* kd = fast_str.data();
+        const char* bytes = c.bytes.data();
+        const uint32_t* len = c.len.data();
+        const uint32_t* off = c.off.data();
+        if (klen == 1) {  // one-letter codes such as block types
+          const char k0 = kd[0];
+          for (size_t i = 0; i < n; ++i) {
+            const uint32_t r = rows[i];
+            o[i] = (len[r] == 1 && bytes[off[r]] == k0) == eq;
+          }
+        } else {
+          for (size_t i = 0; i < n; ++i) {
+            const uint32_t r = rows[i];
+            o[i] = (len[r] == klen && std::memcmp(bytes + off[r], kd, klen) == 0) == eq;
+          }
+        }
+        break;
+      }
+    }
+    out.nul.clear();
+    if (!c.null.empty()) {
+      out.nul.resize(n);
+      for (size_t i = 0; i < n; ++i) out.nul[i] = c.null[rows[i]];
+    }
+    return true;
+  }
+
   void eval(const Ctx& ctx, Vec& out) const override {
+    if (fast_col >= 0 && evalFast(ctx, out)) return;
     Vec x, y;
     a->eval(ctx, x);
     b->eval(ctx, y);
@@ -682,6 +758,14 @@ class Parser {
     auto n = std::make_unique<CmpNode>();
     n->type = VT::Bool;
     n->op = op;
+    if (b->isConst() && b->type != VT::Null) {
+      if (auto* col = dynamic_cast<ColNode*>(a.get())) {
+        const auto* k = static_cast<const ConstNode*>(b.get());
+        n->fast_col = col->col;
+        n->fast_num = k->num;
+        n->fast_str = k->str;
+      }
+    }
     n->a = std::move(a);
     n->b = std::move(b);
     return n;
@@ -895,6 +979,10 @@ void Expression::evalMask(const RowStore& store, const uint32_t* rows, size_t n,
     root_->eval(ctx, v);
     if (v.type != VT::Bool) {
       std::fill(out + start, out + start + m, 0);
+      continue;
+    }
+    if (!v.konst && v.nul.empty()) {
+      std::memcpy(out + start, v.val.data(), m);
       continue;
     }
     for (size_t i = 0; i < m; ++i) out[start + i] = !v.isNull(i) && v.val[v.at(i)];

@@ -393,10 +393,17 @@ void RowStore::setPass(std::vector<uint8_t> pass) {
 }
 
 void RowStore::rebuildPrimary() {
-  primary_.clear();
-  primary_.reserve(order_.size());
-  for (uint32_t r : order_)
-    if (pass_[r]) primary_.push_back(r);
+  // Branch-free: every row is written, and the count moves on only for the
+  // rows that pass.
+  primary_.resize(order_.size());
+  size_t k = 0;
+  uint32_t* out = primary_.data();
+  const uint8_t* pass = pass_.data();
+  for (uint32_t r : order_) {
+    out[k] = r;
+    k += pass[r] != 0;
+  }
+  primary_.resize(k);
 }
 
 int64_t RowStore::findNumber(int c, int64_t value) const {

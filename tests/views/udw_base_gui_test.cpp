@@ -1,0 +1,122 @@
+// The base grid's events as the menus reach them by name.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "tests/support/gui_test.h"
+#include "tests/views/grid_util.h"
+#include "views/grid_rows.h"
+#include "views/udw_base.h"
+
+namespace {
+
+// A descendant that defines a reload, as the entry-dump grid does.
+class reloading_grid : public udw_base {
+  Q_OBJECT
+ public:
+  using udw_base::udw_base;
+  Q_INVOKABLE void ue_reload() override { ++reloads; }
+  int reloads = 0;
+};
+
+class BaseGrid : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::globalUi().clear();
+    grid.setDataObject("dw_lib_dump_objects");
+    bind_rows(grid, grid_test::libentries());
+  }
+  QStringList names() {
+    QStringList out;
+    for (long r = 1; r <= grid.RowCount(); ++r) out << grid.GetItemString(r, "objectname");
+    return out;
+  }
+  udw_base grid;
+};
+
+TEST_F(BaseGrid, MenuEventsAreHandledByNameAndReloadOnlyByDescendants) {
+  for (const char* ev : {"ue_saveas", "ue_sortdlg", "ue_filterdlg", "ue_printpreview", "ue_font_small",
+                         "ue_font_medium", "ue_font_large"})
+    EXPECT_GE(grid.metaObject()->indexOfMethod(QByteArray(ev) + "()"), 0) << ev;
+  EXPECT_EQ(grid.metaObject()->indexOfMethod("ue_reload()"), -1);
+  EXPECT_FALSE(QMetaObject::invokeMethod(&grid, "ue_reload"));
+  reloading_grid dump;
+  EXPECT_TRUE(QMetaObject::invokeMethod(&dump, "ue_reload"));
+  EXPECT_EQ(dump.reloads, 1);
+  EXPECT_EQ(grid.controlKind(), "datawindow");
+  EXPECT_EQ(grid.property("controlKind").toString(), "datawindow");
+  EXPECT_EQ(grid.inv_dw_grid_srv, nullptr);
+  EXPECT_EQ(grid.inv_dw_sort_srv, nullptr);
+}
+
+TEST_F(BaseGrid, SortAndFilterDialogsApplyOnlyWhatIsConfirmed) {
+  grid_test::ScriptedDialogs dialogs;
+  grid_test::DialogScope scope(dialogs);
+  grid.show();
+  QApplication::setActiveWindow(&grid);
+  QApplication::processEvents();
+  grid.clearFocus();
+  ASSERT_NE(QApplication::focusWidget(), grid.focusProxy());
+  const QStringList before = names();
+  dialogs.answers = {std::nullopt};
+  QMetaObject::invokeMethod(&grid, "ue_sortdlg");
+  EXPECT_EQ(names(), before);
+  EXPECT_EQ(grid.Describe("datawindow.table.sort"), "?");
+  EXPECT_EQ(QApplication::focusWidget(), grid.focusProxy());  // focus back on the grid
+  dialogs.answers = {QString("objectname A")};
+  QMetaObject::invokeMethod(&grid, "ue_sortdlg");
+  EXPECT_EQ(names(), (QStringList{"d_list.srd", QString::fromLatin1("u_\xe4rger.sru"), "w_main.srw"}));
+  dialogs.answers = {QString("size > 1000")};
+  QMetaObject::invokeMethod(&grid, "ue_filterdlg");
+  EXPECT_EQ(names(), (QStringList{"d_list.srd", "w_main.srw"}));
+  dialogs.answers = {std::nullopt};
+  QMetaObject::invokeMethod(&grid, "ue_filterdlg");
+  EXPECT_EQ(names(), (QStringList{"d_list.srd", "w_main.srw"}));
+}
+
+TEST_F(BaseGrid, ZoomEventsSetTheLevelEvenWhenItIsAlreadySet) {
+  const std::pair<const char*, const char*> steps[] = {
+      {"ue_font_large", "120"}, {"ue_font_medium", "110"}, {"ue_font_medium", "110"}, {"ue_font_small", "100"}};
+  for (const auto& [ev, zoom] : steps) {
+    QMetaObject::invokeMethod(&grid, ev);
+    EXPECT_EQ(grid.Describe("datawindow.zoom"), zoom) << ev;
+  }
+  // A new grid starts at the definition's zoom.
+  QMetaObject::invokeMethod(&grid, "ue_font_large");
+  udw_base fresh;
+  fresh.setDataObject("dw_lib_dump_objects");
+  EXPECT_EQ(fresh.Describe("datawindow.zoom"), "100");
+}
+
+TEST_F(BaseGrid, SaveAsAsksForFileAndFormat) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("entries.csv");
+  testing_support::globalUi().file_answers.push_back({1, path, {}});
+  QMetaObject::invokeMethod(&grid, "ue_saveas");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  EXPECT_EQ(lines[0], "objecttype,filetype,objectname,comment_len,comment,dt_node,dt_modfied,dt_regenerate,"
+                      "blocks,size,l_offset,hexoffset,libversion\r");
+  EXPECT_EQ(lines[1], "Datawindow,srd,d_list.srd,7,Listing,2003-04-05 06:07:08,2004-01-02 03:04:05,,3,1500,4096,"
+                      "00001000,600\r");
+  // Cancelled: nothing written, nothing reported.
+  testing_support::globalUi().clear();
+  QMetaObject::invokeMethod(&grid, "ue_saveas");
+  EXPECT_TRUE(testing_support::globalUi().messages.empty());
+}
+
+TEST_F(BaseGrid, PrintPreviewGoesThroughTheInstalledOpener) {
+  EXPECT_TRUE(QMetaObject::invokeMethod(&grid, "ue_printpreview"));  // no opener yet: nothing happens
+  udw_base* seen = nullptr;
+  udw_base::set_print_preview_opener([&seen](udw_base& g) { seen = &g; });
+  QMetaObject::invokeMethod(&grid, "ue_printpreview");
+  EXPECT_EQ(seen, &grid);
+  udw_base::set_print_preview_opener(nullptr);
+}
+
+}  // namespace
+
+#include "udw_base_gui_test.moc"
