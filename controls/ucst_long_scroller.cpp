@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <cmath>
@@ -16,6 +17,20 @@ uint16_t ucst_long_scroller::ii_instance_cnt = 0;
 namespace lu = layout_units;
 
 namespace {
+
+// Square arrow buttons as high as the bar.
+class ArrowButtonStyle : public QProxyStyle {
+ public:
+  explicit ArrowButtonStyle(int extent) : extent_(extent) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_ScrollBarExtent) return extent_;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  int extent_;
+};
 
 // The platform's number test and its conversion to 32 bits: any finite
 // decimal number (sign, fraction and exponent allowed, blanks around it),
@@ -54,12 +69,15 @@ ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
   hsb_move->setFocusPolicy(Qt::NoFocus);
   hsb_move->setGeometry(lu::x(169), lu::y(20), lu::x(773), lu::y(84));
   hsb_move->installEventFilter(this);
+  auto* arrows = new ArrowButtonStyle(hsb_move->height());
+  arrows->setParent(hsb_move);
+  hsb_move->setStyle(arrows);
 
   cbx_hex = new QCheckBox(QStringLiteral("oX"), this);
   cbx_hex->setObjectName(QStringLiteral("cbx_hex"));
   cbx_hex->setLayoutDirection(Qt::RightToLeft);  // the text stands left of the box
   cbx_hex->setChecked(true);
-  cbx_hex->setFocusPolicy(Qt::TabFocus);
+  cbx_hex->setFocusPolicy(Qt::NoFocus);  // no tab stop, and a click leaves the field its focus
   cbx_hex->setGeometry(lu::x(9), lu::y(4), lu::x(151), std::min(lu::y(136), lu::y(112)));
 
   sle_value = new QLineEdit(this);
@@ -230,12 +248,8 @@ void ucst_long_scroller::sle_value_modified() {
     refuseEntry();
     return;
   }
-  // Accepted: unless the owner moved the scroller itself, the entry as typed
-  // is now the value on show.
-  if (il_value != shown_value_ || cbx_hex->isChecked() != shown_hex_ ||
-      sle_value->text() != shown_text_) {
-    shown_value_ = il_value;
-    shown_hex_ = cbx_hex->isChecked();
-    shown_text_ = sle_value->text();
-  }
+  // Accepted: the entry (or what the owner made of it) is the value on show.
+  shown_value_ = il_value;
+  shown_hex_ = cbx_hex->isChecked();
+  shown_text_ = sle_value->text();
 }

@@ -211,9 +211,8 @@ void w_blockdump::layoutParts() {
   cbx_autocolor->setGeometry(origin.x() + lu::x(1010), row_y, lu::x(421), row_h);
   // The style list ends where the frame ends.
   const int style_x = origin.x() + lu::x(1458);
-  ddlb_style->setGeometry(style_x, row_y,
-                          std::max(frame.right() + 1 - style_x, ddlb_style->sizeHint().width()),
-                          row_h);
+  ddlb_style->setGeometry(
+      style_x, row_y, std::max(frame.right() + 1 - style_x, ddlb_style->sizeHint().width()), row_h);
   resize(frame.right() + 1 + origin.x(), frame.bottom() + 1 + origin.x());
   move(lu::x(1189), lu::y(556));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstdio>
@@ -212,6 +213,9 @@ TEST_F(BlockDumpTest, TheRowFormatOfOneRow) {
             QStringLiteral("14151F20 80E9FF00 09017E81 9FA03031"));
   EXPECT_EQ(window->uo_data->copytext(false),
             QString::fromUtf16(u" \x15\x1F \u20AC\u00E9\u00FF   ~\x81\u0178\u00A001"));
+  // A length beyond the bytes given shows only the rows that are there.
+  window->wf_show_block(0, 512, row);
+  EXPECT_EQ(window->uo_offset->copytext(false), QStringLiteral("00000000"));
   // The hourglass shows while the panes are filled.
   const auto& pointers = testing_support::globalUi().pointers;
   ASSERT_GE(pointers.size(), 2u);
@@ -384,6 +388,12 @@ TEST_F(BlockDumpTest, OneWindowPerGridAndTheLentReaderIsShared) {
   const uint16_t windows = w_blockdump::ii_instance_cnt;
   EXPECT_GE(windows, 2);
 
+  // Lending no reader takes the lent one back.
+  other->wf_set_block_reader(nullptr);
+  EXPECT_EQ(other->wf_read_block(512), -1);
+  EXPECT_EQ(other->windowTitle(), QStringLiteral("Dump of Block"));
+  other->wf_set_block_reader(reader);
+
   // The grid goes first: the windows still read; when both have closed the
   // reader, and with it the file, is gone.
   std::weak_ptr<unv_block_reader> watch = reader;
@@ -422,4 +432,27 @@ TEST_F(BlockDumpTest, TheWindowReportsItsActivationToTheMenu) {
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(focus_requests, 1);
   w_blockdump::menu_routing = {};
+}
+
+TEST(BlockDumpRealDataTest, ShowsTheHeaderAndTheFirstNodeOfARealLibrary) {
+  const std::string path = "/work/shared/realdata/pb80_peat.pbl";
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no real libraries here";
+  const QByteArray bytes = f.read(2048);
+  ASSERT_EQ(bytes.size(), 2048);
+  auto reader = std::make_shared<unv_block_reader>();
+  reader->uf_set_filename(path);
+  QPointer<w_blockdump> window;
+  w_blockdump::open(window, nullptr)->wf_set_block_reader(reader);
+  window->cbx_autocolor->setChecked(true);
+  for (uint32_t offset : {0u, 1024u}) {
+    ASSERT_EQ(window->wf_read_block(static_cast<int32_t>(offset)), 1);
+    const std::string_view block(bytes.constData() + offset, 512);
+    const PaneTexts want = expectedPanes(block, offset);
+    EXPECT_EQ(window->uo_hexdata->copytext(false), want.hex);
+    EXPECT_EQ(window->uo_data->copytext(false), want.chars);
+    EXPECT_EQ(window->ddlb_style->currentText(), offset == 0 ? "HDR*" : "NOD*");
+    expectColouring(*window, window->ddlb_style->currentText());
+  }
+  delete window.data();
 }
