@@ -5,7 +5,7 @@
 //
 // Builds a library of about 210 MB (20,000 entries in 500 directory nodes,
 // data chains of up to 480 blocks), reads it once so that the page cache is
-// warm, then times, best of three: a plain read of the whole file in pieces
+// warm, then times, best of nine: a plain read of the whole file in pieces
 // of 32,765 bytes (what the platform's stream read delivers to the engine),
 // the entry dump and the cross-reference. It prints the ratios of the two
 // loads to the plain read, and the peak heap of the cross-reference (every
@@ -14,7 +14,6 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "engine/unv_library.h"
+#include "platform/file/file.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/row_text.h"
 
@@ -79,7 +79,7 @@ constexpr int kEntriesPerNode = 40;
 
 double seconds_of(const std::function<void()>& f) {
   double best = 1e30;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 9; ++i) {
     auto t0 = std::chrono::steady_clock::now();
     f();
     auto t1 = std::chrono::steady_clock::now();
@@ -97,12 +97,6 @@ size_t plain_read(const std::string& path, size_t piece) {
   while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
   ::close(fd);
   return total;
-}
-
-long max_rss_kb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
 }
 
 size_t heap_of(const std::string& s) {
@@ -152,37 +146,52 @@ int main(int argc, char** argv) {
   double plain_1m = seconds_of([&] { plain_read(path, 1 << 20); });
   if (read_bytes != file_size) std::printf("plain read got %zu bytes!\n", read_bytes);
 
+  // VENDRAK_BENCH_ONLY=dump or =xref repeats that load 50 times (for a profiler).
+  if (const char* only = std::getenv("VENDRAK_BENCH_ONLY")) {
+    for (int i = 0; i < 50; ++i) {
+      unv_library lib;
+      lib.uf_set_filename(path);
+      fixtures::collected_rows<s_libentry> grid;
+      if (std::string(only) == "dump") lib.uf_load_library_dump_fast(&grid);
+      if (std::string(only) == "xref") lib.uf_load_library_xref();
+    }
+    std::filesystem::remove(path);
+    return 0;
+  }
+
   size_t dump_rows = 0;
+  platform::file_read_stats dump_io{}, xref_io{};
   double dump = seconds_of([&] {
+    platform::file_reset_stats();
     unv_library lib;
     lib.uf_set_filename(path);
     fixtures::collected_rows<s_libentry> grid;
     lib.uf_load_library_dump_fast(&grid);
     dump_rows = lib.uf_get_libentries().size();
+    dump_io = platform::file_stats();
   });
 
   size_t xref_blocks = 0, xref_objects = 0;
   double xref = seconds_of([&] {
+    platform::file_reset_stats();
     unv_library lib;
     lib.uf_set_filename(path);
     lib.uf_load_library_xref();
     xref_blocks = lib.uf_get_xref_blocks().size();
     xref_objects = lib.uf_get_xref_objects().size();
+    xref_io = platform::file_stats();
   });
 
   // Peak heap of one cross-reference load on a fresh reader.
   size_t rows_bytes = 0, peak_delta = 0;
-  long rss_before = 0, rss_after = 0;
   {
     unv_library lib;
     lib.uf_set_filename(path);
     malloc_trim(0);
-    rss_before = max_rss_kb();
     size_t base = g_current.load();
     g_peak = base;
     lib.uf_load_library_xref();
     peak_delta = g_peak.load() - base;
-    rss_after = max_rss_kb();
     rows_bytes = lib.uf_get_xref_blocks().capacity() * sizeof(s_xref_block) +
                  lib.uf_get_xref_objects().capacity() * sizeof(s_xref_libentry);
     for (const auto& r : lib.uf_get_xref_blocks()) rows_bytes += heap_of(r.c_blocktype);
@@ -192,16 +201,18 @@ int main(int argc, char** argv) {
   std::printf("plain read (32,765-byte pieces): %.3f s (%.0f MB/s)\n", plain,
               file_size / 1e6 / plain);
   std::printf("plain read (1 MiB pieces): %.3f s\n", plain_1m);
-  std::printf("entry dump: %.3f s, %zu rows\n", dump, dump_rows);
-  std::printf("cross-reference: %.3f s, %zu blocks, %zu objects\n", xref, xref_blocks,
-              xref_objects);
+  std::printf("entry dump: %.3f s, %zu rows, %lld reads, %.1f MB read\n", dump, dump_rows,
+              static_cast<long long>(dump_io.calls), dump_io.bytes / 1e6);
+  std::printf("cross-reference: %.3f s, %zu blocks, %zu objects, %lld reads, %.1f MB read\n", xref,
+              xref_blocks, xref_objects, static_cast<long long>(xref_io.calls),
+              xref_io.bytes / 1e6);
   std::printf("entry dump / plain read: %.2fx\n", dump / plain);
   std::printf("cross-reference / plain read: %.2fx\n", xref / plain);
+  std::printf("(against the plain read in 1 MiB pieces: entry dump %.2fx, cross-reference %.2fx)\n",
+              dump / plain_1m, xref / plain_1m);
   std::printf("cross-reference rows: %.1f MB\n", rows_bytes / 1e6);
   std::printf("cross-reference peak heap: %.1f MB (%.2fx its rows)\n", peak_delta / 1e6,
               rows_bytes ? static_cast<double>(peak_delta) / rows_bytes : 0.0);
-  std::printf("max resident set: %.1f MB before, %.1f MB after the load\n", rss_before / 1e3,
-              rss_after / 1e3);
   std::printf("targets: entry dump <= 0.6x %s, cross-reference <= 1.5x %s, peak <= 2x rows %s\n",
               dump / plain <= 0.6 ? "met" : "MISSED", xref / plain <= 1.5 ? "met" : "MISSED",
               peak_delta <= 2 * rows_bytes ? "met" : "MISSED");

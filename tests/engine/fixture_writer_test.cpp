@@ -3,6 +3,7 @@
 // cannot hide behind the same slip in its reader.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -333,8 +334,9 @@ TEST(FixtureWriter, DamageHelpersRewriteFieldsAndGrow) {
 TEST(FixtureWriter, WriteStoresTheBytes) {
   LibraryBuilder builder;
   builder.add_entry("app.sra", "application");
-  std::string path =
-      (std::filesystem::temp_directory_path() / "vendrak_fixture_writer.pbl").string();
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("vendrak_fixture_writer_" + std::to_string(::getpid()) + ".pbl"))
+                         .string();
   fixtures::Library lib = builder.write(path);
   std::ifstream f(path, std::ios::binary);
   std::string read((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());

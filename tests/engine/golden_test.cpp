@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/unv_library.h"
+#include "engine/unv_library_info.h"
 #include "engine/unv_rawdata_reader.h"
 #include "tests/fixtures/row_text.h"
 
@@ -148,6 +149,36 @@ TEST_F(RealLibraries, ReadmeFacts) {
     std::string vcs;
     EXPECT_EQ(lib.uf_load_blocks_of_object_info(vcs), -1);
   }
+}
+
+// The sample library the repository ships loads as make_sample lays it out:
+// 43 entries in three nodes, the root's entries first, and three
+// version-control records.
+TEST(SampleLibrary, LoadsWhole) {
+  const std::string file = (fs::path(VENDRAK_SOURCE_DIR) / "samples" / "sample.pbl").string();
+  unv_library lib;
+  lib.uf_set_filename(file);
+  fixtures::collected_rows<s_libentry> grid;
+  ASSERT_EQ(lib.uf_load_library_dump_fast(&grid), 1);
+  ASSERT_EQ(grid.rows.size(), 43u);
+  EXPECT_EQ(grid.rows.front().s_objectname, "m_frame.men");
+  std::set<std::string> kinds;
+  for (const s_libentry& e : grid.rows) {
+    kinds.insert(e.s_objecttype + "/" + e.s_filetype);
+    EXPECT_TRUE(e.dt_node) << e.s_objectname;
+    EXPECT_EQ(e.dt_modified.has_value(), e.s_filetype == "PCode") << e.s_objectname;
+  }
+  EXPECT_GE(kinds.size(), 14u);
+  ASSERT_EQ(lib.uf_load_library_xref(), 1);
+  int nodes = 0;
+  for (const s_xref_block& b : lib.uf_get_xref_blocks()) nodes += b.c_blocktype == "NOD*";
+  EXPECT_EQ(nodes, 3);
+  std::string vcs;
+  ASSERT_EQ(lib.uf_load_blocks_of_object_info(vcs), 1);
+  std::vector<s_object_info> records;
+  unv_library_info().uf_parse(vcs, records);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[2].s_username, "bernd");
 }
 
 }  // namespace
