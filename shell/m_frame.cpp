@@ -65,8 +65,7 @@ QIcon arrangementIcon(const QString& picture) {
     } else {  // Cascade!
       const double s = all.width() * 0.62;
       const double step = (all.width() - s) / 2;
-      for (int i = 0; i < 3; ++i)
-        box(QRectF(all.left() + i * step, all.top() + i * step, s, s));
+      for (int i = 0; i < 3; ++i) box(QRectF(all.left() + i * step, all.top() + i * step, s, s));
     }
     p.end();
     icon.addPixmap(pixmap);
@@ -153,8 +152,8 @@ m_frame::m_frame(w_genapp_frame* frame) : QObject(frame), frame_(frame) {
 
   addMenu(m_file, "m_file", "&File");
   addItems(m_file, {
-                       {&m_frame::m_new, "m_new", "&New\tCtrl+N", QKeySequence(Qt::CTRL | Qt::Key_N),
-                        "", true, "New Textfile"},
+                       {&m_frame::m_new, "m_new", "&New\tCtrl+N",
+                        QKeySequence(Qt::CTRL | Qt::Key_N), "", true, "New Textfile"},
                        {&m_frame::m_open, "m_open", "&Open...\tCtrl+O",
                         QKeySequence(Qt::CTRL | Qt::Key_O), "", true, "Open File"},
                        {&m_frame::m_close, "m_close", "&Close\tCtrl+W",
@@ -165,8 +164,13 @@ m_frame::m_frame(w_genapp_frame* frame) : QObject(frame), frame_(frame) {
                        {nullptr, "m_dash11", "-", {}, "", true, ""},
                        {&m_frame::m_print, "m_print", "&Print\tCtrl+P",
                         QKeySequence(Qt::CTRL | Qt::Key_P), "", false, "Print active sheet"},
-                       {&m_frame::m_printersetup, "m_printersetup", "Print &Setup...            ",
-                        {}, "", true, "Setup printer"},
+                       {&m_frame::m_printersetup,
+                        "m_printersetup",
+                        "Print &Setup...            ",
+                        {},
+                        "",
+                        true,
+                        "Setup printer"},
                        {nullptr, "m_dash13", "-", {}, "", true, ""},
                        {&m_frame::m_exit, "m_exit", "E&xit\tAlt+F4",
                         QKeySequence(Qt::ALT | Qt::Key_F4), "", true, "Exit program"},
@@ -177,8 +181,8 @@ m_frame::m_frame(w_genapp_frame* frame) : QObject(frame), frame_(frame) {
                        {&m_frame::m_undo, "m_undo", "&Undo\tCtrl+Z",
                         QKeySequence(Qt::CTRL | Qt::Key_Z), "", false, ""},
                        {nullptr, "m_-edit2", "-", {}, "", true, ""},
-                       {&m_frame::m_cut, "m_cut", "Cu&t\tCtrl+X", QKeySequence(Qt::CTRL | Qt::Key_X),
-                        "", false, "Cut text to clipboard"},
+                       {&m_frame::m_cut, "m_cut", "Cu&t\tCtrl+X",
+                        QKeySequence(Qt::CTRL | Qt::Key_X), "", false, "Cut text to clipboard"},
                        {&m_frame::m_copy, "m_copy", "&Copy\tCtrl+C",
                         QKeySequence(Qt::CTRL | Qt::Key_C), "", false, "Copy text to clipboard"},
                        {&m_frame::m_paste, "m_paste", "&Paste\tCtrl+V",
@@ -198,37 +202,61 @@ m_frame::m_frame(w_genapp_frame* frame) : QObject(frame), frame_(frame) {
                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "Event:ue_filterdlg", false,
                         "Open Filter Dialog"},
                        {nullptr, "m_-data1", "-", {}, "", true, ""},
-                       {&m_frame::m_printpreview, "m_printpreview",
-                        "&PrintPreview...                       ", {}, "Event:ue_printpreview",
-                        false, "Open Print Preview"},
+                       {&m_frame::m_printpreview,
+                        "m_printpreview",
+                        "&PrintPreview...                       ",
+                        {},
+                        "Event:ue_printpreview",
+                        false,
+                        "Open Print Preview"},
                        {nullptr, "m_-data2", "-", {}, "", true, ""},
                        {&m_frame::m_refresh, "m_refresh", "&Reload\tF5", QKeySequence(Qt::Key_F5),
                         "Event:ue_reload;subscribe:1", false, "Reload Data"},
                    });
   addMenu(m_tools, "m_tools", "&Tools");
-  addItems(m_tools, {
-                        {&m_frame::m_preferences, "m_preferences", "&Preferences", {}, "", true,
-                         "Genereal Preferences"},
-                        {nullptr, "m_-", "-", {}, "", true, ""},
-                        {&m_frame::m_launchpb, "m_launchpb", "&Launch PB...\tCtrl+Shift+L",
-                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
-                         "Event:ue_launch_pb;subscribe:1", true,
-                         "Launch Powerbuilder with selected Datawindow"},
-                    });
+  addItems(m_tools,
+           {
+               {&m_frame::m_preferences,
+                "m_preferences",
+                "&Preferences",
+                {},
+                "",
+                true,
+                "Genereal Preferences"},
+               {nullptr, "m_-", "-", {}, "", true, ""},
+               {&m_frame::m_launchpb, "m_launchpb", "&Launch PB...\tCtrl+Shift+L",
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), "Event:ue_launch_pb;subscribe:1",
+                true, "Launch Powerbuilder with selected Datawindow"},
+           });
   addMenu(m_window, "m_window", "&Window");
-  addItems(m_window, {
-                         {&m_frame::m_tilevertical, "m_tilevertical", "Tile &Vertical", {}, "", false,
-                          "Arrange all as vertically tiled"},
-                         {&m_frame::m_tilehorizontal, "m_tilehorizontal", "Tile &Horizontal", {},
-                          "", false, "Arrange all as horizontally tiled"},
-                         {&m_frame::m_layer, "m_layer", "&Layer", {}, "", false,
-                          "Arrange all as layered"},
-                         {&m_frame::m_cascade, "m_cascade", "&Cascade", {}, "", false,
-                          "Arrange all as cascaded"},
-                         {nullptr, "m_dash12", "-", {}, "", true, ""},
-                         {&m_frame::m_showtoolbar, "m_showtoolbar", "Show &Toolbar", {}, "", true,
-                          "Show/Hide Toolbars"},
-                     });
+  addItems(
+      m_window,
+      {
+          {&m_frame::m_tilevertical,
+           "m_tilevertical",
+           "Tile &Vertical",
+           {},
+           "",
+           false,
+           "Arrange all as vertically tiled"},
+          {&m_frame::m_tilehorizontal,
+           "m_tilehorizontal",
+           "Tile &Horizontal",
+           {},
+           "",
+           false,
+           "Arrange all as horizontally tiled"},
+          {&m_frame::m_layer, "m_layer", "&Layer", {}, "", false, "Arrange all as layered"},
+          {&m_frame::m_cascade, "m_cascade", "&Cascade", {}, "", false, "Arrange all as cascaded"},
+          {nullptr, "m_dash12", "-", {}, "", true, ""},
+          {&m_frame::m_showtoolbar,
+           "m_showtoolbar",
+           "Show &Toolbar",
+           {},
+           "",
+           true,
+           "Show/Hide Toolbars"},
+      });
   m_showtoolbar->setCheckable(true);
   m_showtoolbar->setChecked(true);
   connect(m_window, &QMenu::aboutToShow, this, &m_frame::list_sheets);
@@ -236,10 +264,20 @@ m_frame::m_frame(w_genapp_frame* frame) : QObject(frame), frame_(frame) {
   addItems(m_help, {
                        {&m_frame::m_helpindex, "m_helpindex", "Help &Index\tF1",
                         QKeySequence(Qt::Key_F1), "", false, "Display Help index"},
-                       {&m_frame::m_search, "m_search", "&Search for Help on...", {}, "", false,
+                       {&m_frame::m_search,
+                        "m_search",
+                        "&Search for Help on...",
+                        {},
+                        "",
+                        false,
                         "Search for Help topic"},
                        {nullptr, "m_dash21", "-", {}, "", true, ""},
-                       {&m_frame::m_aboutsaltmere, "m_aboutsaltmere", "&About...", {}, "", true,
+                       {&m_frame::m_aboutsaltmere,
+                        "m_aboutsaltmere",
+                        "&About...",
+                        {},
+                        "",
+                        true,
                         "Display \"About\" window"},
                    });
   build_toolbar();
@@ -361,12 +399,13 @@ void m_frame::list_sheets() {
   for (QMdiSubWindow* window : windows) {
     ++n;
     const QString title = window->windowTitle();
-    QAction* action = m_window->addAction(
-        n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title) : QStringLiteral("%1 %2").arg(n).arg(title));
+    QAction* action = m_window->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title)
+                                                 : QStringLiteral("%1 %2").arg(n).arg(title));
     action->setCheckable(true);
     action->setChecked(window == frame_->mdi_1->currentSubWindow());
     QMdiArea* area = frame_->mdi_1;
-    connect(action, &QAction::triggered, area, [area, window] { area->setActiveSubWindow(window); });
+    connect(action, &QAction::triggered, area,
+            [area, window] { area->setActiveSubWindow(window); });
     sheet_list_ << action;
   }
 }
@@ -378,7 +417,7 @@ void m_frame::clicked(QAction* item) {
     QString path;
     QString name;
     if (platform::Ui::current().getFileOpenName(QStringLiteral("Select File"), path, name,
-                                                 QStringLiteral("PBL"), open_filter()) < 1)
+                                                QStringLiteral("PBL"), open_filter()) < 1)
       return;
     if (gw_frame) gw_frame->wf_open_file(path);
   } else if (item == m_close) {

@@ -20,14 +20,16 @@
 
 namespace {
 
-QString tagOf(const QAction* item) { return item ? item->property("tag").toString() : QString(); }
+QString tagOf(const QAction* item) {
+  return item ? item->property("tag").toString() : QString();
+}
 
 // Calls `name()` on `control` when it declares it; the result as an integer
 // (0 for a member without a result or none at all).
 int callByName(QObject* control, const char* name, bool* found = nullptr) {
   const QMetaObject* meta = control->metaObject();
-  const int index = meta->indexOfMethod(QMetaObject::normalizedSignature(
-      (QByteArray(name) + "()").constData()));
+  const int index =
+      meta->indexOfMethod(QMetaObject::normalizedSignature((QByteArray(name) + "()").constData()));
   if (found) *found = index >= 0;
   if (index < 0) return 0;
   const QMetaMethod method = meta->method(index);
@@ -48,8 +50,8 @@ int callByName(QObject* control, const char* name, bool* found = nullptr) {
 
 QString stringByName(QObject* control, const char* name) {
   const QMetaObject* meta = control->metaObject();
-  const int index = meta->indexOfMethod(QMetaObject::normalizedSignature(
-      (QByteArray(name) + "()").constData()));
+  const int index =
+      meta->indexOfMethod(QMetaObject::normalizedSignature((QByteArray(name) + "()").constData()));
   if (index < 0) return {};
   const QMetaMethod method = meta->method(index);
   if (method.returnType() != QMetaType::QString) return {};

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "controls/w_blockdump.h"
 #include "platform/instance/single_instance_lock.h"
 #include "services/globals.h"
 #include "services/nvo_app.h"
@@ -18,7 +17,9 @@ w_genapp_frame* gw_frame = nullptr;
 
 vendrak::vendrak(QObject* parent) : QObject(parent) {}
 
-void vendrak::create() { QCoreApplication::setApplicationName(QStringLiteral("vendrak")); }
+void vendrak::create() {
+  QCoreApplication::setApplicationName(QStringLiteral("vendrak"));
+}
 
 void vendrak::open(const QStringList& arguments) {
   const QString commandline = arguments.isEmpty() ? QString(QLatin1String("")) : arguments.first();
@@ -30,14 +31,7 @@ void vendrak::open(const QStringList& arguments) {
   gnv_app = new nvo_app();
   gnv_stringf = new unv_stringf();
   if (!gnv_mnu_srv) gnv_mnu_srv = new unv_mnu_srv();
-  // The block dump window subscribes nothing: while it is active every
-  // subscribable item is off; when it goes, the items follow the focus.
-  w_blockdump::menu_routing.ue_activate = [] {
-    if (gnv_mnu_srv) gnv_mnu_srv->uf_change_by_subscription({});
-  };
-  w_blockdump::menu_routing.ue_control_getfocus = [] {
-    if (gnv_mnu_srv) gnv_mnu_srv->ue_control_getfocus();
-  };
+
   auto* frame = new w_genapp_frame();
   gw_frame = frame;
   // Maximized; where no window manager maximizes it (a bare X server), it

@@ -22,16 +22,17 @@ void w_dde_client::open(const QString& as_commandline) {
   const QString command = uf_execute_text(as_commandline);
   platform::HandOverChannel channel;
   if (channel.openChannel(is_ddeappname_, QStringLiteral("System"), wait_ms_) < 0) {
-    platform::Ui::current().messageBox(QStringLiteral("DDE Client Error"),
-                                       QStringLiteral("Error on Open Channel for <vendrak.is_ddeappname>!"));
+    platform::Ui::current().messageBox(
+        QStringLiteral("DDE Client Error"),
+        QStringLiteral("Error on Open Channel for <vendrak.is_ddeappname>!"));
     close();
     return;
   }
   const int result = channel.execRemote(command);
   if (result < 0)
-    platform::Ui::current().messageBox(
-        QStringLiteral("DDE Client Error"),
-        QStringLiteral("ExecRemote ('") + command + QStringLiteral("') = ") + QString::number(result));
+    platform::Ui::current().messageBox(QStringLiteral("DDE Client Error"),
+                                       QStringLiteral("ExecRemote ('") + command +
+                                           QStringLiteral("') = ") + QString::number(result));
   channel.closeChannel();
   close();
 }

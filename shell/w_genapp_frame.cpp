@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "controls/w_blockdump.h"
 #include "platform/mdi/named_event.h"
 #include "platform/print/print.h"
 #include "platform/ui/ui.h"
@@ -33,8 +34,7 @@ w_genapp_frame::w_genapp_frame(QWidget* parent) : QMainWindow(parent) {
   // The normal (not maximized) placement.
   setGeometry(56, 33, 1280, 800);
   connect(mdi_1, &QMdiArea::subWindowActivated, this, &w_genapp_frame::sheet_activated);
-  connect(&dde_server_, &platform::HandOverServer::remoteExec, this,
-          &w_genapp_frame::remoteexec);
+  connect(&dde_server_, &platform::HandOverServer::remoteExec, this, &w_genapp_frame::remoteexec);
 }
 
 w_genapp_frame::~w_genapp_frame() {
@@ -55,6 +55,14 @@ bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filena
   platform::mdi::setFrame(this);
   unv_frame_ifc::uf_register(this);
   if (gnv_mnu_srv) gnv_mnu_srv->uf_set_frame(this);
+  // The block dump window subscribes nothing: while it is active every
+  // subscribable item is off; when it goes, the items follow the focus.
+  w_blockdump::menu_routing.ue_activate = [] {
+    if (gnv_mnu_srv) gnv_mnu_srv->uf_change_by_subscription({});
+  };
+  w_blockdump::menu_routing.ue_control_getfocus = [] {
+    if (gnv_mnu_srv) gnv_mnu_srv->ue_control_getfocus();
+  };
   if (!as_filename.isEmpty()) wf_open_file(as_filename);
   return true;
 }
@@ -72,9 +80,15 @@ void w_genapp_frame::wf_open_file(QString as_filename) {
   if (as_filename.startsWith(QLatin1Char('\'')) || as_filename.startsWith(QLatin1Char('"')))
     as_filename = as_filename.mid(1, std::max<qsizetype>(0, as_filename.size() - 2));
   switch (wf_sheet_kind(as_filename)) {
-    case sheet_kind::library_dump: wf_open_library_dump(as_filename); break;
-    case sheet_kind::filemon: wf_open_filemon(as_filename); break;
-    case sheet_kind::notepad: wf_open_notepad(as_filename); break;
+    case sheet_kind::library_dump:
+      wf_open_library_dump(as_filename);
+      break;
+    case sheet_kind::filemon:
+      wf_open_filemon(as_filename);
+      break;
+    case sheet_kind::notepad:
+      wf_open_notepad(as_filename);
+      break;
   }
 }
 
@@ -146,7 +160,8 @@ QRect w_genapp_frame::uf_mdi_1_geometry() const {
 }
 
 void w_genapp_frame::sheet_activated(QMdiSubWindow* window) {
-  if (window && window->widget()) platform::triggerEvent(window->widget(), QStringLiteral("activate"));
+  if (window && window->widget())
+    platform::triggerEvent(window->widget(), QStringLiteral("activate"));
 }
 
 void w_genapp_frame::ue_sheet_opened() {

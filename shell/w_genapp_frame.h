@@ -20,9 +20,7 @@ class QMdiSubWindow;
 class m_frame;
 class nvo_dde_conversion;
 
-class w_genapp_frame : public QMainWindow,
-                       public platform::mdi::Frame,
-                       public unv_frame_ifc {
+class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public unv_frame_ifc {
   Q_OBJECT
 
  public:

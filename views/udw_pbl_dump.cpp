@@ -11,9 +11,7 @@
 #include "views/grid_rows.h"
 #include "views/m_popup.h"
 #include "views/w_s_library_xref.h"
-#if __has_include("services/unv_dw_sort_srv.h")
 #include "services/unv_dw_sort_srv.h"
-#endif
 
 int16_t udw_pbl_dump::si_instance_cnt = 0;
 unv_pbtypes* udw_pbl_dump::inv_pbtypes = nullptr;
@@ -40,7 +38,9 @@ udw_pbl_dump::~udw_pbl_dump() {
   }
 }
 
-void udw_pbl_dump::uf_set_library(unv_library* anv_library) { inv_library = anv_library; }
+void udw_pbl_dump::uf_set_library(unv_library* anv_library) {
+  inv_library = anv_library;
+}
 
 void udw_pbl_dump::ue_reload() {
   udw_base::ue_reload();
@@ -49,15 +49,13 @@ void udw_pbl_dump::ue_reload() {
   if (inv_library->uf_load_library_dump_fast(&target) == -1) {
     // The file is gone or cannot be read: the rows on show are not its
     // contents any more.
-    platform::Ui::current().messageBox(
-        QStringLiteral("FileOpen"),
-        QStringLiteral("Cannot open file ") + QString::fromStdString(inv_library->uf_get_filename()),
-        platform::Icon::Exclamation);
+    platform::Ui::current().messageBox(QStringLiteral("FileOpen"),
+                                       QStringLiteral("Cannot open file ") +
+                                           QString::fromStdString(inv_library->uf_get_filename()),
+                                       platform::Icon::Exclamation);
     return;
   }
-#if __has_include("services/unv_dw_sort_srv.h")
   if (inv_dw_sort_srv) inv_dw_sort_srv->of_sort();
-#endif
 }
 
 void udw_pbl_dump::ue_popup() {
@@ -85,7 +83,8 @@ void udw_pbl_dump::ue_object_info() {
   if (name.right(3).toLower() != QLatin1String("pbl")) {
     platform::Ui::current().messageBox(
         QStringLiteral("Object Info"),
-        QStringLiteral("Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs"));
+        QStringLiteral(
+            "Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs"));
     return;
   }
   // Hook: opens w_s_library_object_info in the frame and calls its

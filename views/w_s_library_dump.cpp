@@ -9,17 +9,15 @@
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
 #include "views/udw_pbl_dump.h"
-#if __has_include("services/unv_dw_grid_srv.h")
 #include "services/unv_dw_grid_srv.h"
 #include "services/unv_dw_sort_srv.h"
-#define VENDRAK_HAS_GRID_SERVICES 1
-#endif
 
 w_s_library_dump::w_s_library_dump(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("w_s_library_dump"));
   setWindowTitle(QStringLiteral("Untitled"));
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"),
-                                 QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+  setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"),
+                       QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
   resize(1000, 600);
   dw_lib_blocks = new udw_pbl_dump(this);
   // The grid always fills the sheet.
@@ -32,14 +30,12 @@ w_s_library_dump::w_s_library_dump(QWidget* parent) : QWidget(parent) {
   // open
   inv_library = std::make_unique<unv_library>();
   inv_mnu_ifc.uf_subscribe_event({QStringLiteral("ue_reload")});
-#ifdef VENDRAK_HAS_GRID_SERVICES
   dw_lib_blocks->inv_dw_grid_srv = new unv_dw_grid_srv();
   dw_lib_blocks->inv_dw_grid_srv->of_set_requestor(dw_lib_blocks);
   dw_lib_blocks->inv_dw_grid_srv->of_load_gridlayout();
   dw_lib_blocks->inv_dw_sort_srv = new unv_dw_sort_srv();
   dw_lib_blocks->inv_dw_sort_srv->of_set_requestor(dw_lib_blocks);
   dw_lib_blocks->inv_dw_sort_srv->of_load_sortexpr();
-#endif
   platform::mdi::postToFrame(QStringLiteral("ue_sheet_opened"));
 }
 
@@ -47,14 +43,17 @@ w_s_library_dump::~w_s_library_dump() {
   // A sheet destroyed without being closed still lets its services and its
   // reader go (the grid only borrows them).
   if (!closed_) {
-#ifdef VENDRAK_HAS_GRID_SERVICES
     delete dw_lib_blocks->inv_dw_grid_srv;
     delete dw_lib_blocks->inv_dw_sort_srv;
-#endif
     dw_lib_blocks->inv_dw_grid_srv = nullptr;
     dw_lib_blocks->inv_dw_sort_srv = nullptr;
   }
   dw_lib_blocks->uf_set_library(nullptr);
+  // The grid goes first and on its own: while the sheet window around it is
+  // being torn down, its window's tree is no longer whole.
+  dw_lib_blocks->setParent(nullptr);
+  delete dw_lib_blocks;
+  dw_lib_blocks = nullptr;
 }
 
 void w_s_library_dump::wf_set_filename(const QString& as_filename) {
@@ -69,27 +68,27 @@ void w_s_library_dump::activate() {
   if (QApplication::focusWidget()) dw_lib_blocks->setFocus();
 }
 
-void w_s_library_dump::ue_control_getfocus() { inv_mnu_ifc.ue_control_getfocus(); }
+void w_s_library_dump::ue_control_getfocus() {
+  inv_mnu_ifc.ue_control_getfocus();
+}
 
-void w_s_library_dump::ue_control_editaction() { inv_mnu_ifc.ue_control_getfocus(); }
+void w_s_library_dump::ue_control_editaction() {
+  inv_mnu_ifc.ue_control_getfocus();
+}
 
 void w_s_library_dump::dw_lib_blocks_doubleclicked() {
-#ifdef VENDRAK_HAS_GRID_SERVICES
   if (dw_lib_blocks->inv_dw_sort_srv) dw_lib_blocks->inv_dw_sort_srv->of_clicked();
-#endif
 }
 
 void w_s_library_dump::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
-#ifdef VENDRAK_HAS_GRID_SERVICES
     dw_lib_blocks->inv_dw_grid_srv->of_save_gridlayout();
     delete dw_lib_blocks->inv_dw_grid_srv;
     dw_lib_blocks->inv_dw_grid_srv = nullptr;
     dw_lib_blocks->inv_dw_sort_srv->of_save_sortexpr();
     delete dw_lib_blocks->inv_dw_sort_srv;
     dw_lib_blocks->inv_dw_sort_srv = nullptr;
-#endif
     dw_lib_blocks->uf_set_library(nullptr);
     inv_library.reset();
     platform::mdi::postToFrame(QStringLiteral("ue_sheet_closed"));

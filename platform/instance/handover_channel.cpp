@@ -39,10 +39,11 @@ QString handOverPath(const QString& service) {
 
 HandOverServer::HandOverServer(QObject* parent) : QObject(parent) {}
 
-HandOverServer::~HandOverServer() { stopServer(); }
+HandOverServer::~HandOverServer() {
+  stopServer();
+}
 
-int HandOverServer::startServer(const QString& service, const QString& topic,
-                                const QString& item) {
+int HandOverServer::startServer(const QString& service, const QString& topic, const QString& item) {
   stopServer();
   topic_ = topic;
   item_ = item;
@@ -65,7 +66,9 @@ void HandOverServer::stopServer() {
   server_.reset();
 }
 
-bool HandOverServer::isServing() const { return server_ && server_->isListening(); }
+bool HandOverServer::isServing() const {
+  return server_ && server_->isListening();
+}
 
 QString HandOverServer::serverPath() const {
   return server_ ? server_->fullServerName() : QString();
@@ -113,7 +116,9 @@ void HandOverServer::onReadyRead(QLocalSocket* socket) {
 }
 
 HandOverChannel::HandOverChannel() = default;
-HandOverChannel::~HandOverChannel() { closeChannel(); }
+HandOverChannel::~HandOverChannel() {
+  closeChannel();
+}
 
 int HandOverChannel::openChannel(const QString& service, const QString& topic, int wait_ms) {
   closeChannel();

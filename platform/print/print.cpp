@@ -14,7 +14,9 @@ QPrinter& currentPrinter() {
   return printer;
 }
 
-int printSetup() { return Ui::current().printSetup(currentPrinter()); }
+int printSetup() {
+  return Ui::current().printSetup(currentPrinter());
+}
 
 int printWindow(QWidget* window, int x, int y) {
   if (!window) return -1;

@@ -13,7 +13,9 @@ namespace platform {
 
 namespace {
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+QWidget* dialogParent() {
+  return QApplication::activeWindow();
+}
 
 struct ButtonSet {
   QList<QMessageBox::StandardButton> buttons;
@@ -21,11 +23,16 @@ struct ButtonSet {
 
 ButtonSet buttonsFor(Buttons b) {
   switch (b) {
-    case Buttons::OK: return {{QMessageBox::Ok}};
-    case Buttons::OKCancel: return {{QMessageBox::Ok, QMessageBox::Cancel}};
-    case Buttons::YesNo: return {{QMessageBox::Yes, QMessageBox::No}};
-    case Buttons::YesNoCancel: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}};
-    case Buttons::RetryCancel: return {{QMessageBox::Retry, QMessageBox::Cancel}};
+    case Buttons::OK:
+      return {{QMessageBox::Ok}};
+    case Buttons::OKCancel:
+      return {{QMessageBox::Ok, QMessageBox::Cancel}};
+    case Buttons::YesNo:
+      return {{QMessageBox::Yes, QMessageBox::No}};
+    case Buttons::YesNoCancel:
+      return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}};
+    case Buttons::RetryCancel:
+      return {{QMessageBox::Retry, QMessageBox::Cancel}};
     case Buttons::AbortRetryIgnore:
       return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}};
   }
@@ -34,11 +41,16 @@ ButtonSet buttonsFor(Buttons b) {
 
 QMessageBox::Icon qtIcon(Icon icon) {
   switch (icon) {
-    case Icon::None: return QMessageBox::NoIcon;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::StopSign: return QMessageBox::Critical;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Question: return QMessageBox::Question;
+    case Icon::None:
+      return QMessageBox::NoIcon;
+    case Icon::Information:
+      return QMessageBox::Information;
+    case Icon::StopSign:
+      return QMessageBox::Critical;
+    case Icon::Exclamation:
+      return QMessageBox::Warning;
+    case Icon::Question:
+      return QMessageBox::Question;
   }
   return QMessageBox::NoIcon;
 }

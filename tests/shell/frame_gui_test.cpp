@@ -2,15 +2,17 @@
 // sheet-dependent items, the menu tag routing and printing.
 #include <QAction>
 #include <QClipboard>
-#include <QMenu>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "controls/w_blockdump.h"
 #include "platform/mdi/mdi.h"
 #include "platform/print/print.h"
 #include "shell/m_frame.h"
@@ -18,6 +20,7 @@
 #include "shell/vendrak.h"
 #include "shell/w_genapp_frame.h"
 #include "tests/shell/shell_test_util.h"
+#include "views/udw_pbl_dump.h"
 #include "views/w_s_library_dump.h"
 
 namespace {
@@ -47,7 +50,9 @@ TEST(SheetKind, ByTheLastFourCharactersOfTheName) {
     EXPECT_EQ(w_genapp_frame::wf_sheet_kind(QString::fromUtf8(c.name)), c.expected) << c.name;
 }
 
-w_s_library_dump* asDump(QWidget* w) { return qobject_cast<w_s_library_dump*>(w); }
+w_s_library_dump* asDump(QWidget* w) {
+  return qobject_cast<w_s_library_dump*>(w);
+}
 
 TEST_F(FrameTest, LibraryNamesOpenAnEntryDumpSheetEachWithTheNameAsGiven) {
   const QString path = writeLibrary(QStringLiteral("my lib.pbl"));
@@ -130,10 +135,11 @@ TEST_F(FrameTest, ToolbarHasTwentyTwoButtonsInMenuOrder) {
     tips << a->toolTip();
     EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
   }
-  EXPECT_EQ(labels, QStringList({"New", "Open", "Saveas", "Print", "Exit", "Undo", "Cut", "Copy",
-                                 "Paste", "Clear", "Select All", "Sort", "Filter",
-                                 "Print Preview", "Reload", "Preference", "Launch PB",
-                                 "Vertical", "Horizontal", "Layer", "Cascade", "Index"}));
+  EXPECT_EQ(labels, QStringList({"New",        "Open",      "Saveas",   "Print",         "Exit",
+                                 "Undo",       "Cut",       "Copy",     "Paste",         "Clear",
+                                 "Select All", "Sort",      "Filter",   "Print Preview", "Reload",
+                                 "Preference", "Launch PB", "Vertical", "Horizontal",    "Layer",
+                                 "Cascade",    "Index"}));
   EXPECT_EQ(tips[0], "New TextFile");
   EXPECT_EQ(tips[14], "Reload Data");
   EXPECT_EQ(tips[17], "Arrange all as vertically tiled");
@@ -145,9 +151,10 @@ TEST_F(FrameTest, StartStateAndSubscribableItemsAfterTheFrameOpened) {
                          "m_showtoolbar", "m_aboutsaltmere"})
     EXPECT_TRUE(item(on)->isEnabled()) << on;
   for (const char* off :
-       {"m_close", "m_saveas", "m_print", "m_undo", "m_cut", "m_copy", "m_paste", "m_clear",
-        "m_selectall", "m_sort", "m_filter", "m_printpreview", "m_refresh", "m_launchpb",
-        "m_tilevertical", "m_tilehorizontal", "m_layer", "m_cascade", "m_helpindex", "m_search"})
+       {"m_close",          "m_saveas",       "m_print",   "m_undo",      "m_cut",
+        "m_copy",           "m_paste",        "m_clear",   "m_selectall", "m_sort",
+        "m_filter",         "m_printpreview", "m_refresh", "m_launchpb",  "m_tilevertical",
+        "m_tilehorizontal", "m_layer",        "m_cascade", "m_helpindex", "m_search"})
     EXPECT_FALSE(item(off)->isEnabled()) << off;
   EXPECT_TRUE(item("m_showtoolbar")->isChecked());
   ASSERT_EQ(gnv_mnu_srv->i_i_subscript_cnt, 2);
@@ -157,8 +164,8 @@ TEST_F(FrameTest, StartStateAndSubscribableItemsAfterTheFrameOpened) {
 }
 
 TEST_F(FrameTest, SheetItemsFollowSheetsOpeningAndClosing) {
-  const char* sheet_items[] = {"m_print", "m_close", "m_tilevertical", "m_tilehorizontal",
-                               "m_layer", "m_cascade"};
+  const char* sheet_items[] = {"m_print",          "m_close", "m_tilevertical",
+                               "m_tilehorizontal", "m_layer", "m_cascade"};
   frame_->wf_open_file(writeLibrary(QStringLiteral("a.pbl")));
   // The sheet's report is posted: the items follow once it has run.
   EXPECT_FALSE(item("m_print")->isEnabled());
@@ -252,8 +259,8 @@ TEST_F(FrameTest, WithoutASheetTheFrameAndThenTheFocusedControlAreAsked) {
 }
 
 TEST_F(FrameTest, ATagWithoutAnEventShowsNoEventFound) {
-  const char* tags[] = {"", "   ", "subscribe:1", "Event:", "event:;", "nothing here",
-                        "Event:ue_nothing;event:"};
+  const char* tags[] = {
+      "", "   ", "subscribe:1", "Event:", "event:;", "nothing here", "Event:ue_nothing;event:"};
   for (const char* tag : tags) {
     ui().clear();
     QAction probe;
@@ -399,6 +406,93 @@ TEST_F(FrameTest, ExitClosesTheSheetsAndTheFrame) {
   EXPECT_EQ(gw_frame, nullptr);
   EXPECT_EQ(platform::mdi::frame(), nullptr);
   frame_ = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+using shell_test::FrameTest;
+using shell_test::settle;
+
+TEST_F(FrameTest, TheFocusedEntryDumpGridEnablesTheDataItemsAndAnswersReload) {
+  const QString path = writeLibrary(QStringLiteral("a.pbl"), 3);
+  frame_->wf_open_file(path);
+  settle();
+  auto* sheet = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(sheet);
+  sheet->dw_lib_blocks->setFocus();
+  settle();
+  for (const char* name : {"m_sort", "m_filter", "m_printpreview", "m_saveas"})
+    EXPECT_TRUE(item(name)->isEnabled()) << name;
+  ASSERT_EQ(sheet->dw_lib_blocks->RowCount(), 3);
+  writeLibrary(QStringLiteral("a.pbl"), 5);
+  // F5: the sheet has no ue_reload, its focused grid has.
+  item("m_refresh")->trigger();
+  EXPECT_EQ(sheet->dw_lib_blocks->RowCount(), 5);
+  // The focus moves to a line edit: the Data items follow it.
+  auto* edit = new QLineEdit(sheet);
+  edit->show();
+  edit->setFocus();
+  sheet->inv_mnu_ifc.ue_control_getfocus();
+  for (const char* name : {"m_sort", "m_filter", "m_printpreview", "m_saveas"})
+    EXPECT_FALSE(item(name)->isEnabled()) << name;
+}
+
+TEST_F(FrameTest, AFrameWhoseServerCannotStartSaysSoAndCloses) {
+  // A channel name longer than a local socket path may be cannot be served.
+  const QByteArray before = qgetenv("VENDRAK_INSTANCE");
+  qputenv("VENDRAK_INSTANCE", QByteArray(200, 'x'));
+  auto* other = new w_genapp_frame();
+  QPointer<w_genapp_frame> guard = other;
+  other->show();
+  EXPECT_FALSE(other->open(QStringLiteral("murgalith"), QString()));
+  qputenv("VENDRAK_INSTANCE", before);
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "Vendrak - DDE");
+  EXPECT_EQ(ui().messages[0].text, "StartServer DDE Failed");
+  settle();
+  EXPECT_TRUE(guard.isNull());
+  // The running frame is still the registered one.
+  EXPECT_EQ(platform::mdi::frame(), frame_);
+}
+
+}  // namespace
+
+namespace {
+
+using shell_test::FrameTest;
+using shell_test::settle;
+
+TEST_F(FrameTest, TheBlockDumpWindowSubscribesNothing) {
+  frame_->wf_open_file(writeLibrary(QStringLiteral("a.pbl")));
+  settle();
+  auto* sheet = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(item("m_refresh")->isEnabled());
+  sheet->dw_lib_blocks->SetRow(1);
+  sheet->dw_lib_blocks->ue_dumpblock();
+  QPointer<w_blockdump> dump = sheet->dw_lib_blocks->iw_blockdump;
+  ASSERT_TRUE(dump);
+  dump->activate();
+  EXPECT_FALSE(item("m_refresh")->isEnabled());
+  sheet->activate();
+  EXPECT_TRUE(item("m_refresh")->isEnabled());
+  delete dump;
+}
+
+TEST_F(FrameTest, TheWindowMenuListsTheOpenSheets) {
+  const QString a = writeLibrary(QStringLiteral("a.pbl"));
+  const QString b = writeLibrary(QStringLiteral("b.pbl"));
+  frame_->wf_open_file(a);
+  frame_->wf_open_file(b);
+  settle();
+  emit frame_->menu()->m_window->aboutToShow();
+  QStringList listed;
+  for (QAction* action : frame_->menu()->m_window->actions())
+    if (action->isCheckable() && action != item("m_showtoolbar"))
+      listed << action->text() + (action->isChecked() ? "*" : "");
+  EXPECT_EQ(listed, QStringList({"&1 " + a, "&2 " + b + "*"}));
 }
 
 }  // namespace

@@ -124,10 +124,10 @@ TEST_F(HandOverTest, ASecondStartWaitsForACopyThatIsStillStarting) {
   const int code = runSecondCopy({path}, dir_.path(), [&](qint64 elapsed) {
     if (!started && elapsed > 1500) {
       started = true;
-      ASSERT_EQ(frame_->dde_server().startServer(QStringLiteral("murgalith"),
-                                                 QStringLiteral("System"),
-                                                 QStringLiteral("FileOpen")),
-                1);
+      ASSERT_EQ(
+          frame_->dde_server().startServer(QStringLiteral("murgalith"), QStringLiteral("System"),
+                                           QStringLiteral("FileOpen")),
+          1);
     }
   });
   EXPECT_TRUE(started);

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 
 #include "platform/mdi/mdi.h"
-
 #include "services/globals.h"
 #include "services/nvo_app.h"
 #include "services/unv_stringf.h"
@@ -26,7 +25,9 @@ TestSheet::TestSheet(QStringList subscriptions, QWidget* parent) : QWidget(paren
   platform::mdi::postToFrame(QStringLiteral("ue_sheet_opened"));
 }
 
-void TestSheet::activate() { inv_mnu_ifc.ue_activate(); }
+void TestSheet::activate() {
+  inv_mnu_ifc.ue_activate();
+}
 
 void TestSheet::closeEvent(QCloseEvent* event) {
   platform::mdi::postToFrame(QStringLiteral("ue_sheet_closed"));
@@ -101,6 +102,8 @@ QList<QWidget*> FrameTest::sheets() const {
   return out;
 }
 
-QWidget* FrameTest::activeSheet() const { return frame_->activeSheet(); }
+QWidget* FrameTest::activeSheet() const {
+  return frame_->activeSheet();
+}
 
 }  // namespace shell_test

@@ -4,12 +4,13 @@
 // opened under a test-only instance name, and small libraries written by the
 // fixture writer.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "platform/mdi/unv_mnu_ifc.h"

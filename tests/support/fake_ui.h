@@ -11,9 +11,9 @@
 namespace testing_support {
 
 struct FileAnswer {
-  int result = 1;       // 1 chosen, 0 cancelled, -1 error
-  QString pathname;     // chosen full path
-  QString filename;     // chosen bare name (derived from pathname when empty)
+  int result = 1;    // 1 chosen, 0 cancelled, -1 error
+  QString pathname;  // chosen full path
+  QString filename;  // chosen bare name (derived from pathname when empty)
 };
 
 class FakeUi : public platform::Ui {
