@@ -11,10 +11,7 @@
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
 #include "platform/mdi/named_event.h"
-#if __has_include("services/unv_dw_grid_srv.h")
 #include "services/unv_dw_grid_srv.h"
-#define VENDRAK_HAS_GRID_SRV 1
-#endif
 #include "views/busy_load.h"
 #include "views/udw_pbl_xref.h"
 
@@ -31,12 +28,10 @@ w_s_library_xref::w_s_library_xref(QWidget* parent) : QWidget(parent) {
   // open
   inv_library = std::make_unique<unv_library>();
   inv_mnu_ifc.uf_subscribe_event({QStringLiteral("ue_reload")});
-#ifdef VENDRAK_HAS_GRID_SRV
   inv_dw_grid_srv = new unv_dw_grid_srv;
   dw_lib_->inv_dw_grid_srv = inv_dw_grid_srv;
   inv_dw_grid_srv->of_set_requestor(dw_lib_);
   inv_dw_grid_srv->of_load_gridlayout();
-#endif
   platform::mdi::postToFrame(QStringLiteral("ue_sheet_opened"));
 }
 
@@ -104,14 +99,12 @@ void w_s_library_xref::closeEvent(QCloseEvent* event) {
 void w_s_library_xref::wf_close() {
   if (ib_closed) return;
   ib_closed = true;
-#ifdef VENDRAK_HAS_GRID_SRV
   if (inv_dw_grid_srv) {
     inv_dw_grid_srv->of_save_gridlayout();
     dw_lib_->inv_dw_grid_srv = nullptr;
     delete inv_dw_grid_srv;
     inv_dw_grid_srv = nullptr;
   }
-#endif
   dw_lib_->uf_set_library(nullptr);
   inv_library.reset();
   platform::mdi::postToFrame(QStringLiteral("ue_sheet_closed"));

@@ -18,6 +18,8 @@
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
 #include "platform/mdi/named_event.h"
+#include "services/globals.h"
+#include "services/nvo_app.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/support/gui_test.h"
 #include "views/m_popup.h"
@@ -124,6 +126,7 @@ class XrefTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ui().clear();
+    gnv_app = new nvo_app(dir.path());
     frame = std::make_unique<TestFrame>();
     frame->show();
   }
@@ -131,6 +134,8 @@ class XrefTest : public ::testing::Test {
     frame.reset();
     settle();
     views::hooks::open_object_info_sheet_hook = nullptr;
+    delete gnv_app;
+    gnv_app = nullptr;
   }
 
   testing_support::FakeUi& ui() { return testing_support::globalUi(); }
@@ -315,6 +320,37 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   two->dw_lib()->ue_reload();
   EXPECT_GT(two->dw_lib()->RowCount(), 0);
   EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOwnerNamesShowWhole) {
+  fixtures::LibraryBuilder b;
+  b.add_entry("w_a_window_with_a_rather_long_name.srw", std::string(700, 'w'));
+  b.write(path("a.pbl").toStdString());
+
+  // No stored widths: the owners' column widens to its longest name, and the
+  // sheet to its columns.
+  w_s_library_xref* first = openXref(path("a.pbl"));
+  ASSERT_TRUE(first);
+  const int designed = 229;
+  const int fitted = first->dw_lib()->Describe("objectid.width").toInt();
+  EXPECT_GT(fitted, designed);
+  EXPECT_GE(first->width(), first->dw_lib()->uf_content_width());
+
+  // The widths are stored when the sheet closes, under the sheet's class and
+  // the grid's name, and the next sheet opens with them.
+  first->dw_lib()->Modify("objectid.width=700");
+  first->parentWidget()->close();
+  settle();
+  const QString layout =
+      gnv_app->uf_profilestring("w_s_library_xref", "dw_lib_grid_layout", "<none>");
+  EXPECT_TRUE(layout.contains("objectid 700 ")) << layout.toStdString();
+  EXPECT_EQ(gnv_app->uf_profilestring("w_s_library_xref", "dw_lib_sort_expr", "<none>"), "<none>");
+  EXPECT_EQ(gnv_app->uf_profilestring("w_s_library_dump", "dw_lib_blocks_grid_layout", "<none>"),
+            "<none>");
+
+  w_s_library_xref* second = openXref(path("a.pbl"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->dw_lib()->Describe("objectid.width"), "700");
 }
 
 // ----------------------------------------------------------------- pop-up
