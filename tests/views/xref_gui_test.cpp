@@ -134,6 +134,7 @@ class XrefTest : public ::testing::Test {
     frame.reset();
     settle();
     views::hooks::open_object_info_sheet_hook = nullptr;
+    platform::mdi::setMenuRouting(nullptr);
     delete gnv_app;
     gnv_app = nullptr;
   }
@@ -300,6 +301,14 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   settle();
   frame->opened = frame->closed = 0;
 
+  struct Routing : platform::mdi::MenuRouting {
+    QStringList subscribed{"<none>"};
+    int focus = 0;
+    void changeBySubscription(const QStringList& events) override { subscribed = events; }
+    void controlGetFocus() override { ++focus; }
+  } routing;
+  platform::mdi::setMenuRouting(&routing);
+
   w_s_library_xref* one = openXref(path("a.pbl"));
   w_s_library_xref* two = openXref(path("a.pbl"));
   ASSERT_TRUE(one && two);
@@ -308,6 +317,16 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   EXPECT_EQ(one->dw_lib()->library(), one->library());
   EXPECT_EQ(one->dw_lib()->RowCount(), two->dw_lib()->RowCount());
   EXPECT_EQ(one->inv_mnu_ifc.is_event, QStringList{"ue_reload"});
+
+  // Activation tells the menu the subscriptions; the grid's focus and its
+  // edit field are reported as focus changes.
+  one->activate();
+  EXPECT_EQ(routing.subscribed, QStringList{"ue_reload"});
+  routing.focus = 0;
+  one->dw_lib()->focusReceived();
+  EXPECT_EQ(routing.focus, 1);
+  platform::triggerEvent(one, "ue_control_editaction");
+  EXPECT_EQ(routing.focus, 2);
 
   // The grid fills the sheet.
   one->resize(640, 480);
@@ -320,6 +339,9 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   two->dw_lib()->ue_reload();
   EXPECT_GT(two->dw_lib()->RowCount(), 0);
   EXPECT_TRUE(ui().messages.empty());
+  two->parentWidget()->close();
+  settle();
+  platform::mdi::setMenuRouting(nullptr);
 }
 
 TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOwnerNamesShowWhole) {
@@ -393,6 +415,20 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
       EXPECT_TRUE(c.menu->item(item)->isEnabled()) << item;
     for (const char* item : {"m_exportandrun", "m_viewsource", "m_xref"})
       EXPECT_EQ(c.menu->item(item)->isEnabled(), c.dump_only) << item;
+  }
+
+  // A right click below the last row keeps the current row and still pops up.
+  {
+    udw_pbl_xref* dw = x1->dw_lib();
+    dw->SetRow(2);
+    QPoint below(-1, -1);
+    for (int y = dw->height() - 1; y > 0 && below.y() < 0; --y)
+      if (dw->bandAt(QPoint(dw->width() / 2, y)) == "detail\t0") below = QPoint(dw->width() / 2, y);
+    ASSERT_NE(below.y(), -1);
+    dw->mouseEventAt(below, 2);
+    EXPECT_EQ(dw->GetRow(), 2);
+    EXPECT_TRUE(xmenu->m_rows()->isVisible());
+    xmenu->m_rows()->hide();
   }
 
   // The items, in order, with their texts.
