@@ -89,38 +89,47 @@ void udw_pbl_xref::uf_set_library(unv_library* anv_library) {
 void udw_pbl_xref::ue_reload() {
   udw_base::ue_reload();
   if (!inv_library || ib_loading) return;
-  ib_loading = true;
-  platform::Ui::current().setPointer(platform::Pointer::HourGlass);
-  // A large file takes a while: the read runs beside the window, which keeps
-  // painting; its result is the engine's own either way.
-  const QString name = QString::fromStdString(inv_library->uf_get_filename());
+  // Busy from here to the end, whichever way the load ends.
+  struct busy_guard {
+    bool& loading;
+    explicit busy_guard(bool& b) : loading(b) {
+      loading = true;
+      platform::Ui::current().setPointer(platform::Pointer::HourGlass);
+    }
+    ~busy_guard() {
+      platform::Ui::current().setPointer(platform::Pointer::Arrow);
+      loading = false;
+    }
+  };
   int16_t li_rc = -1;
-  views::run_busy(this,
-                  QStringLiteral("Reading the blocks of %1 ...").arg(QFileInfo(name).fileName()),
-                  [lib = inv_library, &li_rc] { li_rc = lib->uf_load_library_xref(); });
+  const QString name = QString::fromStdString(inv_library->uf_get_filename());
+  {
+    busy_guard busy(ib_loading);
+    // A large file takes a while: the read runs beside the window, which
+    // keeps painting; its result is the engine's own either way.
+    views::run_busy(this,
+                    QStringLiteral("Reading the blocks of %1 ...").arg(QFileInfo(name).fileName()),
+                    [lib = inv_library, &li_rc] { li_rc = lib->uf_load_library_xref(); });
+    if (li_rc != -1) {
+      idw_lib_xref_objectid->ShareDataOff();
+      idw_lib_xref_objectid->Reset();
+      grid_row_target<s_xref_block> blocks(*this);
+      grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
+      inv_library->uf_get_xref_data(&blocks, &objects);
+
+      platform::dw::DataWindowChild* child = nullptr;
+      if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
+        idw_lib_xref_objectid->ShareData(*child);
+      uf_fit_columns();
+    }
+  }
   if (li_rc == -1) {
     // The file is gone or cannot be read: the rows on show are those of the
     // last load, and the user is told so, as the entry dump does.
-    platform::Ui::current().setPointer(platform::Pointer::Arrow);
-    ib_loading = false;
     platform::Ui::current().messageBox(QStringLiteral("FileOpen"),
                                        QStringLiteral("Cannot open file ") + name,
                                        platform::Icon::Exclamation);
-    return;
   }
-
-  idw_lib_xref_objectid->ShareDataOff();
-  idw_lib_xref_objectid->Reset();
-  grid_row_target<s_xref_block> blocks(*this);
-  grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
-  inv_library->uf_get_xref_data(&blocks, &objects);
-
-  platform::dw::DataWindowChild* child = nullptr;
-  if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
-    idw_lib_xref_objectid->ShareData(*child);
-  uf_fit_columns();
-  platform::Ui::current().setPointer(platform::Pointer::Arrow);
-  ib_loading = false;
 }
 
 void udw_pbl_xref::rbuttondown(int /*xpos*/, int /*ypos*/, long row, const QString& /*dwo*/) {

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -596,6 +597,43 @@ TEST_F(XrefTest, VersionControlRecordsOnlyForPbl) {
       EXPECT_TRUE(opened.empty()) << c.name;
     }
   }
+}
+
+// The libraries made by the product line: every block a row, every owner
+// shown by the name the engine gives it.
+TEST_F(XrefTest, RealLibrariesShowTheEnginesRowsAndOwners) {
+  namespace fs = std::filesystem;
+  const fs::path real = fs::path(VENDRAK_SOURCE_DIR) / ".." / "shared" / "realdata";
+  if (!fs::is_directory(real)) GTEST_SKIP() << "no real libraries at " << real;
+  int seen = 0;
+  for (const auto& file : fs::directory_iterator(real)) {
+    const std::string ext = file.path().extension().string();
+    if (ext != ".pbl" && ext != ".pbd" && ext != ".exe" && ext != ".dll") continue;
+    ++seen;
+    unv_library engine;
+    engine.uf_set_filename(file.path().string());
+    ASSERT_EQ(engine.uf_load_library_xref(), 1);
+    const std::vector<s_xref_block>& blocks = engine.uf_get_xref_blocks();
+    const std::vector<s_xref_libentry>& objects = engine.uf_get_xref_objects();
+
+    w_s_library_xref* sheet = openXref(QString::fromStdString(file.path().string()));
+    ASSERT_TRUE(sheet);
+    udw_pbl_xref* dw = sheet->dw_lib();
+    ASSERT_EQ(dw->RowCount(), static_cast<long>(blocks.size())) << file.path();
+    ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), static_cast<long>(objects.size()));
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const int idx = blocks[i].i_object_idx;
+      const QString expected =
+          idx >= 1 && static_cast<size_t>(idx) <= objects.size()
+              ? QString::fromLatin1(objects[static_cast<size_t>(idx) - 1].s_objectname)
+              : QString::number(idx);
+      ASSERT_EQ(dw->displayText(static_cast<long>(i) + 1, kObjectidColumn), expected)
+          << file.path() << " block " << i + 1;
+    }
+    sheet->parentWidget()->close();
+    settle();
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace
