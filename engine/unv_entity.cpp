@@ -14,6 +14,7 @@ namespace {
 constexpr int32_t k_block = 512;
 constexpr int32_t k_data = 10;       // data bytes start at this block offset
 constexpr int32_t k_data_max = 502;  // data bytes a block holds
+constexpr int32_t k_head = 30;       // tag, next block, used count, the times at 22 and 26
 
 uint32_t u8_at(const std::string& b, size_t pos) {
   return pos < b.size() ? static_cast<unsigned char>(b[pos]) : 0u;
@@ -53,28 +54,30 @@ class piece_reader {
 };
 
 // The eight bytes at `data_offset` of an entry's data, following its data
-// chain from the first block `first` (already read). Empty when the chain
-// ends (or loops) before them.
-std::string chain_bytes(piece_reader& reader, const std::string& first, int64_t data_offset) {
+// chain from the first block at `first` (whose head, 10 bytes or more, is
+// `head`). Empty when the chain ends (or loops) before them.
+std::string chain_bytes(piece_reader& reader, int32_t first, std::string head,
+                        int64_t data_offset) {
   std::string out;
-  std::string block = first;
-  std::unordered_set<int32_t> seen;
+  std::unordered_set<int32_t> seen{first};
+  int32_t at = first;
   int64_t skip = data_offset;
   for (int hops = 0; hops < 200; ++hops) {  // a 65,535-byte comment takes 131
-    const int64_t used = std::min<int64_t>(u16_at(block, 8), k_data_max);
+    const int64_t used = std::min<int64_t>(u16_at(head, 8), k_data_max);
     if (skip < used) {
       const int64_t take = std::min<int64_t>(used - skip, 8 - static_cast<int64_t>(out.size()));
-      const size_t from = static_cast<size_t>(k_data + skip);
-      if (from < block.size()) out.append(block, from, std::min<size_t>(take, block.size() - from));
+      out += reader.at(static_cast<int64_t>(at) + k_data + skip, static_cast<int32_t>(take));
       if (out.size() >= 8) return out;
       skip = 0;
     } else {
       skip -= used;
     }
-    const int32_t next = s32_at(block, 4);
+    const int32_t next = s32_at(head, 4);
     if (next <= 0 || !seen.insert(next).second) return {};
-    block = reader.at(next, k_block);
-    if (block.size() < static_cast<size_t>(k_block)) return {};
+    // A block of the chain counts only when it is whole.
+    if (reader.at(static_cast<int64_t>(next) + k_block - 1, 1).empty()) return {};
+    head = reader.at(next, k_data);
+    at = next;
   }
   return {};
 }
@@ -96,10 +99,13 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
     s_libentry& row = astr_libentry[i];
     row.i_blocks = 0;
     if (row.ul_offset == 0) continue;
-    // One block is read; a comment that runs on past it reads on into the
-    // bytes that follow the block in the file, up to one stream read.
-    std::string block = reader.at(row.ul_offset, k_block);
-    if (block.size() < 4 || block.compare(0, 4, "DAT*") != 0) continue;
+    // The block's head (tag, next block, used count, and the object header's
+    // times where an entry without comment keeps them) is all that is read of
+    // it, and the comment: the bytes from block offset 10 on, which run on
+    // into the bytes that follow the block in the file, up to one stream
+    // read from the block.
+    const std::string head = reader.at(row.ul_offset, k_head);
+    if (head.size() < 4 || head.compare(0, 4, "DAT*") != 0) continue;
 
     const bool v500 = row.i_libversion >= 500;
     const bool with_comment = v500 || row.i_libversion == 400;
@@ -110,10 +116,10 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
       const uint16_t comment_len = static_cast<uint16_t>(row.i_comment_len);
       std::string times;
       if (comment_len == 0) {
-        times = block.size() > 22 ? block.substr(22, 8) : std::string();
+        times = head.size() > 22 ? head.substr(22, 8) : std::string();
       } else {
         // The object's data, with its header, begins after the comment.
-        times = chain_bytes(reader, block, comment_len + 12);
+        times = chain_bytes(reader, row.ul_offset, head, comment_len + 12);
       }
       if (!times.empty()) {
         value.uf_set_reverse_from_blob(times, 1);
@@ -123,16 +129,9 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
       }
     }
     if (with_comment && row.i_comment_len >= 1) {
-      const size_t want = std::min<size_t>(k_data + row.i_comment_len, platform::k_stream_chunk);
-      size_t nul = block.find('\0', k_data);
-      if (nul == std::string::npos && want > block.size() && block.size() == k_block)
-        block += reader.at(static_cast<int64_t>(row.ul_offset) + k_block,
-                           static_cast<int32_t>(want - block.size()));
-      if (block.size() > static_cast<size_t>(k_data)) {
-        std::string_view text(block);
-        text = text.substr(k_data, std::min(want, block.size()) - k_data);
-        row.s_comment.assign(text.substr(0, text.find('\0')));
-      }
+      const int32_t len = std::min<int32_t>(row.i_comment_len, platform::k_stream_chunk - k_data);
+      const std::string text = reader.at(static_cast<int64_t>(row.ul_offset) + k_data, len);
+      row.s_comment.assign(text, 0, text.find('\0'));
     }
     row.i_blocks = 1;
   }

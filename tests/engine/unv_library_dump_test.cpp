@@ -377,18 +377,19 @@ TEST(EntryDump, FailuresLeaveTheTargetAndRowsAlone) {
   EXPECT_EQ(lib.uf_load_library_dump_fast(nullptr), 1);
 }
 
-TEST(EntryDump, ReadsOnlyNodesAndFirstBlocks) {
+TEST(EntryDump, ReadsOnlyNodesAndTheHeadsOfFirstBlocks) {
   fixtures::LibraryBuilder b;
   for (int i = 0; i < 20; ++i)
-    b.add_entry("e" + std::to_string(i) + ".srw", std::string(5000, 'd'));
+    b.add_entry("e" + std::to_string(i) + ".srw", std::string(5000, 'd'), i < 2 ? "note" : "");
   fixtures::Library lib = b.build();
   temp_file f(lib.bytes);
   unv_library l;
   l.uf_set_filename(f.path());
   platform::file_reset_stats();
   ASSERT_EQ(l.uf_load_library_dump_fast(nullptr), 1);
-  // Header, trailer test skipped (PBL), one node, 20 first blocks.
-  EXPECT_EQ(platform::file_stats().bytes, 512 + 3072 + 20 * 512);
+  // The header block (a PBL: no trailer is looked for), one node, the head
+  // of each first data block (tag to the times at 22 and 26) and two comments.
+  EXPECT_EQ(platform::file_stats().bytes, 512 + 3072 + 20 * 30 + 2 * 4);
 }
 
 TEST(EntryDump, ChosenTimeZoneReachesTheRows) {
