@@ -161,7 +161,8 @@ bool writeProfileString(QByteArray& content, const QString& section, const QStri
 
   const QByteArray new_key = want_key.toUtf8() + '=' + value_bytes + eol;
   if (section_line < 0) {
-    if (!content.isEmpty() && !content.endsWith('\n')) content += eol;
+    // Close the file's last line first when it has no break of its own.
+    if (!lines.empty() && lines.back().next == lines.back().end) content += eol;
     content += '[' + want_section.toUtf8() + ']' + eol + new_key;
     return true;
   }

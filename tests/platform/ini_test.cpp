@@ -83,6 +83,7 @@ TEST(IniWrite, NewSectionGoesToTheEnd) {
       {"", "[S]\nk=v\n"},
       {"[a]\r\nx=1\r\n", "[a]\r\nx=1\r\n[S]\r\nk=v\r\n"},  // the file's own line breaks
       {"[a]\nx=1", "[a]\nx=1\n[S]\nk=v\n"},                // last line without a break
+      {"\xEF\xBB\xBF", "\xEF\xBB\xBF[S]\nk=v\n"},            // only a byte-order mark
   };
   for (auto& c : cases) {
     QByteArray content = c.before;

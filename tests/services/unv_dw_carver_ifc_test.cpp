@@ -138,6 +138,7 @@ TEST_F(Carver, EmptyTempDirUsesThePlatformFolder) {
 }
 
 TEST_F(Carver, MissingToolIsReportedAndGivesNoText) {
+  ASSERT_TRUE(QDir().mkpath(tools));  // a folder is no tool
   for (const QString& location : {QString(), root.filePath("nowhere/dw_carver.exe"), tools}) {
     ui.clear();
     settings(location, out);

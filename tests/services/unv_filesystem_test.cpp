@@ -187,13 +187,13 @@ class SaveAs : public FileHelpers {
 TEST_F(SaveAs, NewFileIsWrittenWithoutAQuestion) {
   unv_filesystem fs;
   choose(path("d_orders.srd"));
-  EXPECT_EQ(fs.uf_blob_saveas("d_orders.srd", "d_orders.srd", "release 10;"), 1);
+  EXPECT_EQ(fs.uf_blob_saveas("d_orders.srd", path("proposed/path.srd"), "release 10;"), 1);
   EXPECT_EQ(readFile(path("d_orders.srd")), "release 10;");
   ASSERT_EQ(ui.file_dialogs.size(), 1u);
   const auto& d = ui.file_dialogs[0];
   EXPECT_TRUE(d.save);
   EXPECT_EQ(d.title, "Save");
-  EXPECT_EQ(d.pathname, "d_orders.srd");
+  EXPECT_EQ(d.pathname, path("proposed/path.srd"));
   EXPECT_EQ(d.filename, "d_orders.srd");
   EXPECT_EQ(d.default_extension, "");
   EXPECT_EQ(d.filter, kSources);
@@ -234,9 +234,10 @@ TEST_F(SaveAs, ReplaceQuestionAnswers) {
                   fresh = d.filePath("fresh.srd");
     ASSERT_TRUE(writeFile(first, "old"));
     ASSERT_TRUE(writeFile(other, "other"));
-    choose(first);
-    for (int i = 1; i < c.chosen_files; ++i) choose(other);
-    if (c.final_new) choose(fresh);
+    QStringList chosen = {first};
+    for (int i = 1; i < c.chosen_files; ++i) chosen << other;
+    if (c.final_new) chosen << fresh;
+    for (const QString& p : chosen) choose(p);
     ui.message_answers = c.answers;
 
     unv_filesystem fs;
@@ -252,8 +253,13 @@ TEST_F(SaveAs, ReplaceQuestionAnswers) {
       EXPECT_EQ(ui.messages[i].title, "Quillcraft Notepad") << c.what;
       EXPECT_EQ(ui.messages[i].text, "Do you want to replace " + other + "?") << c.what;
     }
-    for (size_t i = 1; i < ui.file_dialogs.size(); ++i)
+    ASSERT_EQ(ui.file_dialogs.size(), static_cast<size_t>(chosen.size())) << c.what;
+    for (size_t i = 1; i < ui.file_dialogs.size(); ++i) {
+      // The dialog asked again: titled "Save", proposing the name chosen before.
+      EXPECT_EQ(ui.file_dialogs[i].title, "Save") << c.what;
       EXPECT_EQ(ui.file_dialogs[i].filter, kFive) << c.what;
+      EXPECT_EQ(ui.file_dialogs[i].pathname, chosen[i - 1]) << c.what;
+    }
     if (c.final_new) {
       EXPECT_EQ(readFile(fresh), "new") << c.what;
     }
