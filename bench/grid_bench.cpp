@@ -2,6 +2,8 @@
 // a sort on two keys and a filter, each beside the same work done directly on
 // a std::vector of the structures; and the row store's memory beside the rows'.
 #include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,34 +62,51 @@ int main(int argc, char** argv) {
 
   // Binding: the rows into the grid / a copy of the vector.
   std::vector<s_xref_block> copy;
-  const double bind_plain = bestMs(runs, [&] { copy.clear(); copy.shrink_to_fit(); }, [&] { copy = rows; });
-  const double bind_grid = bestMs(runs, [&] { grid.Reset(); }, [&] { bind_rows(grid, rows); });
+  const double bind_plain = bestMs(
+      runs,
+      [&] {
+        copy.clear();
+        copy.shrink_to_fit();
+      },
+      [&] { copy = rows; });
+  const double bind_grid = bestMs(
+      runs, [&] { grid.Reset(); }, [&] { bind_rows(grid, rows); });
 
   // Sort on two keys: owner ascending, block number descending.
   auto by_keys = [](const s_xref_block& a, const s_xref_block& b) {
     if (a.i_object_idx != b.i_object_idx) return a.i_object_idx < b.i_object_idx;
     return a.l_blockid > b.l_blockid;
   };
-  const double sort_plain = bestMs(runs, [&] { copy = rows; }, [&] { std::stable_sort(copy.begin(), copy.end(), by_keys); });
+  const double sort_plain = bestMs(
+      runs, [&] { copy = rows; }, [&] { std::stable_sort(copy.begin(), copy.end(), by_keys); });
   const double sort_grid = bestMs(
       runs, [&] { bind_rows(grid, rows); },
       [&] {
         grid.SetSort("objectid A, blockid D");
         grid.Sort();
       });
-  const bool sorted_same = grid.GetItemNumber(1, "blockid") == copy.front().l_blockid &&
-                           grid.GetItemNumber(static_cast<long>(n), "blockid") == copy.back().l_blockid;
+  const bool sorted_same =
+      grid.GetItemNumber(1, "blockid") == copy.front().l_blockid &&
+      grid.GetItemNumber(static_cast<long>(n), "blockid") == copy.back().l_blockid;
 
   // Filter: data blocks of the owners above 1000.
   std::vector<uint32_t> kept;
   const double filter_plain = bestMs(
-      runs, [&] { kept.clear(); kept.shrink_to_fit(); },
+      runs,
+      [&] {
+        kept.clear();
+        kept.shrink_to_fit();
+      },
       [&] {
         for (uint32_t i = 0; i < rows.size(); ++i)
           if (rows[i].i_object_idx > 1000 && rows[i].c_blocktype[0] == 'D') kept.push_back(i);
       });
   const double filter_grid = bestMs(
-      runs, [&] { grid.SetFilter(""); grid.Filter(); },
+      runs,
+      [&] {
+        grid.SetFilter("");
+        grid.Filter();
+      },
       [&] {
         grid.SetFilter("objectid > 1000 and blocktype = 'D'");
         grid.Filter();
@@ -95,17 +114,34 @@ int main(int argc, char** argv) {
   const bool filtered_same = grid.RowCount() == static_cast<long>(kept.size());
 
   bind_rows(grid, rows);
+  // Opening and scrolling: show the million rows, jump to the end and back,
+  // painting each time.
+  grid.SetFilter("");
+  grid.Filter();
+  auto* view = grid.findChild<QTableView*>();
+  const double show_ms = bestMs(
+      1, [] {},
+      [&] {
+        grid.show();
+        grid.grab();
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        grid.grab();
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+        grid.grab();
+      });
   const double store_mb = grid.store().memoryBytes() / 1048576.0;
   const double rows_mb = rows.size() * sizeof(s_xref_block) / 1048576.0;
 
   std::printf("rows: %zu cross-reference blocks (best of %d runs)\n", n, runs);
   std::printf("bind: %.1f ms, plain: %.1f ms\n", bind_grid, bind_plain);
   std::printf("bind / plain: %.2fx\n", bind_grid / bind_plain);
-  std::printf("sort: %.1f ms, plain: %.1f ms%s\n", sort_grid, sort_plain, sorted_same ? "" : " (ORDER DIFFERS)");
+  std::printf("sort: %.1f ms, plain: %.1f ms%s\n", sort_grid, sort_plain,
+              sorted_same ? "" : " (ORDER DIFFERS)");
   std::printf("sort / plain: %.2fx\n", sort_grid / sort_plain);
-  std::printf("filter: %.1f ms, plain: %.1f ms, %zu rows kept%s\n", filter_grid, filter_plain, kept.size(),
-              filtered_same ? "" : " (COUNT DIFFERS)");
+  std::printf("filter: %.1f ms, plain: %.1f ms, %zu rows kept%s\n", filter_grid, filter_plain,
+              kept.size(), filtered_same ? "" : " (COUNT DIFFERS)");
   std::printf("filter / plain: %.2fx\n", filter_grid / filter_plain);
+  std::printf("show and scroll %ld rows (three paints): %.1f ms\n", grid.RowCount(), show_ms);
   std::printf("store memory: %.1f MB, rows: %.1f MB\n", store_mb, rows_mb);
   std::printf("store / rows: %.2fx\n", store_mb / rows_mb);
   return sorted_same && filtered_same ? 0 : 1;

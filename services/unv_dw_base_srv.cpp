@@ -57,7 +57,8 @@ int16_t unv_dw_base_srv::of_get_dw_objects_properties(QStringList& as_object,
   }
   if (as_properties.size() >= 1) {
     for (int i = 0; i < count; ++i)
-      as_object[i] = as_object[i] + QLatin1Char('\n') + of_get_dw_object_properties(as_object[i], as_properties);
+      as_object[i] = as_object[i] + QLatin1Char('\n') +
+                     of_get_dw_object_properties(as_object[i], as_properties);
   }
   return count;
 }
@@ -72,6 +73,7 @@ QString unv_dw_base_srv::of_get_dw_object_properties(const QString& as_object,
   };
   QString request = replace_all(as_properties, QStringLiteral(" "), QStringLiteral(""));
   request = QStringLiteral(",") + request;
-  request = replace_all(request, QStringLiteral(","), QStringLiteral(" ") + as_object + QStringLiteral("."));
+  request = replace_all(request, QStringLiteral(","),
+                        QStringLiteral(" ") + as_object + QStringLiteral("."));
   return idw_requestor->Describe(request);
 }

@@ -32,8 +32,10 @@ class unv_dw_base_srv : public QObject {
   // order the definition lists them, into as_object from its first element;
   // with properties each element is "name\n" and the answer for them.
   virtual int16_t of_get_dw_objects_properties(QStringList& as_object, const QString& as_objecttype,
-                                               const QString& as_band, const QString& as_properties);
-  virtual QString of_get_dw_object_properties(const QString& as_object, const QString& as_properties);
+                                               const QString& as_band,
+                                               const QString& as_properties);
+  virtual QString of_get_dw_object_properties(const QString& as_object,
+                                              const QString& as_properties);
 
   // The class name of an object as the settings use it (no namespace).
   static QString className(const QObject* object);

@@ -36,17 +36,20 @@ void unv_dw_grid_srv::of_load_gridlayout() {
   // A stored layout that names no column of this grid ("NULL", or the layout
   // of an older definition) is not sent to the grid.
   QStringList columns;
-  const int16_t count = of_get_dw_objects_properties(columns, QStringLiteral("column"), QStringLiteral("*"), QString());
+  const int16_t count = of_get_dw_objects_properties(columns, QStringLiteral("column"),
+                                                     QStringLiteral("*"), QString());
   bool any = false;
   for (const QString& name : layoutNames(layout))
-    for (int i = 0; i < count && !any; ++i) any = columns[i].compare(name, Qt::CaseInsensitive) == 0;
+    for (int i = 0; i < count && !any; ++i)
+      any = columns[i].compare(name, Qt::CaseInsensitive) == 0;
   if (!any) return;
   of_set_gridlayout(layout);
 }
 
 int16_t unv_dw_grid_srv::of_get_gridlayout(QString& as_gridlayout) {
   QStringList columns;
-  const int16_t count = of_get_dw_objects_properties(columns, QStringLiteral("column"), QStringLiteral("*"), QString());
+  const int16_t count = of_get_dw_objects_properties(columns, QStringLiteral("column"),
+                                                     QStringLiteral("*"), QString());
   if (count < 1) return -1;
   QString request;
   for (int i = 0; i < count; ++i) request += columns[i] + QStringLiteral(".Width ");
@@ -84,6 +87,7 @@ int16_t unv_dw_grid_srv::of_set_gridlayout(QString as_gridlayout) {
   }
   const QString answer = idw_requestor->Modify(command);
   if (answer.size() > 2)
-    platform::Ui::current().messageBox(className(this) + QStringLiteral(".of_set_gridlayout"), answer);
+    platform::Ui::current().messageBox(className(this) + QStringLiteral(".of_set_gridlayout"),
+                                       answer);
   return 1;
 }

@@ -16,12 +16,15 @@ int32_t toUnits(int32_t pixels, Axis axis) {
 
 QString lineCommand(bool first, const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                     const char* colour) {
-  return QString::fromLatin1(first ? "create line(band=header x1=\"" : " create line(band=header x1=\"") +
-         QString::number(x1) + QStringLiteral("\" y1=\"") + QString::number(y1) + QStringLiteral("\" x2=\"") +
-         QString::number(x2) + QStringLiteral("\" y2=\"") + QString::number(y2) +
-         QStringLiteral("\" pen.style=\"0\" pen.width=\"5\" ") + QStringLiteral("pen.color=\"") +
-         QString::fromLatin1(colour) + QStringLiteral("\"  background.mode=\"2\" ") +
-         QStringLiteral("background.color=\"16777215\" name=") + QString::fromLatin1(name) + QStringLiteral(" )");
+  return QString::fromLatin1(first ? "create line(band=header x1=\""
+                                   : " create line(band=header x1=\"") +
+         QString::number(x1) + QStringLiteral("\" y1=\"") + QString::number(y1) +
+         QStringLiteral("\" x2=\"") + QString::number(x2) + QStringLiteral("\" y2=\"") +
+         QString::number(y2) + QStringLiteral("\" pen.style=\"0\" pen.width=\"5\" ") +
+         QStringLiteral("pen.color=\"") + QString::fromLatin1(colour) +
+         QStringLiteral("\"  background.mode=\"2\" ") +
+         QStringLiteral("background.color=\"16777215\" name=") + QString::fromLatin1(name) +
+         QStringLiteral(" )");
 }
 
 }  // namespace
@@ -37,7 +40,8 @@ void unv_dw_sort_srv::of_set_requestor(platform::dw::DataWindow* adw_requestor) 
 }
 
 int16_t unv_dw_sort_srv::of_get_sortexpr(QString& as_sortexpr) {
-  as_sortexpr = idw_requestor ? idw_requestor->Describe(QStringLiteral("datawindow.table.sort")) : QString();
+  as_sortexpr =
+      idw_requestor ? idw_requestor->Describe(QStringLiteral("datawindow.table.sort")) : QString();
   return as_sortexpr.isNull() || as_sortexpr.size() < 3 ? -1 : 1;
 }
 
@@ -57,7 +61,8 @@ void unv_dw_sort_srv::of_load_sortexpr() {
   bool names_a_column = false;
   for (const QString& item : value.split(u',')) {
     const QString name = item.trimmed().section(u' ', 0, 0);
-    if (!name.isEmpty() && idw_requestor->definition().columnIndex(name) >= 0) names_a_column = true;
+    if (!name.isEmpty() && idw_requestor->definition().columnIndex(name) >= 0)
+      names_a_column = true;
   }
   if (!names_a_column) return;
   of_set_sortexpr(value);
@@ -75,7 +80,8 @@ void unv_dw_sort_srv::of_save_sortexpr() {
 
 void unv_dw_sort_srv::of_sort() {
   QString expr;
-  if (of_get_sortexpr(expr) == 1) idw_requestor->Sort();  // the indicator follows (showSortInEffect)
+  if (of_get_sortexpr(expr) == 1)
+    idw_requestor->Sort();  // the indicator follows (showSortInEffect)
 }
 
 void unv_dw_sort_srv::of_clicked() {
@@ -87,7 +93,8 @@ void unv_dw_sort_srv::of_clicked() {
   // Away from any heading text (the indicator's own lines included) and on
   // "dummy_indicator" nothing is sorted, and the indicator stays as it is.
   if (column.isEmpty() || column == u"dummy_indicator") return;
-  const QString criteria = QStringLiteral(", ") + idw_requestor->Describe(QStringLiteral("datawindow.table.Sort"));
+  const QString criteria =
+      QStringLiteral(", ") + idw_requestor->Describe(QStringLiteral("datawindow.table.Sort"));
   const qsizetype at = criteria.indexOf(QStringLiteral(", ") + column + QLatin1Char(' '));
   QString direction = QStringLiteral("A");
   if (at >= 0 && criteria.mid(at + column.size() + 3, 1) == u"A") direction = QStringLiteral("D");
@@ -118,8 +125,10 @@ void unv_dw_sort_srv::of_set_sortindicator(const QString& as_column, const QStri
   idw_requestor->Modify(QStringLiteral("destroy sort_ln1 destroy sort_ln2 destroy sort_ln3"));
   const int32_t px = toPixels(ll_x1, Axis::X);
   const int32_t py = toPixels(ll_y1, Axis::Y);
-  const int32_t ll_x2 = toUnits(px + 4, Axis::X), ll_x3 = toUnits(px + 3, Axis::X), ll_x4 = toUnits(px + 8, Axis::X);
-  const int32_t ll_y2 = toUnits(py + 4, Axis::Y), ll_y3 = toUnits(py + 5, Axis::Y), ll_y4 = toUnits(py - 1, Axis::Y);
+  const int32_t ll_x2 = toUnits(px + 4, Axis::X), ll_x3 = toUnits(px + 3, Axis::X),
+                ll_x4 = toUnits(px + 8, Axis::X);
+  const int32_t ll_y2 = toUnits(py + 4, Axis::Y), ll_y3 = toUnits(py + 5, Axis::Y),
+                ll_y4 = toUnits(py - 1, Axis::Y);
   const char* dark = "33554432";
   const char* light = "1089522856";
   QString command;

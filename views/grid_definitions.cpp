@@ -38,7 +38,7 @@ Object headerText(const Col& c, const Style& s) {
     t.color = colour::black;
     t.background_mode = 0;  // opaque
     t.background_color = s.header_background;
-    t.border = 6;           // raised
+    t.border = 6;  // raised
   } else {
     t.y = 4;
     t.height = 64;
@@ -107,24 +107,26 @@ Definition dw_lib_dump_objects() {
       {"comment_len", ColType::Long, 0},
       {"comment", ColType::Char, 256, 10, "Comment", 4690, 1239, Align::Left},
       {"dt_node", ColType::DateTime, 0, 7, "Node", 2679, 686, Align::Center, "[shortdate] [time]"},
-      {"dt_modfied", ColType::DateTime, 0, 8, "Modfied", 3374, 677, Align::Center, "[shortdate] [time]"},
-      {"dt_regenerate", ColType::DateTime, 0, 9, "Regenerated", 4059, 622, Align::Center, "[shortdate] [time]"},
+      {"dt_modfied", ColType::DateTime, 0, 8, "Modfied", 3374, 677, Align::Center,
+       "[shortdate] [time]"},
+      {"dt_regenerate", ColType::DateTime, 0, 9, "Regenerated", 4059, 622, Align::Center,
+       "[shortdate] [time]"},
       {"blocks", ColType::Long, 0},
       {"size", ColType::Long, 0, 6, "Size", 2331, 338, Align::Right},
       {"l_offset", ColType::ULong, 0, 4, "Offset", 1682, 293, Align::Right},
       {"hexoffset", ColType::Char, 8, 5, "Offset (Hex)", 1984, 338, Align::Center},
       {"libversion", ColType::Long, 0},
   };
-  Definition d = build("dw_lib_dump_objects", cols, {colour::window_background2, colour::button_face2});
+  Definition d =
+      build("dw_lib_dump_objects", cols, {colour::window_background2, colour::button_face2});
   d.print.margin_top = 97;
   d.print.margin_bottom = 97;
   d.print.documentname = QStringLiteral("Library Information");
   // The code table of objecttype, in its stored order. The engine fills the
   // column with the kinds' names, so no entry matches and the name shows.
-  const std::pair<const char*, int> codes[] = {{"Application", 1}, {"DataWindow", 2}, {"Function", 3},
-                                               {"Menu", 4},        {"Pipeline", 9},   {"Project", 10},
-                                               {"Query", 5},       {"Structure", 6},  {"UserObject", 7},
-                                               {"Window", 8}};
+  const std::pair<const char*, int> codes[] = {
+      {"Application", 1}, {"DataWindow", 2}, {"Function", 3},  {"Menu", 4},       {"Pipeline", 9},
+      {"Project", 10},    {"Query", 5},      {"Structure", 6}, {"UserObject", 7}, {"Window", 8}};
   for (const auto& [display, data] : codes)
     d.columns[0].values.push_back({QString::fromLatin1(display), QString::number(data)});
   // The empty cell behind the last column.

@@ -18,9 +18,13 @@ udw_base::udw_base(QWidget* parent) : platform::dw::DataWindow(parent) {
   if (auto* view = findChild<QTableView*>()) view->verticalScrollBar()->setTracking(true);
 }
 
-void udw_base::set_print_preview_opener(print_preview_opener o) { opener() = std::move(o); }
+void udw_base::set_print_preview_opener(print_preview_opener o) {
+  opener() = std::move(o);
+}
 
-void udw_base::ue_saveas() { SaveAs(); }
+void udw_base::ue_saveas() {
+  SaveAs();
+}
 
 void udw_base::ue_sortdlg() {
   if (SetSort(QString()) == 1) Sort();
@@ -37,6 +41,12 @@ void udw_base::ue_printpreview() {
   if (opener()) opener()(*this);
 }
 
-void udw_base::ue_font_small() { Modify(QStringLiteral("datawindow.zoom=100")); }
-void udw_base::ue_font_medium() { Modify(QStringLiteral("datawindow.zoom=110")); }
-void udw_base::ue_font_large() { Modify(QStringLiteral("datawindow.zoom=120")); }
+void udw_base::ue_font_small() {
+  Modify(QStringLiteral("datawindow.zoom=100"));
+}
+void udw_base::ue_font_medium() {
+  Modify(QStringLiteral("datawindow.zoom=110"));
+}
+void udw_base::ue_font_large() {
+  Modify(QStringLiteral("datawindow.zoom=120"));
+}

@@ -26,7 +26,9 @@ QString stripZone(QString f) {
   return f.trimmed();
 }
 
-QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString toQ(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 }  // namespace
 
 // ------------------------------------------------------------------ child
@@ -37,7 +39,9 @@ DataWindowChild::DataWindowChild(Definition def, QObject* parent)
   store_ = own_;
 }
 
-void DataWindowChild::setStore(std::shared_ptr<RowStore> store) { store_ = store ? store : own_; }
+void DataWindowChild::setStore(std::shared_ptr<RowStore> store) {
+  store_ = store ? store : own_;
+}
 
 QString DataWindowChild::GetItemString(long row, const QString& column) const {
   const int c = def_.columnIndex(column);
@@ -156,13 +160,17 @@ void DataWindow::rebuildDisplay() {
     dc.header = def_.objectIndex(QString(o.name + QLatin1String("_t")));
     display_.push_back(dc);
   }
-  std::stable_sort(display_.begin(), display_.end(), [this](const DisplayColumn& a, const DisplayColumn& b) {
-    return def_.objects[static_cast<size_t>(a.object)].x < def_.objects[static_cast<size_t>(b.object)].x;
-  });
+  std::stable_sort(display_.begin(), display_.end(),
+                   [this](const DisplayColumn& a, const DisplayColumn& b) {
+                     return def_.objects[static_cast<size_t>(a.object)].x <
+                            def_.objects[static_cast<size_t>(b.object)].x;
+                   });
   display_names_.clear();
-  for (const auto& dc : display_) display_names_.push_back(def_.objects[static_cast<size_t>(dc.object)].name);
+  for (const auto& dc : display_)
+    display_names_.push_back(def_.objects[static_cast<size_t>(dc.object)].name);
   // Only a change of the columns shown resets the model (and the scroll position).
-  if (display_names_ != old_names || model_->columnCount() != static_cast<int>(display_.size())) model_->refresh();
+  if (display_names_ != old_names || model_->columnCount() != static_cast<int>(display_.size()))
+    model_->refresh();
   applyGeometry();
 }
 
@@ -187,15 +195,18 @@ int DataWindow::headerPixelHeight() const {
   if (def_.header_height <= 0) return 0;
   int fh = 0;
   for (const auto& dc : display_)
-    if (dc.header >= 0) fh = std::max(fh, fontHeight(def_.objects[static_cast<size_t>(dc.header)].font, def_.zoom));
-  return std::max(unitsToPixelsY(def_.header_height), fh + static_cast<int>(std::lround(10 * def_.zoom / 100.0)));
+    if (dc.header >= 0)
+      fh = std::max(fh, fontHeight(def_.objects[static_cast<size_t>(dc.header)].font, def_.zoom));
+  return std::max(unitsToPixelsY(def_.header_height),
+                  fh + static_cast<int>(std::lround(10 * def_.zoom / 100.0)));
 }
 
 int DataWindow::rowPixelHeight() const {
   int fh = 0;
   for (const auto& dc : display_)
     fh = std::max(fh, fontHeight(def_.objects[static_cast<size_t>(dc.object)].font, def_.zoom));
-  return std::max(unitsToPixelsY(def_.detail_height), fh + static_cast<int>(std::lround(7 * def_.zoom / 100.0)));
+  return std::max(unitsToPixelsY(def_.detail_height),
+                  fh + static_cast<int>(std::lround(7 * def_.zoom / 100.0)));
 }
 
 void DataWindow::applyGeometry() {
@@ -206,7 +217,9 @@ void DataWindow::applyGeometry() {
   table_->verticalHeader()->setMinimumSectionSize(1);
   table_->verticalHeader()->setDefaultSectionSize(rowPixelHeight());
   for (size_t i = 0; i < display_.size(); ++i)
-    header_->resizeSection(static_cast<int>(i), std::max(4, unitsToPixelsX(def_.objects[static_cast<size_t>(display_[i].object)].width)));
+    header_->resizeSection(
+        static_cast<int>(i),
+        std::max(4, unitsToPixelsX(def_.objects[static_cast<size_t>(display_[i].object)].width)));
   QPalette pal = table_->palette();
   const QColor bg = toColor(def_.color, palette());
   if (bg.isValid()) {
@@ -214,7 +227,8 @@ void DataWindow::applyGeometry() {
     // A quiet stripe: the background a shade towards the text colour.
     const QColor text = pal.color(QPalette::Text);
     pal.setColor(QPalette::AlternateBase,
-                 QColor::fromRgbF(bg.redF() * 0.96 + text.redF() * 0.04, bg.greenF() * 0.96 + text.greenF() * 0.04,
+                 QColor::fromRgbF(bg.redF() * 0.96 + text.redF() * 0.04,
+                                  bg.greenF() * 0.96 + text.greenF() * 0.04,
                                   bg.blueF() * 0.96 + text.blueF() * 0.04));
   }
   table_->setPalette(pal);
@@ -227,7 +241,8 @@ void DataWindow::columnResizedByUser(int display_index, int new_pixels) {
   if (display_index < 0 || static_cast<size_t>(display_index) >= display_.size()) return;
   const DisplayColumn& dc = display_[static_cast<size_t>(display_index)];
   Object& o = def_.objects[static_cast<size_t>(dc.object)];
-  const int units = static_cast<int>(std::lround(new_pixels * unitsPerPixel(Axis::X) * 100.0 / def_.zoom));
+  const int units =
+      static_cast<int>(std::lround(new_pixels * unitsPerPixel(Axis::X) * 100.0 / def_.zoom));
   const int delta = units - o.width;
   if (delta == 0) return;
   const int x0 = o.x;
@@ -255,8 +270,9 @@ void DataWindow::connectStore() {
     if (current_row_ == 0 && RowCount() > 0) current_row_ = 1;
     model_->refresh();
     if (current_row_ > 0) {
-      table_->selectionModel()->setCurrentIndex(model_->index(static_cast<int>(current_row_ - 1), 0),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      table_->selectionModel()->setCurrentIndex(
+          model_->index(static_cast<int>(current_row_ - 1), 0),
+          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
   };
   store_connections_.push_back(connect(s, &RowStore::dataReset, this, refresh));
@@ -274,10 +290,16 @@ void DataWindow::setStore(std::shared_ptr<RowStore> store) {
   model_->refresh();
 }
 
-void DataWindow::afterRowsReplaced() { current_row_ = RowCount() > 0 ? 1 : 0; }
+void DataWindow::afterRowsReplaced() {
+  current_row_ = RowCount() > 0 ? 1 : 0;
+}
 
-long DataWindow::RowCount() const { return static_cast<long>(store_->primary().size()); }
-long DataWindow::FilteredCount() const { return static_cast<long>(store_->filteredCount()); }
+long DataWindow::RowCount() const {
+  return static_cast<long>(store_->primary().size());
+}
+long DataWindow::FilteredCount() const {
+  return static_cast<long>(store_->filteredCount());
+}
 
 long DataWindow::Reset() {
   store_->reset();
@@ -352,7 +374,8 @@ long DataWindow::InsertRow(long before) {
   const uint32_t r = store_->appendRow();
   (void)before;  // rows are added at the end of the display order
   return static_cast<long>(std::find(store_->primary().begin(), store_->primary().end(), r) -
-                           store_->primary().begin()) + 1;
+                           store_->primary().begin()) +
+         1;
 }
 
 QString DataWindow::GetItemString(long row, int column) const {
@@ -362,18 +385,26 @@ QString DataWindow::GetItemString(long row, int column) const {
   const auto r = static_cast<uint32_t>(phys);
   if (store_->isNull(r, c)) return {};
   switch (store_->column(c).type) {
-    case ColType::Char: return toQ(store_->text(r, c));
+    case ColType::Char:
+      return toQ(store_->text(r, c));
     case ColType::Long:
-    case ColType::ULong: return QString::number(store_->integer(r, c));
-    case ColType::Number: return QString::number(store_->number(r, c), 'g', 15);
+    case ColType::ULong:
+      return QString::number(store_->integer(r, c));
+    case ColType::Number:
+      return QString::number(store_->number(r, c), 'g', 15);
     case ColType::DateTime: {
       const DateTime d = unpackDateTime(store_->integer(r, c));
       return QStringLiteral("%1-%2-%3 %4:%5:%6")
-          .arg(d.year, 4, 10, QLatin1Char('0')).arg(d.month, 2, 10, QLatin1Char('0'))
-          .arg(d.day, 2, 10, QLatin1Char('0')).arg(d.hour, 2, 10, QLatin1Char('0'))
-          .arg(d.minute, 2, 10, QLatin1Char('0')).arg(d.second, 2, 10, QLatin1Char('0'));
+          .arg(d.year, 4, 10, QLatin1Char('0'))
+          .arg(d.month, 2, 10, QLatin1Char('0'))
+          .arg(d.day, 2, 10, QLatin1Char('0'))
+          .arg(d.hour, 2, 10, QLatin1Char('0'))
+          .arg(d.minute, 2, 10, QLatin1Char('0'))
+          .arg(d.second, 2, 10, QLatin1Char('0'));
     }
-    case ColType::Time: return QTime::fromMSecsSinceStartOfDay(static_cast<int>(store_->integer(r, c))).toString(QStringLiteral("HH:mm:ss"));
+    case ColType::Time:
+      return QTime::fromMSecsSinceStartOfDay(static_cast<int>(store_->integer(r, c)))
+          .toString(QStringLiteral("HH:mm:ss"));
   }
   return {};
 }
@@ -409,7 +440,8 @@ std::optional<QTime> DataWindow::GetItemTime(long row, const QString& column) co
   if (phys < 0 || c < 0 || store_->column(c).type != ColType::Time ||
       store_->isNull(static_cast<uint32_t>(phys), c))
     return std::nullopt;
-  return QTime::fromMSecsSinceStartOfDay(static_cast<int>(store_->integer(static_cast<uint32_t>(phys), c)));
+  return QTime::fromMSecsSinceStartOfDay(
+      static_cast<int>(store_->integer(static_cast<uint32_t>(phys), c)));
 }
 
 int DataWindow::SetItem(long row, const QString& column, const QString& value) {
@@ -418,10 +450,14 @@ int DataWindow::SetItem(long row, const QString& column, const QString& value) {
   if (phys < 0 || c < 0) return -1;
   const QByteArray utf8 = value.toUtf8();
   if (store_->column(c).type == ColType::Char) {
-    store_->setText(static_cast<uint32_t>(phys), c, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    store_->setText(static_cast<uint32_t>(phys), c,
+                    std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
     return 1;
   }
-  return store_->setFromText(static_cast<uint32_t>(phys), c, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))) ? 1 : -1;
+  return store_->setFromText(static_cast<uint32_t>(phys), c,
+                             std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())))
+             ? 1
+             : -1;
 }
 
 int DataWindow::SetItem(long row, const QString& column, double value) {
@@ -449,7 +485,8 @@ DataWindowChild* DataWindow::childFor(int data_column) const {
 QString DataWindow::formatValue(const Object& obj, uint32_t phys, int c) const {
   if (obj.type == ObjType::Compute) {
     const auto idx = static_cast<size_t>(&obj - def_.objects.data());
-    return idx < computes_.size() && computes_[idx] ? computes_[idx]->evalText(*store_, phys) : QString();
+    return idx < computes_.size() && computes_[idx] ? computes_[idx]->evalText(*store_, phys)
+                                                    : QString();
   }
   if (c < 0 || c >= store_->columnCount() || store_->isNull(phys, c)) return {};
   const RowStore::Column& col = store_->column(c);
@@ -470,25 +507,36 @@ QString DataWindow::formatValue(const Object& obj, uint32_t phys, int c) const {
   }
   QString text;
   switch (col.type) {
-    case ColType::Char: text = toQ(col.text(phys)); break;
+    case ColType::Char:
+      text = toQ(col.text(phys));
+      break;
     case ColType::Long:
-    case ColType::ULong: text = QString::number(store_->integer(phys, c)); break;
-    case ColType::Number: text = QString::number(col.f64[phys], 'g', 15); break;
+    case ColType::ULong:
+      text = QString::number(store_->integer(phys, c));
+      break;
+    case ColType::Number:
+      text = QString::number(col.f64[phys], 'g', 15);
+      break;
     case ColType::DateTime: {
       const DateTime d = unpackDateTime(col.i64[phys]);
       const QDateTime qdt(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second));
       const QLocale loc = QLocale::system();
       const QString f = obj.format.trimmed().toLower();
-      if (f == u"[shortdate] [time]") text = loc.toString(qdt, date_format_ + u' ' + time_format_);
-      else if (f == u"[shortdate]") text = loc.toString(qdt.date(), date_format_);
-      else if (f == u"[time]") text = loc.toString(qdt.time(), time_format_);
-      else text = qdt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      if (f == u"[shortdate] [time]")
+        text = loc.toString(qdt, date_format_ + u' ' + time_format_);
+      else if (f == u"[shortdate]")
+        text = loc.toString(qdt.date(), date_format_);
+      else if (f == u"[time]")
+        text = loc.toString(qdt.time(), time_format_);
+      else
+        text = qdt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
       break;
     }
     case ColType::Time: {
       const QTime t = QTime::fromMSecsSinceStartOfDay(col.i32[phys]);
       const QString f = obj.format.trimmed().toLower();
-      text = f == u"[general]" ? t.toString(QStringLiteral("HH:mm:ss")) : QLocale::system().toString(t, time_format_);
+      text = f == u"[general]" ? t.toString(QStringLiteral("HH:mm:ss"))
+                               : QLocale::system().toString(t, time_format_);
       break;
     }
   }
@@ -503,14 +551,16 @@ QString DataWindow::displayText(long row, int column) const {
   const long phys = physicalRow(row);
   if (phys < 0 || column < 0 || static_cast<size_t>(column) >= display_.size()) return {};
   const DisplayColumn& dc = display_[static_cast<size_t>(column)];
-  return formatValue(def_.objects[static_cast<size_t>(dc.object)], static_cast<uint32_t>(phys), dc.data_column);
+  return formatValue(def_.objects[static_cast<size_t>(dc.object)], static_cast<uint32_t>(phys),
+                     dc.data_column);
 }
 
 int DataWindow::SetRow(long row) {
   if (row < 1 || row > RowCount()) return -1;
   const int col = std::max(0, table_->currentIndex().column());
-  table_->selectionModel()->setCurrentIndex(model_->index(static_cast<int>(row - 1), col),
-                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  table_->selectionModel()->setCurrentIndex(
+      model_->index(static_cast<int>(row - 1), col),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   current_row_ = row;
   return 1;
 }
@@ -561,14 +611,16 @@ int DataWindow::SetSort(const QString& criteria) {
     text = chosen;
   }
   std::vector<SortKey> keys;
-  if (!parseSortCriteria(text, [this](const QString& n) { return resolveColumn(n); },
-                         static_cast<int>(def_.columns.size()), keys, nullptr))
+  if (!parseSortCriteria(
+          text, [this](const QString& n) { return resolveColumn(n); },
+          static_cast<int>(def_.columns.size()), keys, nullptr))
     return -1;
   sort_keys_ = std::move(keys);
   // The criteria as the grid describes them: "name A, name2 D".
   QStringList items;
   for (const SortKey& k : sort_keys_)
-    items << def_.columns[static_cast<size_t>(k.column)].name + (k.descending ? QStringLiteral(" D") : QStringLiteral(" A"));
+    items << def_.columns[static_cast<size_t>(k.column)].name +
+                 (k.descending ? QStringLiteral(" D") : QStringLiteral(" A"));
   sort_text_ = items.join(QStringLiteral(", "));
   return 1;
 }
@@ -680,6 +732,60 @@ int DataWindow::GetChild(const QString& column, DataWindowChild*& child) {
   return child ? 1 : -1;
 }
 
+// ----------------------------------------------------------------- drop-down
+
+bool DataWindow::isDropDownColumn(int display_index) const {
+  if (display_index < 0 || static_cast<size_t>(display_index) >= display_.size()) return false;
+  const int c = display_[static_cast<size_t>(display_index)].data_column;
+  return c >= 0 && childFor(c) != nullptr;
+}
+
+int DataWindow::showDropDown(long row, int display_index) {
+  if (!isDropDownColumn(display_index) || physicalRow(row) < 0) return -1;
+  const int c = display_[static_cast<size_t>(display_index)].data_column;
+  DataWindowChild* child = childFor(c);
+  if (popup_) popup_->close();
+  auto* frame = new QFrame(this, Qt::Popup);
+  frame->setAttribute(Qt::WA_DeleteOnClose);
+  frame->setFrameShape(QFrame::StyledPanel);
+  auto* lay = new QVBoxLayout(frame);
+  lay->setContentsMargins(1, 1, 1, 1);
+  auto* list = new DataWindow(frame);
+  list->def_ = child->definition();
+  list->dataobject_ = child->definition().name;
+  list->setStore(child->store_);
+  list->applyDefinition();
+  list->setFrameShape(QFrame::NoFrame);
+  lay->addWidget(list);
+  // The row whose data column holds the cell's value is the current one.
+  const ColumnDef& cd = def_.columns[static_cast<size_t>(c)];
+  const int dc = child->definition().columnIndex(cd.dddw_datacolumn);
+  const auto phys = static_cast<uint32_t>(physicalRow(row));
+  if (dc >= 0 && !store_->isNull(phys, c)) {
+    const RowStore& cs = child->store();
+    const int64_t hit = store_->column(c).type == ColType::Char
+                            ? cs.findText(dc, store_->text(phys, c))
+                            : cs.findNumber(dc, store_->integer(phys, c));
+    if (hit >= 0) {
+      const auto& prim = cs.primary();
+      const auto it = std::find(prim.begin(), prim.end(), static_cast<uint32_t>(hit));
+      if (it != prim.end()) list->ScrollToRow(static_cast<long>(it - prim.begin()) + 1);
+    }
+  }
+  int width = 0;
+  for (size_t i = 0; i < list->display_.size(); ++i)
+    width += list->table_->columnWidth(static_cast<int>(i));
+  const QRect cell = table_->visualRect(model_->index(static_cast<int>(row - 1), display_index));
+  width = std::max(width + table_->verticalScrollBar()->sizeHint().width() + 4, cell.width());
+  const int visible = static_cast<int>(std::min<long>(12, std::max<long>(1, list->RowCount())));
+  frame->resize(width, visible * list->rowPixelHeight() + list->headerPixelHeight() + 4);
+  frame->move(table_->viewport()->mapToGlobal(cell.bottomLeft()));
+  frame->show();
+  list->setFocus();
+  popup_ = frame;
+  return 1;
+}
+
 // ----------------------------------------------------------------- pointer
 
 void DataWindow::mouseEventAt(QPoint pos, int kind) {
@@ -690,11 +796,24 @@ void DataWindow::mouseEventAt(QPoint pos, int kind) {
   const QString band = bandAt(pos).section(u'\t', 0, 0);
   const long event_row = band == u"header" ? 0 : row;
   if (kind == 2 && event_row > 0) SetRow(event_row);
+  if (kind == 0 && event_row > 0 && band == u"detail") {
+    const QPoint vp = table_->viewport()->mapFrom(this, pos);
+    const int col = table_->columnAt(vp.x());
+    const QRect cell = table_->visualRect(model_->index(static_cast<int>(event_row - 1), col));
+    if (isDropDownColumn(col) && vp.x() >= cell.right() - 16) showDropDown(event_row, col);
+  }
   switch (kind) {
-    case 0: clicked(pos.x(), pos.y(), event_row, name); break;
-    case 1: doubleclicked(pos.x(), pos.y(), event_row, name); break;
-    case 2: rbuttondown(pos.x(), pos.y(), event_row, name); break;
-    default: break;
+    case 0:
+      clicked(pos.x(), pos.y(), event_row, name);
+      break;
+    case 1:
+      doubleclicked(pos.x(), pos.y(), event_row, name);
+      break;
+    case 2:
+      rbuttondown(pos.x(), pos.y(), event_row, name);
+      break;
+    default:
+      break;
   }
 }
 
@@ -705,7 +824,8 @@ QString DataWindow::objectAt(QPoint pos) const {
     // Lines first: they lie over the texts.
     for (const Object& o : def_.objects) {
       if (o.type != ObjType::Line || o.band != Band::Header) continue;
-      const QPointF a = table_->headerUnitsToPixels(o.x1, o.y1), b = table_->headerUnitsToPixels(o.x2, o.y2);
+      const QPointF a = table_->headerUnitsToPixels(o.x1, o.y1),
+                    b = table_->headerUnitsToPixels(o.x2, o.y2);
       const QPointF d = b - a, p = QPointF(hp) - a;
       const double len2 = QPointF::dotProduct(d, d);
       const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p, d) / len2, 0.0, 1.0) : 0.0;
@@ -713,8 +833,10 @@ QString DataWindow::objectAt(QPoint pos) const {
       if (QPointF::dotProduct(q, q) <= 4.0) return o.name + u'\t' + QString::number(row);
     }
     const int idx = header_->logicalIndexAt(hp.x());
-    if (idx >= 0 && static_cast<size_t>(idx) < display_.size() && display_[static_cast<size_t>(idx)].header >= 0)
-      return def_.objects[static_cast<size_t>(display_[static_cast<size_t>(idx)].header)].name + u'\t' + QString::number(row);
+    if (idx >= 0 && static_cast<size_t>(idx) < display_.size() &&
+        display_[static_cast<size_t>(idx)].header >= 0)
+      return def_.objects[static_cast<size_t>(display_[static_cast<size_t>(idx)].header)].name +
+             u'\t' + QString::number(row);
     return QString();
   }
   const QPoint vp = table_->viewport()->mapFrom(this, pos);
@@ -722,7 +844,8 @@ QString DataWindow::objectAt(QPoint pos) const {
   const int r = table_->rowAt(vp.y());
   const int c = table_->columnAt(vp.x());
   if (r < 0 || c < 0) return QString();
-  return def_.objects[static_cast<size_t>(display_[static_cast<size_t>(c)].object)].name + u'\t' + QString::number(r + 1);
+  return def_.objects[static_cast<size_t>(display_[static_cast<size_t>(c)].object)].name + u'\t' +
+         QString::number(r + 1);
 }
 
 QString DataWindow::bandAt(QPoint pos) const {
@@ -758,7 +881,9 @@ int DataWindow::SetRedraw(bool redraw) {
   return 1;
 }
 
-void DataWindow::focusReceived() { getfocus(); }
+void DataWindow::focusReceived() {
+  getfocus();
+}
 
 void DataWindow::applyZoom(int zoom) {
   def_.zoom = zoom;
@@ -783,14 +908,24 @@ int DataWindow::copy() {
   QApplication::clipboard()->setText(displayText(i.row() + 1, i.column()));
   return 1;
 }
-int DataWindow::cut() { return copy(); }
-int DataWindow::paste() { return 0; }
-int DataWindow::clear() { return 0; }
-int DataWindow::undo() { return 0; }
+int DataWindow::cut() {
+  return copy();
+}
+int DataWindow::paste() {
+  return 0;
+}
+int DataWindow::clear() {
+  return 0;
+}
+int DataWindow::undo() {
+  return 0;
+}
 QString DataWindow::selectedtext() const {
   const QModelIndex i = table_->currentIndex();
   return i.isValid() ? displayText(i.row() + 1, i.column()) : QString();
 }
-int DataWindow::selecttext(long, long) { return table_->currentIndex().isValid() ? 1 : 0; }
+int DataWindow::selecttext(long, long) {
+  return table_->currentIndex().isValid() ? 1 : 0;
+}
 
 }  // namespace platform::dw

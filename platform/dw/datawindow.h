@@ -169,6 +169,10 @@ class DataWindow : public QFrame {
 
   // --- printing
   long PageCount() const;
+  // In print-preview mode: one page on or back; the page now first shown, -1
+  // when there is no page to go to.
+  long ScrollNextPage();
+  long ScrollPriorPage();
   long pageOfRow(long row) const;
   long rowsPerPage() const;
   // Paints page `page` (1-based) into `target` (device pixels of the painter).
@@ -187,9 +191,9 @@ class DataWindow : public QFrame {
 
   // --- internals shared with the model and header
   struct DisplayColumn {
-    int object = -1;      // index into def_.objects (Column or Compute)
-    int header = -1;      // index of its "<name>_t" text, -1 when none
-    int data_column = -1; // 0-based data column, -1 for a computed field
+    int object = -1;       // index into def_.objects (Column or Compute)
+    int header = -1;       // index of its "<name>_t" text, -1 when none
+    int data_column = -1;  // 0-based data column, -1 for a computed field
   };
   const std::vector<DisplayColumn>& displayColumns() const { return display_; }
   RowStore& store() const { return *store_; }
@@ -198,10 +202,15 @@ class DataWindow : public QFrame {
   void cellActivated(long row, int display_index);
   void mouseEventAt(QPoint pos_in_control, int kind);  // 0 press, 1 double, 2 right
   void focusReceived();
+  // The drop-down list of a drop-down column: the rows of its child grid,
+  // opened under the cell (F4, Alt+Down, or a click on the cell's arrow).
+  bool isDropDownColumn(int display_index) const;
+  int showDropDown(long row, int display_index);
+  QWidget* dropDownPopup() const { return popup_; }
 
  signals:
-  void sortApplied();          // after Sort() re-ordered the rows
-  void filterApplied();        // after Filter()
+  void sortApplied();    // after Sort() re-ordered the rows
+  void filterApplied();  // after Filter()
   void rowFocusChanged(long row);
   void zoomChanged(int zoom);
 
@@ -265,6 +274,7 @@ class DataWindow : public QFrame {
   DwTable* table_ = nullptr;
   DwModel* model_ = nullptr;
   DwHeader* header_ = nullptr;
+  QPointer<QWidget> popup_;
 };
 
 }  // namespace platform::dw

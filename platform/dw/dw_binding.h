@@ -57,10 +57,18 @@ void putValue(RowStore::Column& col, uint32_t r, const V& v, size_t n) {
   } else if constexpr (std::is_arithmetic_v<T>) {
     switch (col.type) {
       case ColType::Long:
-      case ColType::Time: col.i32[r] = static_cast<int32_t>(v); break;
-      case ColType::ULong: col.u32[r] = static_cast<uint32_t>(v); break;
-      case ColType::DateTime: col.i64[r] = static_cast<int64_t>(v); break;
-      case ColType::Number: col.f64[r] = static_cast<double>(v); break;
+      case ColType::Time:
+        col.i32[r] = static_cast<int32_t>(v);
+        break;
+      case ColType::ULong:
+        col.u32[r] = static_cast<uint32_t>(v);
+        break;
+      case ColType::DateTime:
+        col.i64[r] = static_cast<int64_t>(v);
+        break;
+      case ColType::Number:
+        col.f64[r] = static_cast<double>(v);
+        break;
       case ColType::Char: {
         const std::string s = std::to_string(v);
         RowStore::putUtf8(col, r, s);
@@ -102,7 +110,8 @@ class RowBinder {
   bool fill(RowStore& store, const std::vector<Row>& rows) const {
     if (static_cast<int>(fillers_.size()) != store.columnCount()) return false;
     store.beginBulk(rows.size());
-    for (size_t c = 0; c < fillers_.size(); ++c) fillers_[c](store.column(static_cast<int>(c)), rows);
+    for (size_t c = 0; c < fillers_.size(); ++c)
+      fillers_[c](store.column(static_cast<int>(c)), rows);
     store.endBulk();
     return true;
   }

@@ -6,10 +6,14 @@ namespace platform::dw {
 
 QString bandName(Band band) {
   switch (band) {
-    case Band::Header: return QStringLiteral("header");
-    case Band::Detail: return QStringLiteral("detail");
-    case Band::Summary: return QStringLiteral("summary");
-    case Band::Footer: return QStringLiteral("footer");
+    case Band::Header:
+      return QStringLiteral("header");
+    case Band::Detail:
+      return QStringLiteral("detail");
+    case Band::Summary:
+      return QStringLiteral("summary");
+    case Band::Footer:
+      return QStringLiteral("footer");
   }
   return {};
 }
@@ -25,10 +29,14 @@ std::optional<Band> parseBand(const QString& name) {
 
 QString objTypeName(ObjType type) {
   switch (type) {
-    case ObjType::Column: return QStringLiteral("column");
-    case ObjType::Text: return QStringLiteral("text");
-    case ObjType::Compute: return QStringLiteral("compute");
-    case ObjType::Line: return QStringLiteral("line");
+    case ObjType::Column:
+      return QStringLiteral("column");
+    case ObjType::Text:
+      return QStringLiteral("text");
+    case ObjType::Compute:
+      return QStringLiteral("compute");
+    case ObjType::Line:
+      return QStringLiteral("line");
   }
   return {};
 }

@@ -64,8 +64,8 @@ struct Object {
   int64_t color = colour::black;  // text colour
   int background_mode = 1;        // 0 opaque, 1 transparent
   int64_t background_color = colour::transparent;
-  int border = 0;                 // 0 none, 6 raised 3D
-  int tabsequence = 0;            // 0: the Tab key does not stop
+  int border = 0;       // 0 none, 6 raised 3D
+  int tabsequence = 0;  // 0: the Tab key does not stop
   bool visible = true;
   // Line objects
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;

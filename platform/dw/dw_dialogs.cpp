@@ -36,14 +36,16 @@ class QtDialogProvider : public DialogProvider {
     lay->addLayout(form);
     std::vector<std::pair<QComboBox*, QComboBox*>> levels;
     std::vector<SortKey> current;
-    parseSortCriteria(criteria, [&](const QString& n) { return d.columnIndex(n); },
-                      static_cast<int>(d.columns.size()), current, nullptr);
+    parseSortCriteria(
+        criteria, [&](const QString& n) { return d.columnIndex(n); },
+        static_cast<int>(d.columns.size()), current, nullptr);
     const int n_levels = std::max<int>(3, static_cast<int>(current.size()));
     for (int i = 0; i < n_levels; ++i) {
       auto* row = new QHBoxLayout;
       auto* col = new QComboBox;
       col->addItem(QStringLiteral("(none)"), -1);
-      for (int c = 0; c < static_cast<int>(d.columns.size()); ++c) col->addItem(columnLabel(dw, c), c);
+      for (int c = 0; c < static_cast<int>(d.columns.size()); ++c)
+        col->addItem(columnLabel(dw, c), c);
       auto* dir = new QComboBox;
       dir->addItem(QStringLiteral("Ascending"));
       dir->addItem(QStringLiteral("Descending"));
@@ -66,7 +68,8 @@ class QtDialogProvider : public DialogProvider {
     for (auto& [col, dir] : levels) {
       const int c = col->currentData().toInt();
       if (c < 0) continue;
-      items << d.columns[static_cast<size_t>(c)].name + (dir->currentIndex() == 1 ? QStringLiteral(" D") : QStringLiteral(" A"));
+      items << d.columns[static_cast<size_t>(c)].name +
+                   (dir->currentIndex() == 1 ? QStringLiteral(" D") : QStringLiteral(" A"));
     }
     criteria = items.join(QStringLiteral(", "));
     return true;
@@ -139,6 +142,8 @@ DialogProvider& DialogProvider::current() {
   return g_provider ? *g_provider : qt;
 }
 
-void DialogProvider::setCurrent(DialogProvider* provider) { g_provider = provider; }
+void DialogProvider::setCurrent(DialogProvider* provider) {
+  g_provider = provider;
+}
 
 }  // namespace platform::dw

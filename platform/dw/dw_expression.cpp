@@ -53,13 +53,19 @@ struct ConstNode : ExprNode {
     out.konst = true;
     out.nul.clear();
     switch (type) {
-      case VT::Num: out.num.assign(1, num); break;
+      case VT::Num:
+        out.num.assign(1, num);
+        break;
       case VT::Str:
         out.own.assign(1, str);
         out.str.assign(1, std::string_view(out.own[0]));
         break;
-      case VT::Bool: out.val.assign(1, b ? 1 : 0); break;
-      case VT::Null: out.nul.assign(1, 1); break;
+      case VT::Bool:
+        out.val.assign(1, b ? 1 : 0);
+        break;
+      case VT::Null:
+        out.nul.assign(1, 1);
+        break;
     }
   }
 };
@@ -93,7 +99,8 @@ struct ColNode : ExprNode {
         case ColType::Number:
           for (size_t i = 0; i < n; ++i) d[i] = c.f64[rows[i]];
           break;
-        case ColType::Char: break;
+        case ColType::Char:
+          break;
       }
     }
     if (!c.null.empty()) {
@@ -161,13 +168,19 @@ struct LogicNode : ExprNode {
       const bool xn = x.isNull(i), yn = y.isNull(i);
       const bool xv = !xn && x.val[x.at(i)], yv = !yn && y.val[y.at(i)];
       if (is_and) {
-        if ((!xn && !xv) || (!yn && !yv)) out.val[i] = 0;
-        else if (xn || yn) out.nul[i] = 1, out.val[i] = 0;
-        else out.val[i] = 1;
+        if ((!xn && !xv) || (!yn && !yv))
+          out.val[i] = 0;
+        else if (xn || yn)
+          out.nul[i] = 1, out.val[i] = 0;
+        else
+          out.val[i] = 1;
       } else {
-        if (xv || yv) out.val[i] = 1;
-        else if (xn || yn) out.nul[i] = 1, out.val[i] = 0;
-        else out.val[i] = 0;
+        if (xv || yv)
+          out.val[i] = 1;
+        else if (xn || yn)
+          out.nul[i] = 1, out.val[i] = 0;
+        else
+          out.val[i] = 0;
       }
     }
   }
@@ -178,12 +191,18 @@ enum class Op { Eq, Ne, Lt, Gt, Le, Ge };
 template <class T>
 inline bool cmp(Op op, const T& a, const T& b) {
   switch (op) {
-    case Op::Eq: return a == b;
-    case Op::Ne: return a != b;
-    case Op::Lt: return a < b;
-    case Op::Gt: return a > b;
-    case Op::Le: return a <= b;
-    case Op::Ge: return a >= b;
+    case Op::Eq:
+      return a == b;
+    case Op::Ne:
+      return a != b;
+    case Op::Lt:
+      return a < b;
+    case Op::Gt:
+      return a > b;
+    case Op::Le:
+      return a <= b;
+    case Op::Ge:
+      return a >= b;
   }
   return false;
 }
@@ -192,12 +211,18 @@ template <Op op>
 void cmpNumLoop(const double* a, size_t as, const double* b, size_t bs, uint8_t* out, size_t m) {
   for (size_t i = 0; i < m; ++i) {
     const double x = a[i * as], y = b[i * bs];
-    if constexpr (op == Op::Eq) out[i] = x == y;
-    else if constexpr (op == Op::Ne) out[i] = x != y;
-    else if constexpr (op == Op::Lt) out[i] = x < y;
-    else if constexpr (op == Op::Gt) out[i] = x > y;
-    else if constexpr (op == Op::Le) out[i] = x <= y;
-    else out[i] = x >= y;
+    if constexpr (op == Op::Eq)
+      out[i] = x == y;
+    else if constexpr (op == Op::Ne)
+      out[i] = x != y;
+    else if constexpr (op == Op::Lt)
+      out[i] = x < y;
+    else if constexpr (op == Op::Gt)
+      out[i] = x > y;
+    else if constexpr (op == Op::Le)
+      out[i] = x <= y;
+    else
+      out[i] = x >= y;
   }
 }
 
@@ -205,24 +230,42 @@ template <Op op, class T, class K>
 void cmpColumnLoop(const T* values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
   for (size_t i = 0; i < n; ++i) {
     const K v = static_cast<K>(values[rows[i]]);
-    if constexpr (op == Op::Eq) out[i] = v == k;
-    else if constexpr (op == Op::Ne) out[i] = v != k;
-    else if constexpr (op == Op::Lt) out[i] = v < k;
-    else if constexpr (op == Op::Gt) out[i] = v > k;
-    else if constexpr (op == Op::Le) out[i] = v <= k;
-    else out[i] = v >= k;
+    if constexpr (op == Op::Eq)
+      out[i] = v == k;
+    else if constexpr (op == Op::Ne)
+      out[i] = v != k;
+    else if constexpr (op == Op::Lt)
+      out[i] = v < k;
+    else if constexpr (op == Op::Gt)
+      out[i] = v > k;
+    else if constexpr (op == Op::Le)
+      out[i] = v <= k;
+    else
+      out[i] = v >= k;
   }
 }
 
 template <class T, class K>
 void cmpColumn(Op op, const T* values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
   switch (op) {
-    case Op::Eq: cmpColumnLoop<Op::Eq>(values, rows, n, k, out); break;
-    case Op::Ne: cmpColumnLoop<Op::Ne>(values, rows, n, k, out); break;
-    case Op::Lt: cmpColumnLoop<Op::Lt>(values, rows, n, k, out); break;
-    case Op::Gt: cmpColumnLoop<Op::Gt>(values, rows, n, k, out); break;
-    case Op::Le: cmpColumnLoop<Op::Le>(values, rows, n, k, out); break;
-    case Op::Ge: cmpColumnLoop<Op::Ge>(values, rows, n, k, out); break;
+    case Op::Eq:
+      cmpColumnLoop<Op::Eq>(values, rows, n, k, out);
+      break;
+    case Op::Ne:
+      cmpColumnLoop<Op::Ne>(values, rows, n, k, out);
+      break;
+    case Op::Lt:
+      cmpColumnLoop<Op::Lt>(values, rows, n, k, out);
+      break;
+    case Op::Gt:
+      cmpColumnLoop<Op::Gt>(values, rows, n, k, out);
+      break;
+    case Op::Le:
+      cmpColumnLoop<Op::Le>(values, rows, n, k, out);
+      break;
+    case Op::Ge:
+      cmpColumnLoop<Op::Ge>(values, rows, n, k, out);
+      break;
   }
 }
 
@@ -244,10 +287,18 @@ struct CmpNode : ExprNode {
     uint8_t* o = out.val.data();
     switch (c.type) {
       case ColType::Long:
-      case ColType::Time: cmpColumn(op, c.i32.data(), rows, n, fast_num, o); break;
-      case ColType::ULong: cmpColumn(op, c.u32.data(), rows, n, fast_num, o); break;
-      case ColType::DateTime: cmpColumn(op, c.i64.data(), rows, n, fast_num, o); break;
-      case ColType::Number: cmpColumn(op, c.f64.data(), rows, n, fast_num, o); break;
+      case ColType::Time:
+        cmpColumn(op, c.i32.data(), rows, n, fast_num, o);
+        break;
+      case ColType::ULong:
+        cmpColumn(op, c.u32.data(), rows, n, fast_num, o);
+        break;
+      case ColType::DateTime:
+        cmpColumn(op, c.i64.data(), rows, n, fast_num, o);
+        break;
+      case ColType::Number:
+        cmpColumn(op, c.f64.data(), rows, n, fast_num, o);
+        break;
       case ColType::Char: {
         if (op != Op::Eq && op != Op::Ne) return false;
         const bool eq = op == Op::Eq;
@@ -294,12 +345,24 @@ struct CmpNode : ExprNode {
       const double* ya = y.num.data();
       uint8_t* o = out.val.data();
       switch (op) {
-        case Op::Eq: cmpNumLoop<Op::Eq>(xa, xs, ya, ys, o, m); break;
-        case Op::Ne: cmpNumLoop<Op::Ne>(xa, xs, ya, ys, o, m); break;
-        case Op::Lt: cmpNumLoop<Op::Lt>(xa, xs, ya, ys, o, m); break;
-        case Op::Gt: cmpNumLoop<Op::Gt>(xa, xs, ya, ys, o, m); break;
-        case Op::Le: cmpNumLoop<Op::Le>(xa, xs, ya, ys, o, m); break;
-        case Op::Ge: cmpNumLoop<Op::Ge>(xa, xs, ya, ys, o, m); break;
+        case Op::Eq:
+          cmpNumLoop<Op::Eq>(xa, xs, ya, ys, o, m);
+          break;
+        case Op::Ne:
+          cmpNumLoop<Op::Ne>(xa, xs, ya, ys, o, m);
+          break;
+        case Op::Lt:
+          cmpNumLoop<Op::Lt>(xa, xs, ya, ys, o, m);
+          break;
+        case Op::Gt:
+          cmpNumLoop<Op::Gt>(xa, xs, ya, ys, o, m);
+          break;
+        case Op::Le:
+          cmpNumLoop<Op::Le>(xa, xs, ya, ys, o, m);
+          break;
+        case Op::Ge:
+          cmpNumLoop<Op::Ge>(xa, xs, ya, ys, o, m);
+          break;
       }
     } else if (x.type == VT::Str && y.type == VT::Str) {
       if (op == Op::Eq || op == Op::Ne) {
@@ -307,7 +370,8 @@ struct CmpNode : ExprNode {
         for (size_t i = 0; i < m; ++i) {
           const std::string_view& p = x.str[i * xs];
           const std::string_view& q = y.str[i * ys];
-          out.val[i] = (p.size() == q.size() && std::memcmp(p.data(), q.data(), p.size()) == 0) == eq;
+          out.val[i] =
+              (p.size() == q.size() && std::memcmp(p.data(), q.data(), p.size()) == 0) == eq;
         }
       } else {
         for (size_t i = 0; i < m; ++i) out.val[i] = cmp(op, x.str[i * xs], y.str[i * ys]);
@@ -347,9 +411,15 @@ struct ArithNode : ExprNode {
     for (size_t i = 0; i < m; ++i) {
       const double p = x.num[i * xs], q = y.num[i * ys];
       switch (op) {
-        case '+': out.num[i] = p + q; break;
-        case '-': out.num[i] = p - q; break;
-        case '*': out.num[i] = p * q; break;
+        case '+':
+          out.num[i] = p + q;
+          break;
+        case '-':
+          out.num[i] = p - q;
+          break;
+        case '*':
+          out.num[i] = p * q;
+          break;
         default:
           if (q == 0) {
             out.num[i] = 0;
@@ -395,8 +465,7 @@ struct LikeNode : ExprNode {
     out.konst = x.konst && y.konst;
     const size_t m = out.konst ? 1 : ctx.n;
     out.val.resize(m);
-    for (size_t i = 0; i < m; ++i)
-      out.val[i] = likeMatch(x.str[x.at(i)], y.str[y.at(i)]) != negate;
+    for (size_t i = 0; i < m; ++i) out.val[i] = likeMatch(x.str[x.at(i)], y.str[y.at(i)]) != negate;
     mergeNulls(x, y, out, ctx.n);
   }
 };
@@ -417,8 +486,10 @@ struct InNode : ExprNode {
       item->eval(ctx, y);
       for (size_t i = 0; i < m; ++i) {
         if (y.isNull(i)) continue;
-        if (x.type == VT::Num) out.val[i] |= x.num[x.at(i)] == y.num[y.at(i)];
-        else if (x.type == VT::Str) out.val[i] |= x.str[x.at(i)] == y.str[y.at(i)];
+        if (x.type == VT::Num)
+          out.val[i] |= x.num[x.at(i)] == y.num[y.at(i)];
+        else if (x.type == VT::Str)
+          out.val[i] |= x.str[x.at(i)] == y.str[y.at(i)];
       }
     }
     if (negate)
@@ -427,7 +498,9 @@ struct InNode : ExprNode {
   }
 };
 
-QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString toQ(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 std::string numText(double d) {
   if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
@@ -490,7 +563,8 @@ struct FuncNode : ExprNode {
         const qsizetype len = args.size() > 2 ? static_cast<qsizetype>(std::max(0.0, N(2))) : -1;
         out.own[i] = q.mid(start, len).toStdString();
       } else if (name == u"pos") {
-        const qsizetype start = args.size() > 2 ? static_cast<qsizetype>(std::max(1.0, N(2))) - 1 : 0;
+        const qsizetype start =
+            args.size() > 2 ? static_cast<qsizetype>(std::max(1.0, N(2))) - 1 : 0;
         out.num[i] = static_cast<double>(toQ(S(0)).indexOf(toQ(S(1)), start) + 1);
       } else if (name == u"match") {
         if (!re_ready || !v[1].konst) {
@@ -500,14 +574,19 @@ struct FuncNode : ExprNode {
         out.val[i] = re.isValid() && re.match(toQ(S(0))).hasMatch();
       } else if (name == u"string") {
         const Vec& a = v[0];
-        if (a.type == VT::Str) out.own[i] = std::string(S(0));
-        else if (a.type == VT::Num) out.own[i] = numText(N(0));
-        else if (a.type == VT::Bool) out.own[i] = a.val[a.at(i)] ? "true" : "false";
+        if (a.type == VT::Str)
+          out.own[i] = std::string(S(0));
+        else if (a.type == VT::Num)
+          out.own[i] = numText(N(0));
+        else if (a.type == VT::Bool)
+          out.own[i] = a.val[a.at(i)] ? "true" : "false";
       } else if (name == u"number") {
         bool ok = false;
         const double d = toQ(S(0)).trimmed().toDouble(&ok);
-        if (ok) out.num[i] = d;
-        else out.nul[i] = 1, any_null = true;
+        if (ok)
+          out.num[i] = d;
+        else
+          out.nul[i] = 1, any_null = true;
       } else if (name == u"abs") {
         out.num[i] = std::fabs(N(0));
       } else if (is_null_fn) {
@@ -561,7 +640,8 @@ class Parser {
 
  private:
   NodePtr fail(const QString& what) {
-    if (error.isEmpty()) error = QStringLiteral("Expression is not valid: %1 (at %2)").arg(what).arg(tok_.pos + 1);
+    if (error.isEmpty())
+      error = QStringLiteral("Expression is not valid: %1 (at %2)").arg(what).arg(tok_.pos + 1);
     return nullptr;
   }
 
@@ -573,7 +653,8 @@ class Parser {
     const QChar c = s_[i_];
     if (c.isLetter() || c == u'_' || c == u'#') {
       const qsizetype start = i_++;
-      while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == u'_' || s_[i_] == u'$')) ++i_;
+      while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == u'_' || s_[i_] == u'$'))
+        ++i_;
       tok_.kind = Token::Ident;
       tok_.text = s_.mid(start, i_ - start);
       return;
@@ -610,10 +691,20 @@ class Parser {
     }
     ++i_;
     switch (c.unicode()) {
-      case '(': tok_.kind = Token::LParen; tok_.text = QStringLiteral("("); return;
-      case ')': tok_.kind = Token::RParen; tok_.text = QStringLiteral(")"); return;
-      case ',': tok_.kind = Token::Comma; tok_.text = QStringLiteral(","); return;
-      default: break;
+      case '(':
+        tok_.kind = Token::LParen;
+        tok_.text = QStringLiteral("(");
+        return;
+      case ')':
+        tok_.kind = Token::RParen;
+        tok_.text = QStringLiteral(")");
+        return;
+      case ',':
+        tok_.kind = Token::Comma;
+        tok_.text = QStringLiteral(",");
+        return;
+      default:
+        break;
     }
     tok_.kind = Token::Op;
     tok_.text = QString(c);
@@ -624,7 +715,8 @@ class Parser {
   }
 
   bool isKeyword(const char* kw) const {
-    return tok_.kind == Token::Ident && tok_.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
+    return tok_.kind == Token::Ident &&
+           tok_.text.compare(QLatin1String(kw), Qt::CaseInsensitive) == 0;
   }
 
   NodePtr parseOr() {
@@ -691,7 +783,8 @@ class Parser {
   }
 
   std::optional<ColType> colTypeOf(const NodePtr& n) const {
-    if (auto* c = dynamic_cast<const ColNode*>(n.get())) return schema_.types[static_cast<size_t>(c->col)];
+    if (auto* c = dynamic_cast<const ColNode*>(n.get()))
+      return schema_.types[static_cast<size_t>(c->col)];
     return std::nullopt;
   }
 
@@ -702,7 +795,8 @@ class Parser {
     if (isKeyword("not")) {
       negate = true;
       next();
-      if (!isKeyword("like") && !isKeyword("in")) return fail(QStringLiteral("LIKE or IN expected"));
+      if (!isKeyword("like") && !isKeyword("in"))
+        return fail(QStringLiteral("LIKE or IN expected"));
     }
     if (isKeyword("like")) {
       next();
@@ -744,17 +838,25 @@ class Parser {
     if (tok_.kind != Token::Op) return a;
     Op op;
     const QString t = tok_.text;
-    if (t == u"=") op = Op::Eq;
-    else if (t == u"<>" || t == u"!=") op = Op::Ne;
-    else if (t == u"<") op = Op::Lt;
-    else if (t == u">") op = Op::Gt;
-    else if (t == u"<=") op = Op::Le;
-    else if (t == u">=") op = Op::Ge;
-    else return a;
+    if (t == u"=")
+      op = Op::Eq;
+    else if (t == u"<>" || t == u"!=")
+      op = Op::Ne;
+    else if (t == u"<")
+      op = Op::Lt;
+    else if (t == u">")
+      op = Op::Gt;
+    else if (t == u"<=")
+      op = Op::Le;
+    else if (t == u">=")
+      op = Op::Ge;
+    else
+      return a;
     next();
     NodePtr b = parseAdd();
     if (!b) return nullptr;
-    if (!unify(a, b, colTypeOf(a), colTypeOf(b))) return fail(QStringLiteral("comparison of different types"));
+    if (!unify(a, b, colTypeOf(a), colTypeOf(b)))
+      return fail(QStringLiteral("comparison of different types"));
     auto n = std::make_unique<CmpNode>();
     n->type = VT::Bool;
     n->op = op;
@@ -848,9 +950,12 @@ class Parser {
         next();
         return n;
       }
-      case Token::Ident: break;
-      case Token::End: return fail(QStringLiteral("unexpected end"));
-      default: return fail(QStringLiteral("unexpected '%1'").arg(tok_.text));
+      case Token::Ident:
+        break;
+      case Token::End:
+        return fail(QStringLiteral("unexpected end"));
+      default:
+        return fail(QStringLiteral("unexpected '%1'").arg(tok_.text));
     }
     const QString id = tok_.text;
     const QString low = id.toLower();
@@ -925,7 +1030,8 @@ class Parser {
     for (const Sig& s : sigs) {
       if (name != QStringView(s.name)) continue;
       const int n = static_cast<int>(f->args.size());
-      if (n < s.min || n > s.max) return fail(QStringLiteral("wrong number of arguments to %1").arg(name));
+      if (n < s.min || n > s.max)
+        return fail(QStringLiteral("wrong number of arguments to %1").arg(name));
       for (int k = 0; k < n; ++k) {
         const VT want = s.args[static_cast<size_t>(k)];
         const VT got = f->args[static_cast<size_t>(k)]->type;
@@ -967,7 +1073,9 @@ std::unique_ptr<Expression> Expression::parse(const QString& text, const Schema&
   return e;
 }
 
-bool Expression::isBoolean() const { return root_->type == VT::Bool || root_->type == VT::Null; }
+bool Expression::isBoolean() const {
+  return root_->type == VT::Bool || root_->type == VT::Null;
+}
 
 void Expression::evalMask(const RowStore& store, const uint32_t* rows, size_t n,
                           uint8_t* out) const {
@@ -995,10 +1103,14 @@ QString Expression::evalText(const RowStore& store, uint32_t row) const {
   root_->eval(ctx, v);
   if (v.isNull(0)) return {};
   switch (v.type) {
-    case VT::Str: return toQ(v.str[0]);
-    case VT::Num: return QString::fromStdString(numText(v.num[0]));
-    case VT::Bool: return v.val[0] ? QStringLiteral("true") : QStringLiteral("false");
-    case VT::Null: return {};
+    case VT::Str:
+      return toQ(v.str[0]);
+    case VT::Num:
+      return QString::fromStdString(numText(v.num[0]));
+    case VT::Bool:
+      return v.val[0] ? QStringLiteral("true") : QStringLiteral("false");
+    case VT::Null:
+      return {};
   }
   return {};
 }

@@ -78,21 +78,24 @@ QString DataWindow::exportText(SaveAsType type, bool headers) const {
         out += QStringLiteral("<tr>");
         for (const auto& dc : display_)
           out += QStringLiteral("<th>") +
-                 xmlEscape(dc.header >= 0 ? def_.objects[static_cast<size_t>(dc.header)].text : QString()) +
+                 xmlEscape(dc.header >= 0 ? def_.objects[static_cast<size_t>(dc.header)].text
+                                          : QString()) +
                  QStringLiteral("</th>");
         out += QStringLiteral("</tr>\r\n");
       }
       for (long r = 1; r <= rows; ++r) {
         out += QStringLiteral("<tr>");
         for (size_t c = 0; c < display_.size(); ++c)
-          out += QStringLiteral("<td>") + xmlEscape(displayText(r, static_cast<int>(c))) + QStringLiteral("</td>");
+          out += QStringLiteral("<td>") + xmlEscape(displayText(r, static_cast<int>(c))) +
+                 QStringLiteral("</td>");
         out += QStringLiteral("</tr>\r\n");
       }
       out += QStringLiteral("</table>\r\n");
       break;
     }
     case SaveAsType::XML: {
-      const QString root = xmlName(dataobject_.isEmpty() ? QStringLiteral("datawindow") : dataobject_);
+      const QString root =
+          xmlName(dataobject_.isEmpty() ? QStringLiteral("datawindow") : dataobject_);
       out += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<%1>\r\n").arg(root);
       for (long r = 1; r <= rows; ++r) {
         out += QStringLiteral(" <%1_row>\r\n").arg(root);
@@ -123,20 +126,24 @@ int DataWindow::SaveAs(const QString& path, SaveAsType type, bool headers) {
 
 int DataWindow::SaveAs() {
   Ui& ui = Ui::current();
-  QString pathname, filename = dataobject_.isEmpty() ? QString() : dataobject_ + QStringLiteral(".txt");
+  QString pathname,
+      filename = dataobject_.isEmpty() ? QString() : dataobject_ + QStringLiteral(".txt");
   while (true) {
-    if (ui.getFileSaveName(QStringLiteral("Save As"), pathname, filename, QStringLiteral("txt"), saveAsFilter()) != 1)
+    if (ui.getFileSaveName(QStringLiteral("Save As"), pathname, filename, QStringLiteral("txt"),
+                           saveAsFilter()) != 1)
       return -1;
     const QString suffix = QFileInfo(pathname).suffix().toLower();
     // A grid is never saved over a library file.
     if (suffix == u"pbl" || suffix == u"pbd" || suffix == u"exe" || suffix == u"dll") {
-      ui.messageBox(QStringLiteral("Save As"), QStringLiteral("This File Suffix is not allowed"), Icon::StopSign);
+      ui.messageBox(QStringLiteral("Save As"), QStringLiteral("This File Suffix is not allowed"),
+                    Icon::StopSign);
       continue;
     }
     if (QFileInfo::exists(pathname)) {
-      const int answer = ui.messageBox(QStringLiteral("Save As"),
-                                       pathname + QStringLiteral(" already exists.\nDo you want to replace it?"),
-                                       Icon::Question, Buttons::YesNoCancel, 2);
+      const int answer =
+          ui.messageBox(QStringLiteral("Save As"),
+                        pathname + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                        Icon::Question, Buttons::YesNoCancel, 2);
       if (answer == 2) continue;
       if (answer != 1) return -1;
     }
@@ -144,12 +151,16 @@ int DataWindow::SaveAs() {
   }
   const QString suffix = QFileInfo(pathname).suffix().toLower();
   SaveAsType type = SaveAsType::Text;
-  if (suffix == u"csv") type = SaveAsType::CSV;
-  else if (suffix == u"htm" || suffix == u"html") type = SaveAsType::HTMLTable;
-  else if (suffix == u"xml") type = SaveAsType::XML;
+  if (suffix == u"csv")
+    type = SaveAsType::CSV;
+  else if (suffix == u"htm" || suffix == u"html")
+    type = SaveAsType::HTMLTable;
+  else if (suffix == u"xml")
+    type = SaveAsType::XML;
   const int rc = SaveAs(pathname, type, true);
   if (rc != 1)
-    ui.messageBox(QStringLiteral("Save As"), QStringLiteral("Cannot write ") + pathname, Icon::StopSign);
+    ui.messageBox(QStringLiteral("Save As"), QStringLiteral("Cannot write ") + pathname,
+                  Icon::StopSign);
   return rc;
 }
 
@@ -172,19 +183,23 @@ void DataWindow::renderPage(QPainter& p, const QRectF& target, long page) const 
   auto font = [](const Font& f) {
     QFont q(f.face);
     q.setStyleHint(QFont::SansSerif);
-    q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.points * 384.0 / 72.0))));  // 384 units to the inch
+    q.setPixelSize(std::max(
+        1, static_cast<int>(std::lround(f.points * 384.0 / 72.0))));  // 384 units to the inch
     q.setWeight(static_cast<QFont::Weight>(f.weight));
     return q;
   };
   auto align = [](Align a) {
-    return a == Align::Right ? Qt::AlignRight : a == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+    return a == Align::Right    ? Qt::AlignRight
+           : a == Align::Center ? Qt::AlignHCenter
+                                : Qt::AlignLeft;
   };
   for (const auto& dc : display_) {
     if (dc.header < 0) continue;
     const Object& h = def_.objects[static_cast<size_t>(dc.header)];
     p.setFont(font(h.font));
     p.setPen(Qt::black);
-    p.drawText(QRectF(h.x, h.y, h.width, h.height), static_cast<int>(align(h.alignment) | Qt::AlignVCenter), h.text);
+    p.drawText(QRectF(h.x, h.y, h.width, h.height),
+               static_cast<int>(align(h.alignment) | Qt::AlignVCenter), h.text);
   }
   const long rpp = rowsPerPage();
   const long first = (page - 1) * rpp + 1, last = std::min(RowCount(), page * rpp);
@@ -193,7 +208,8 @@ void DataWindow::renderPage(QPainter& p, const QRectF& target, long page) const 
     for (size_t c = 0; c < display_.size(); ++c) {
       const Object& o = def_.objects[static_cast<size_t>(display_[c].object)];
       p.setFont(font(o.font));
-      p.drawText(QRectF(o.x, y + o.y, o.width, o.height), static_cast<int>(align(o.alignment) | Qt::AlignVCenter),
+      p.drawText(QRectF(o.x, y + o.y, o.width, o.height),
+                 static_cast<int>(align(o.alignment) | Qt::AlignVCenter),
                  displayText(r, static_cast<int>(c)));
     }
   }

@@ -19,13 +19,18 @@ QStringList splitRequest(const QString& text) {
     const QChar c = text[i];
     if (!quote.isNull()) {
       cur += c;
-      if (c == u'~' && i + 1 < text.size()) cur += text[++i];
-      else if (c == quote) quote = QChar();
+      if (c == u'~' && i + 1 < text.size())
+        cur += text[++i];
+      else if (c == quote)
+        quote = QChar();
       continue;
     }
-    if (c == u'\'' || c == u'"') quote = c;
-    else if (c == u'(') ++depth;
-    else if (c == u')') depth = std::max(0, depth - 1);
+    if (c == u'\'' || c == u'"')
+      quote = c;
+    else if (c == u'(')
+      ++depth;
+    else if (c == u')')
+      depth = std::max(0, depth - 1);
     if (c.isSpace() && depth == 0) {
       if (!cur.isEmpty()) out << cur;
       cur.clear();
@@ -54,13 +59,18 @@ QString unquote(const QString& v) {
   return v;
 }
 
-QString yesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
+QString yesNo(bool b) {
+  return b ? QStringLiteral("yes") : QStringLiteral("no");
+}
 
 bool parseYesNo(const QString& v, bool& out) {
   const QString t = v.trimmed().toLower();
-  if (t == u"yes" || t == u"1" || t == u"true") out = true;
-  else if (t == u"no" || t == u"0" || t == u"false") out = false;
-  else return false;
+  if (t == u"yes" || t == u"1" || t == u"true")
+    out = true;
+  else if (t == u"no" || t == u"0" || t == u"false")
+    out = false;
+  else
+    return false;
   return true;
 }
 
@@ -128,10 +138,13 @@ QString getObjectProp(const Object& o, const QString& p, const Definition& def) 
     if (p == u"id") return QString::number(o.column);
     if (p == u"coltype") return colTypeText(c.type, c.length);
     if (p == u"dbname") return c.name;
-    if (p == u"edit.style") return c.dddw_name.isEmpty() ? QStringLiteral("edit") : QStringLiteral("dddw");
+    if (p == u"edit.style")
+      return c.dddw_name.isEmpty() ? QStringLiteral("edit") : QStringLiteral("dddw");
     if (p == u"dddw.name") return c.dddw_name.isEmpty() ? QStringLiteral("?") : c.dddw_name;
-    if (p == u"dddw.datacolumn") return c.dddw_datacolumn.isEmpty() ? QStringLiteral("?") : c.dddw_datacolumn;
-    if (p == u"dddw.displaycolumn") return c.dddw_displaycolumn.isEmpty() ? QStringLiteral("?") : c.dddw_displaycolumn;
+    if (p == u"dddw.datacolumn")
+      return c.dddw_datacolumn.isEmpty() ? QStringLiteral("?") : c.dddw_datacolumn;
+    if (p == u"dddw.displaycolumn")
+      return c.dddw_displaycolumn.isEmpty() ? QStringLiteral("?") : c.dddw_displaycolumn;
     if (p == u"values") {
       QString v;
       for (const auto& cv : c.values) v += cv.display + u'\t' + cv.data + u'/';
@@ -153,9 +166,14 @@ QString setObjectProp(Object& o, const QString& p, const QString& v) {
     return {};
   }
   if (o.type == ObjType::Line) {
-    int* target = p == u"x1" ? &o.x1 : p == u"y1" ? &o.y1 : p == u"x2" ? &o.x2 : p == u"y2" ? &o.y2
-                  : p == u"pen.style" ? &o.pen_style : p == u"pen.width" ? &o.pen_width
-                  : p == u"background.mode" ? &o.background_mode : nullptr;
+    int* target = p == u"x1"                ? &o.x1
+                  : p == u"y1"              ? &o.y1
+                  : p == u"x2"              ? &o.x2
+                  : p == u"y2"              ? &o.y2
+                  : p == u"pen.style"       ? &o.pen_style
+                  : p == u"pen.width"       ? &o.pen_width
+                  : p == u"background.mode" ? &o.background_mode
+                                            : nullptr;
     if (target) {
       if (!toInt(v, n)) return bad();
       *target = n;
@@ -174,9 +192,14 @@ QString setObjectProp(Object& o, const QString& p, const QString& v) {
     }
     return QStringLiteral("unknown property '%1'").arg(p);
   }
-  int* target = p == u"x" ? &o.x : p == u"y" ? &o.y : p == u"width" ? &o.width : p == u"height" ? &o.height
-                : p == u"border" ? &o.border : p == u"background.mode" ? &o.background_mode
-                : p == u"font.weight" ? &o.font.weight : nullptr;
+  int* target = p == u"x"                 ? &o.x
+                : p == u"y"               ? &o.y
+                : p == u"width"           ? &o.width
+                : p == u"height"          ? &o.height
+                : p == u"border"          ? &o.border
+                : p == u"background.mode" ? &o.background_mode
+                : p == u"font.weight"     ? &o.font.weight
+                                          : nullptr;
   if (target) {
     if (!toInt(v, n) || ((p == u"width" || p == u"height") && n < 0)) return bad();
     *target = n;
@@ -237,14 +260,28 @@ int pageHeightUnits(const PrintSettings& ps) {
 }  // namespace
 
 long DataWindow::rowsPerPage() const {
-  const int usable = pageHeightUnits(def_.print) - def_.print.margin_top - def_.print.margin_bottom -
-                     def_.header_height - def_.footer_height;
+  const int usable = pageHeightUnits(def_.print) - def_.print.margin_top -
+                     def_.print.margin_bottom - def_.header_height - def_.footer_height;
   return std::max(1L, static_cast<long>(usable / std::max(1, def_.detail_height)));
 }
 
 long DataWindow::PageCount() const {
   const long rows = RowCount();
   return rows == 0 ? 1 : (rows + rowsPerPage() - 1) / rowsPerPage();
+}
+
+long DataWindow::ScrollNextPage() {
+  const long page = pageOfRow(firstVisibleRow());
+  if (RowCount() == 0 || page >= PageCount()) return -1;
+  ScrollToRow(page * rowsPerPage() + 1);
+  return page + 1;
+}
+
+long DataWindow::ScrollPriorPage() {
+  const long page = pageOfRow(firstVisibleRow());
+  if (RowCount() == 0 || page <= 1) return -1;
+  ScrollToRow((page - 2) * rowsPerPage() + 1);
+  return page - 1;
 }
 
 long DataWindow::pageOfRow(long row) const {
@@ -280,9 +317,11 @@ QString DataWindow::describeOne(const QString& item) {
   const QString path = item.trimmed();
   const QString low = path.toLower();
   static const QRegularExpression eval_re(
-      QStringLiteral("^evaluate\\(\\s*('(?:[^'~]|~.)*'|\"(?:[^\"~]|~.)*\")\\s*,\\s*(-?\\d+)\\s*\\)$"),
+      QStringLiteral(
+          "^evaluate\\(\\s*('(?:[^'~]|~.)*'|\"(?:[^\"~]|~.)*\")\\s*,\\s*(-?\\d+)\\s*\\)$"),
       QRegularExpression::CaseInsensitiveOption);
-  if (auto m = eval_re.match(path); m.hasMatch()) return evaluate(unquote(m.captured(1)), m.captured(2).toLong());
+  if (auto m = eval_re.match(path); m.hasMatch())
+    return evaluate(unquote(m.captured(1)), m.captured(2).toLong());
   const qsizetype dot = path.indexOf(u'.');
   if (dot <= 0) return QStringLiteral("!");
   const QString owner = low.left(dot);
@@ -296,7 +335,8 @@ QString DataWindow::describeOne(const QString& item) {
     }
     if (prop == u"table.sort") return sort_text_.isEmpty() ? QStringLiteral("?") : sort_text_;
     if (prop == u"table.filter") return filter_text_.isEmpty() ? QStringLiteral("?") : filter_text_;
-    if (prop == u"column.count" || prop == u"table.column.count") return QString::number(def_.columns.size());
+    if (prop == u"column.count" || prop == u"table.column.count")
+      return QString::number(def_.columns.size());
     if (prop == u"zoom") return QString::number(def_.zoom);
     if (prop == u"color") return QString::number(def_.color);
     if (prop == u"header.height") return QString::number(def_.header_height);
@@ -366,15 +406,18 @@ QString DataWindow::Modify(const QString& command) {
         break;
       }
       QString name = parts[++i];
-      if (name.compare(u"column", Qt::CaseInsensitive) == 0 && i + 1 < parts.size()) name = parts[++i];
+      if (name.compare(u"column", Qt::CaseInsensitive) == 0 && i + 1 < parts.size())
+        name = parts[++i];
       error = modifyDestroy(name);
       display = true;
       continue;
     }
     if (low.startsWith(u"create")) {
       QString spec = item;
-      if (low == u"create" && i + 1 < parts.size()) spec = parts[++i];
-      else spec = item.mid(6);
+      if (low == u"create" && i + 1 < parts.size())
+        spec = parts[++i];
+      else
+        spec = item.mid(6);
       error = modifyCreate(spec.trimmed());
       display = true;
       continue;
@@ -387,7 +430,8 @@ QString DataWindow::Modify(const QString& command) {
     const QString path = item.left(eq).trimmed();
     const QString plow = path.toLower();
     error = modifyOne(path, unquote(item.mid(eq + 1)));
-    if (plow.endsWith(u".width") || plow.endsWith(u".x") || plow.startsWith(u"datawindow.")) geometry = true;
+    if (plow.endsWith(u".width") || plow.endsWith(u".x") || plow.startsWith(u"datawindow."))
+      geometry = true;
     if (plow.endsWith(u".visible") || plow.endsWith(u".x")) display = true;
   }
   if (display) {
@@ -411,12 +455,15 @@ QString DataWindow::modifyOne(const QString& path, const QString& value) {
     int n = 0;
     bool b = false;
     if (prop == u"zoom") {
-      if (!toInt(value, n) || n < 10 || n > 1000) return QStringLiteral("invalid zoom '%1'").arg(value);
+      if (!toInt(value, n) || n < 10 || n > 1000)
+        return QStringLiteral("invalid zoom '%1'").arg(value);
       applyZoom(n);
       return {};
     }
-    if (prop == u"table.sort") return SetSort(value) == 1 ? QString() : QStringLiteral("invalid sort '%1'").arg(value);
-    if (prop == u"table.filter") return SetFilter(value) == 1 ? QString() : QStringLiteral("invalid filter '%1'").arg(value);
+    if (prop == u"table.sort")
+      return SetSort(value) == 1 ? QString() : QStringLiteral("invalid sort '%1'").arg(value);
+    if (prop == u"table.filter")
+      return SetFilter(value) == 1 ? QString() : QStringLiteral("invalid filter '%1'").arg(value);
     if (prop == u"color") {
       int64_t c = 0;
       if (!toColour(value, c)) return QStringLiteral("invalid colour '%1'").arg(value);
@@ -432,19 +479,20 @@ QString DataWindow::modifyOne(const QString& path, const QString& value) {
       (prop == u"print.preview" ? ps.preview : ps.preview_rulers) = b;
       return {};
     }
-    int* target = prop == u"print.preview.zoom" ? &ps.preview_zoom
-                  : prop == u"print.orientation" ? &ps.orientation
-                  : prop == u"print.paper.size" ? &ps.paper_size
-                  : prop == u"print.margin.left" ? &ps.margin_left
-                  : prop == u"print.margin.right" ? &ps.margin_right
-                  : prop == u"print.margin.top" ? &ps.margin_top
+    int* target = prop == u"print.preview.zoom"    ? &ps.preview_zoom
+                  : prop == u"print.orientation"   ? &ps.orientation
+                  : prop == u"print.paper.size"    ? &ps.paper_size
+                  : prop == u"print.margin.left"   ? &ps.margin_left
+                  : prop == u"print.margin.right"  ? &ps.margin_right
+                  : prop == u"print.margin.top"    ? &ps.margin_top
                   : prop == u"print.margin.bottom" ? &ps.margin_bottom
-                  : prop == u"header.height" ? &def_.header_height
-                  : prop == u"detail.height" ? &def_.detail_height
-                  : nullptr;
+                  : prop == u"header.height"       ? &def_.header_height
+                  : prop == u"detail.height"       ? &def_.detail_height
+                                                   : nullptr;
     if (!target) return QStringLiteral("unknown property '%1'").arg(path);
     if (!toInt(value, n) || n < 0) return QStringLiteral("invalid value '%1'").arg(value);
-    if (prop == u"print.preview.zoom" && (n < 1 || n > 1000)) return QStringLiteral("invalid zoom '%1'").arg(value);
+    if (prop == u"print.preview.zoom" && (n < 1 || n > 1000))
+      return QStringLiteral("invalid zoom '%1'").arg(value);
     if (prop == u"detail.height" && n < 1) return QStringLiteral("invalid value '%1'").arg(value);
     *target = n;
     return {};
@@ -499,10 +547,14 @@ QString DataWindow::modifyCreate(const QString& spec) {
   if (!m.hasMatch()) return QStringLiteral("incorrect syntax '%1'").arg(spec);
   const QString kind = m.captured(1).toLower();
   Object o;
-  if (kind == u"line") o.type = ObjType::Line;
-  else if (kind == u"text") o.type = ObjType::Text;
-  else if (kind == u"compute") o.type = ObjType::Compute;
-  else return QStringLiteral("cannot create '%1'").arg(kind);
+  if (kind == u"line")
+    o.type = ObjType::Line;
+  else if (kind == u"text")
+    o.type = ObjType::Text;
+  else if (kind == u"compute")
+    o.type = ObjType::Compute;
+  else
+    return QStringLiteral("cannot create '%1'").arg(kind);
   o.background_mode = 1;
   for (const QString& attr : splitRequest(m.captured(2))) {
     const qsizetype eq = attr.indexOf(u'=');

@@ -11,8 +11,10 @@ namespace platform::dw {
 namespace {
 
 std::string_view trimView(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -80,9 +82,12 @@ bool parseTime(std::string_view s, int32_t& ms) {
   if (!s.empty()) {
     std::string ap(s);
     for (auto& ch : ap) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (ap == "PM" && h < 12) h += 12;
-    else if (ap == "AM" && h == 12) h = 0;
-    else if (ap != "AM" && ap != "PM") return false;
+    if (ap == "PM" && h < 12)
+      h += 12;
+    else if (ap == "AM" && h == 12)
+      h = 0;
+    else if (ap != "AM" && ap != "PM")
+      return false;
   }
   if (h > 23 || m > 59 || sec > 59) return false;
   ms = ((h * 60 + m) * 60 + sec) * 1000 + frac;
@@ -137,10 +142,14 @@ double RowStore::number(uint32_t r, int c) const {
   const Column& col = column(c);
   switch (col.type) {
     case ColType::Long:
-    case ColType::Time: return col.i32[r];
-    case ColType::ULong: return col.u32[r];
-    case ColType::DateTime: return static_cast<double>(col.i64[r]);
-    case ColType::Number: return col.f64[r];
+    case ColType::Time:
+      return col.i32[r];
+    case ColType::ULong:
+      return col.u32[r];
+    case ColType::DateTime:
+      return static_cast<double>(col.i64[r]);
+    case ColType::Number:
+      return col.f64[r];
     case ColType::Char: {
       double d = 0;
       return parseDouble(col.text(r), d) ? d : 0.0;
@@ -153,10 +162,14 @@ int64_t RowStore::integer(uint32_t r, int c) const {
   const Column& col = column(c);
   switch (col.type) {
     case ColType::Long:
-    case ColType::Time: return col.i32[r];
-    case ColType::ULong: return col.u32[r];
-    case ColType::DateTime: return col.i64[r];
-    case ColType::Number: return static_cast<int64_t>(col.f64[r]);
+    case ColType::Time:
+      return col.i32[r];
+    case ColType::ULong:
+      return col.u32[r];
+    case ColType::DateTime:
+      return col.i64[r];
+    case ColType::Number:
+      return static_cast<int64_t>(col.f64[r]);
     case ColType::Char: {
       int64_t v = 0;
       return parseInt(col.text(r), v) ? v : 0;
@@ -189,10 +202,18 @@ void RowStore::beginBulk(size_t n) {
     col.null.clear();
     switch (col.type) {
       case ColType::Long:
-      case ColType::Time: col.i32.assign(n, 0); break;
-      case ColType::ULong: col.u32.assign(n, 0); break;
-      case ColType::DateTime: col.i64.assign(n, 0); break;
-      case ColType::Number: col.f64.assign(n, 0); break;
+      case ColType::Time:
+        col.i32.assign(n, 0);
+        break;
+      case ColType::ULong:
+        col.u32.assign(n, 0);
+        break;
+      case ColType::DateTime:
+        col.i64.assign(n, 0);
+        break;
+      case ColType::Number:
+        col.f64.assign(n, 0);
+        break;
       case ColType::Char:
         col.bytes.clear();
         col.off.assign(n, 0);
@@ -248,10 +269,18 @@ uint32_t RowStore::appendRow() {
   for (auto& col : columns_) {
     switch (col.type) {
       case ColType::Long:
-      case ColType::Time: col.i32.push_back(0); break;
-      case ColType::ULong: col.u32.push_back(0); break;
-      case ColType::DateTime: col.i64.push_back(0); break;
-      case ColType::Number: col.f64.push_back(0); break;
+      case ColType::Time:
+        col.i32.push_back(0);
+        break;
+      case ColType::ULong:
+        col.u32.push_back(0);
+        break;
+      case ColType::DateTime:
+        col.i64.push_back(0);
+        break;
+      case ColType::Number:
+        col.f64.push_back(0);
+        break;
       case ColType::Char:
         col.off.push_back(static_cast<uint32_t>(col.bytes.size()));
         col.len.push_back(0);
@@ -294,10 +323,18 @@ void RowStore::setInteger(uint32_t r, int c, int64_t v) {
   Column& col = column(c);
   switch (col.type) {
     case ColType::Long:
-    case ColType::Time: col.i32[r] = static_cast<int32_t>(v); break;
-    case ColType::ULong: col.u32[r] = static_cast<uint32_t>(v); break;
-    case ColType::DateTime: col.i64[r] = v; break;
-    case ColType::Number: col.f64[r] = static_cast<double>(v); break;
+    case ColType::Time:
+      col.i32[r] = static_cast<int32_t>(v);
+      break;
+    case ColType::ULong:
+      col.u32[r] = static_cast<uint32_t>(v);
+      break;
+    case ColType::DateTime:
+      col.i64[r] = v;
+      break;
+    case ColType::Number:
+      col.f64[r] = static_cast<double>(v);
+      break;
     case ColType::Char: {
       const std::string s = std::to_string(v);
       putUtf8(col, r, s);
@@ -343,8 +380,10 @@ bool RowStore::setFromText(uint32_t r, int c, std::string_view s) {
       int64_t v = 0;
       ok = parseInt(s, v);
       if (ok) {
-        if (col.type == ColType::Long) col.i32[r] = static_cast<int32_t>(v);
-        else col.u32[r] = static_cast<uint32_t>(v);
+        if (col.type == ColType::Long)
+          col.i32[r] = static_cast<int32_t>(v);
+        else
+          col.u32[r] = static_cast<uint32_t>(v);
       }
       break;
     }
@@ -434,7 +473,9 @@ int64_t RowStore::findText(int c, std::string_view text) const {
   if (inserted) {
     const Column& col = column(c);
     for (uint32_t r = 0; r < count_; ++r)
-      if (!col.isNull(r)) it->second.try_emplace(std::string(col.type == ColType::Char ? col.text(r) : std::string_view()), r);
+      if (!col.isNull(r))
+        it->second.try_emplace(
+            std::string(col.type == ColType::Char ? col.text(r) : std::string_view()), r);
   }
   const auto f = it->second.find(std::string(text));
   return f == it->second.end() ? -1 : static_cast<int64_t>(f->second);
@@ -448,7 +489,8 @@ size_t RowStore::memoryBytes() const {
          col.bytes.capacity() + col.off.capacity() * sizeof(uint32_t) +
          col.len.capacity() * sizeof(uint32_t) + col.null.capacity();
   }
-  n += order_.capacity() * sizeof(uint32_t) + pass_.capacity() + primary_.capacity() * sizeof(uint32_t);
+  n += order_.capacity() * sizeof(uint32_t) + pass_.capacity() +
+       primary_.capacity() * sizeof(uint32_t);
   return n;
 }
 

@@ -78,8 +78,8 @@ class RowStore : public QObject {
   static void putUtf8(Column& col, uint32_t r, std::string_view utf8);
 
   // Order and filter.
-  void setOrder(std::vector<uint32_t> order);          // all rows
-  void setPass(std::vector<uint8_t> pass);             // per physical row
+  void setOrder(std::vector<uint32_t> order);  // all rows
+  void setPass(std::vector<uint8_t> pass);     // per physical row
   const std::vector<uint8_t>& pass() const { return pass_; }
 
   // Drop-down look-up: the first physical row whose column `c` holds `value`
@@ -92,10 +92,10 @@ class RowStore : public QObject {
   uint64_t version() const { return version_; }
 
  signals:
-  void dataReset();                      // rows replaced or emptied
-  void orderChanged();                   // sort or filter changed the display
-  void rowsAppended();                   // rows added at the end
-  void cellChanged(uint32_t r, int c);   // one value written
+  void dataReset();                     // rows replaced or emptied
+  void orderChanged();                  // sort or filter changed the display
+  void rowsAppended();                  // rows added at the end
+  void cellChanged(uint32_t r, int c);  // one value written
 
  private:
   void rebuildPrimary();

@@ -31,7 +31,8 @@ bool parseSortCriteria(const QString& text, const std::function<int(const QStrin
     }
     if (parts.size() == 2) {
       const QString d = parts[1].toUpper();
-      if (d == u"D") k.descending = true;
+      if (d == u"D")
+        k.descending = true;
       else if (d != u"A") {
         if (error) *error = QStringLiteral("Sort direction must be A or D: '%1'").arg(parts[1]);
         return false;
@@ -69,10 +70,14 @@ inline int compareKey(const KeyRef& k, uint32_t a, uint32_t b) {
   }
   switch (k.type) {
     case ColType::Long:
-    case ColType::Time: return three(k.i32[a], k.i32[b]);
-    case ColType::ULong: return three(k.u32[a], k.u32[b]);
-    case ColType::DateTime: return three(k.i64[a], k.i64[b]);
-    case ColType::Number: return three(k.f64[a], k.f64[b]);
+    case ColType::Time:
+      return three(k.i32[a], k.i32[b]);
+    case ColType::ULong:
+      return three(k.u32[a], k.u32[b]);
+    case ColType::DateTime:
+      return three(k.i64[a], k.i64[b]);
+    case ColType::Number:
+      return three(k.f64[a], k.f64[b]);
     case ColType::Char: {
       const uint32_t la = k.len[a], lb = k.len[b];
       const int c = std::memcmp(k.bytes + k.off[a], k.bytes + k.off[b], std::min(la, lb));
@@ -125,10 +130,17 @@ void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
     const KeyRef& k = refs[0];
     switch (k.type) {
       case ColType::Long:
-      case ColType::Time: sortByOne(k.i32, k.null, k.desc, order); return;
-      case ColType::ULong: sortByOne(k.u32, k.null, k.desc, order); return;
-      case ColType::DateTime: sortByOne(k.i64, k.null, k.desc, order); return;
-      default: break;
+      case ColType::Time:
+        sortByOne(k.i32, k.null, k.desc, order);
+        return;
+      case ColType::ULong:
+        sortByOne(k.u32, k.null, k.desc, order);
+        return;
+      case ColType::DateTime:
+        sortByOne(k.i64, k.null, k.desc, order);
+        return;
+      default:
+        break;
     }
   }
   std::stable_sort(order.begin(), order.end(), [&refs](uint32_t a, uint32_t b) {

@@ -52,12 +52,18 @@ DateTime unpackDateTime(int64_t packed) {
 
 QString colTypeText(ColType type, int length) {
   switch (type) {
-    case ColType::Char: return QStringLiteral("char(%1)").arg(length);
-    case ColType::Long: return QStringLiteral("long");
-    case ColType::ULong: return QStringLiteral("ulong");
-    case ColType::DateTime: return QStringLiteral("datetime");
-    case ColType::Time: return QStringLiteral("time");
-    case ColType::Number: return QStringLiteral("number");
+    case ColType::Char:
+      return QStringLiteral("char(%1)").arg(length);
+    case ColType::Long:
+      return QStringLiteral("long");
+    case ColType::ULong:
+      return QStringLiteral("ulong");
+    case ColType::DateTime:
+      return QStringLiteral("datetime");
+    case ColType::Time:
+      return QStringLiteral("time");
+    case ColType::Number:
+      return QStringLiteral("number");
   }
   return {};
 }
@@ -71,12 +77,18 @@ bool parseColType(const QString& text, ColType& type, int& length) {
     return true;
   }
   length = 0;
-  if (t == u"long") type = ColType::Long;
-  else if (t == u"ulong") type = ColType::ULong;
-  else if (t == u"datetime") type = ColType::DateTime;
-  else if (t == u"time") type = ColType::Time;
-  else if (t == u"number") type = ColType::Number;
-  else return false;
+  if (t == u"long")
+    type = ColType::Long;
+  else if (t == u"ulong")
+    type = ColType::ULong;
+  else if (t == u"datetime")
+    type = ColType::DateTime;
+  else if (t == u"time")
+    type = ColType::Time;
+  else if (t == u"number")
+    type = ColType::Number;
+  else
+    return false;
   return true;
 }
 
@@ -87,18 +99,24 @@ bool isTransparent(int64_t code) {
 QColor toColor(int64_t code, const QPalette& palette) {
   if (isTransparent(code)) return {};
   switch (code) {
-    case colour::window_text: return palette.color(QPalette::WindowText);
+    case colour::window_text:
+      return palette.color(QPalette::WindowText);
     case colour::button_face:
-    case colour::button_face2: return palette.color(QPalette::Button);
+    case colour::button_face2:
+      return palette.color(QPalette::Button);
     case colour::window_background:
-    case colour::window_background2: return palette.color(QPalette::Base);
-    default: break;
+    case colour::window_background2:
+      return palette.color(QPalette::Base);
+    default:
+      break;
   }
   const auto rgb = static_cast<uint32_t>(code & 0xFFFFFF);
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-double unitsPerPixel(Axis axis) { return axis == Axis::X ? 4.57 : 4.0; }
+double unitsPerPixel(Axis axis) {
+  return axis == Axis::X ? 4.57 : 4.0;
+}
 
 int unitsToPixels(int units, Axis axis) {
   return static_cast<int>(std::lround(units / unitsPerPixel(axis)));

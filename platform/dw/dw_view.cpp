@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <cmath>
 
 #include "platform/dw/datawindow.h"
@@ -25,9 +26,12 @@ QFont fontOf(const Font& f, int zoom) {
 }
 Qt::Alignment alignOf(Align a) {
   switch (a) {
-    case Align::Right: return Qt::AlignRight;
-    case Align::Center: return Qt::AlignHCenter;
-    case Align::Left: break;
+    case Align::Right:
+      return Qt::AlignRight;
+    case Align::Center:
+      return Qt::AlignHCenter;
+    case Align::Left:
+      break;
   }
   return Qt::AlignLeft;
 }
@@ -63,7 +67,8 @@ QVariant DwModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(alignOf(obj.alignment) | Qt::AlignVCenter);
-    case Qt::FontRole: return fontOf(obj.font, dw_->zoom());
+    case Qt::FontRole:
+      return fontOf(obj.font, dw_->zoom());
     case Qt::ForegroundRole: {
       const QColor c = toColor(obj.color, dw_->palette());
       return c.isValid() ? QVariant(c) : QVariant();
@@ -72,12 +77,14 @@ QVariant DwModel::data(const QModelIndex& index, int role) const {
       if (obj.background_mode == 0 && !isTransparent(obj.background_color))
         return toColor(obj.background_color, dw_->palette());
       return {};
-    default: return {};
+    default:
+      return {};
   }
 }
 
 QVariant DwModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    return {};
   const auto& cols = dw_->displayColumns();
   if (section < 0 || static_cast<size_t>(section) >= cols.size()) return {};
   const int h = cols[static_cast<size_t>(section)].header;
@@ -96,8 +103,7 @@ void DwModel::refresh() {
 
 // ----------------------------------------------------------------- header
 
-DwHeader::DwHeader(DataWindow* dw, QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), dw_(dw) {
+DwHeader::DwHeader(DataWindow* dw, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), dw_(dw) {
   setSectionsClickable(false);
   setHighlightSections(false);
   setSortIndicatorShown(false);
@@ -141,7 +147,7 @@ void DwHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
     p->setFont(fontOf(hdr->font, dw_->zoom()));
     const QColor tc = toColor(hdr->color, pal);
     p->setPen(tc.isValid() ? tc : pal.color(QPalette::ButtonText));
-    const QRect tr = rect.adjusted(6, 0, -6, 0);
+    const QRect tr = rect.adjusted(4, 0, -4, 0);
     const QString text = p->fontMetrics().elidedText(hdr->text, Qt::ElideRight, tr.width());
     p->drawText(tr, static_cast<int>(alignOf(hdr->alignment) | Qt::AlignVCenter), text);
   }
@@ -157,14 +163,17 @@ void DwHeader::paintEvent(QPaintEvent* event) {
     if (o.type != ObjType::Line || o.band != Band::Header || !o.visible) continue;
     QColor c = toColor(o.pen_color, palette());
     if (!c.isValid()) continue;
-    const int w = std::max(1, static_cast<int>(std::lround(o.pen_width / 4.57 * dw_->zoom() / 100.0)));
+    const int w =
+        std::max(1, static_cast<int>(std::lround(o.pen_width / 4.57 * dw_->zoom() / 100.0)));
     p.setPen(QPen(c, w, Qt::SolidLine, Qt::SquareCap));
-    p.drawLine(dw_->table_->headerUnitsToPixels(o.x1, o.y1), dw_->table_->headerUnitsToPixels(o.x2, o.y2));
+    p.drawLine(dw_->table_->headerUnitsToPixels(o.x1, o.y1),
+               dw_->table_->headerUnitsToPixels(o.x2, o.y2));
   }
 }
 
 void DwHeader::mousePressEvent(QMouseEvent* event) {
-  dw_->mouseEventAt(mapTo(dw_, event->position().toPoint()), event->button() == Qt::RightButton ? 2 : 0);
+  dw_->mouseEventAt(mapTo(dw_, event->position().toPoint()),
+                    event->button() == Qt::RightButton ? 2 : 0);
   QHeaderView::mousePressEvent(event);
 }
 
@@ -205,7 +214,9 @@ DwRowHeader::DwRowHeader(DataWindow* dw, QWidget* parent)
   setHighlightSections(false);
 }
 
-QSize DwRowHeader::sizeHint() const { return QSize(14, 0); }
+QSize DwRowHeader::sizeHint() const {
+  return QSize(14, 0);
+}
 
 void DwRowHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
   p->save();
@@ -223,6 +234,37 @@ void DwRowHeader::paintSection(QPainter* p, const QRect& rect, int logical) cons
   p->restore();
 }
 
+// ---------------------------------------------------------------- delegate
+
+// Draws the cells; a drop-down column shows its arrow in the current row.
+class DwDelegate : public QStyledItemDelegate {
+ public:
+  DwDelegate(DataWindow* dw, QObject* parent) : QStyledItemDelegate(parent), dw_(dw) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const bool arrow = index.row() + 1 == dw_->GetRow() && dw_->isDropDownColumn(index.column());
+    QStyleOptionViewItem opt(option);
+    if (arrow) opt.rect.setRight(opt.rect.right() - 14);
+    QStyledItemDelegate::paint(p, opt, index);
+    if (!arrow) return;
+    const QRect r(option.rect.right() - 14, option.rect.top(), 14, option.rect.height());
+    p->save();
+    if (option.state & QStyle::State_Selected) p->fillRect(r, option.palette.highlight());
+    p->setRenderHint(QPainter::Antialiasing);
+    QPen pen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
+                                                   : option.palette.text().color(),
+             1.4);
+    p->setPen(pen);
+    const QPointF c = QRectF(r).center();
+    p->drawLine(QPointF(c.x() - 3.5, c.y() - 1.5), QPointF(c.x(), c.y() + 2));
+    p->drawLine(QPointF(c.x(), c.y() + 2), QPointF(c.x() + 3.5, c.y() - 1.5));
+    p->restore();
+  }
+
+ private:
+  DataWindow* dw_;
+};
+
 // ------------------------------------------------------------------ table
 
 DwTable::DwTable(DataWindow* dw) : QTableView(dw), dw_(dw) {
@@ -238,9 +280,10 @@ DwTable::DwTable(DataWindow* dw) : QTableView(dw), dw_(dw) {
   setCornerButtonEnabled(false);
   setMouseTracking(true);
   setFrameShape(QFrame::NoFrame);
-  setStyleSheet(QStringLiteral(
-      "QTableView { selection-background-color: palette(highlight); outline: 0; }"
-      "QTableView::item { padding-left: 4px; padding-right: 4px; border: 0; }"));
+  setItemDelegate(new DwDelegate(dw, this));
+  setStyleSheet(
+      QStringLiteral("QTableView { selection-background-color: palette(highlight); outline: 0; }"
+                     "QTableView::item { padding-left: 4px; padding-right: 4px; border: 0; }"));
 }
 
 QPointF DwTable::headerUnitsToPixels(int x, int y) const {
@@ -251,14 +294,17 @@ QPointF DwTable::headerUnitsToPixels(int x, int y) const {
   double px = x / 4.57 * z - h->offset();
   int best = -1, best_x = 0;
   for (size_t i = 0; i < cols.size(); ++i) {
-    const Object& o = def.objects[static_cast<size_t>(cols[i].header >= 0 ? cols[i].header : cols[i].object)];
+    const Object& o =
+        def.objects[static_cast<size_t>(cols[i].header >= 0 ? cols[i].header : cols[i].object)];
     if (o.x <= x && (best < 0 || o.x > best_x)) {
       best = static_cast<int>(i);
       best_x = o.x;
     }
   }
   if (best >= 0) px = h->sectionViewportPosition(best) + (x - best_x) / 4.57 * z;
-  const double py = def.header_height > 0 ? y * static_cast<double>(dw_->headerPixelHeight()) / def.header_height : 0;
+  const double py = def.header_height > 0
+                        ? y * static_cast<double>(dw_->headerPixelHeight()) / def.header_height
+                        : 0;
   return QPointF(px, py);
 }
 
@@ -267,7 +313,8 @@ QModelIndex DwTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modif
   // The Tab key and the arrows stop only in columns with a tab order.
   const auto& cols = dw_->displayColumns();
   auto tabbable = [&](int c) {
-    return dw_->def_.objects[static_cast<size_t>(cols[static_cast<size_t>(c)].object)].tabsequence > 0;
+    return dw_->def_.objects[static_cast<size_t>(cols[static_cast<size_t>(c)].object)].tabsequence >
+           0;
   };
   if (!idx.isValid() || cols.empty()) return idx;
   const bool forward = action == MoveNext || action == MoveRight || action == MoveEnd;
@@ -328,6 +375,12 @@ void DwTable::focusInEvent(QFocusEvent* event) {
 }
 
 void DwTable::keyPressEvent(QKeyEvent* event) {
+  const bool open_list = event->key() == Qt::Key_F4 ||
+                         (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+  if (open_list && currentIndex().isValid() && dw_->isDropDownColumn(currentIndex().column())) {
+    dw_->showDropDown(currentIndex().row() + 1, currentIndex().column());
+    return;
+  }
   QTableView::keyPressEvent(event);
   dw_->editaction();
 }

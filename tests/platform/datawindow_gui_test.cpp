@@ -105,10 +105,13 @@ TEST_F(GridTest, ModifySetsPropertiesAndReportsUnknownOnes) {
 
 TEST_F(GridTest, HeaderLinesAreCreatedAndDestroyedByModify) {
   const QString create =
-      "create line(band=header x1=\"14\" y1=\"11\" x2=\"50\" y2=\"11\" pen.style=\"0\" pen.width=\"5\" "
+      "create line(band=header x1=\"14\" y1=\"11\" x2=\"50\" y2=\"11\" pen.style=\"0\" "
+      "pen.width=\"5\" "
       "pen.color=\"33554432\"  background.mode=\"2\" background.color=\"16777215\" name=sort_ln1 )"
-      " create line(band=header x1=\"14\" y1=\"11\" x2=\"32\" y2=\"27\" pen.style=\"0\" pen.width=\"5\" "
-      "pen.color=\"1089522856\"  background.mode=\"2\" background.color=\"16777215\" name=sort_ln2 )";
+      " create line(band=header x1=\"14\" y1=\"11\" x2=\"32\" y2=\"27\" pen.style=\"0\" "
+      "pen.width=\"5\" "
+      "pen.color=\"1089522856\"  background.mode=\"2\" background.color=\"16777215\" name=sort_ln2 "
+      ")";
   EXPECT_NE(dw.Modify("destroy sort_ln1 destroy sort_ln2"), "");  // not there yet
   EXPECT_EQ(dw.Modify(create), "");
   EXPECT_EQ(dw.Describe("sort_ln2.type sort_ln2.band sort_ln2.x2 sort_ln2.y2 sort_ln2.pen.color"),
@@ -125,7 +128,8 @@ TEST_F(GridTest, SortByCriteriaStablyAndDescribesThem) {
   EXPECT_EQ(dw.Describe("datawindow.table.sort"), "size A, name D");
   EXPECT_EQ(names(dw).first(), "delta");  // criteria alone do not sort
   EXPECT_EQ(dw.Sort(), 1);
-  EXPECT_EQ(names(dw), (QStringList{"bravo", "alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "charlie", "delta"}));
+  EXPECT_EQ(names(dw), (QStringList{"bravo", "alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
+                                    "charlie", "delta"}));
   // Null date-times come first ascending, last descending; equal keys keep their order.
   dw.SetSort("stamp A");
   dw.Sort();
@@ -133,7 +137,8 @@ TEST_F(GridTest, SortByCriteriaStablyAndDescribesThem) {
   EXPECT_EQ(names(dw).mid(2), (QStringList{"charlie", "delta", "bravo"}));
   dw.SetSort("stamp D");
   dw.Sort();
-  EXPECT_EQ(names(dw), (QStringList{"bravo", "delta", "charlie", "alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
+  EXPECT_EQ(names(dw), (QStringList{"bravo", "delta", "charlie", "alpha",
+                                    QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
   // Refused criteria keep the ones in force.
   for (const char* bad : {"nosuch A", "size X", "size A D", ", size A"}) {
     EXPECT_EQ(dw.SetSort(bad), -1) << bad;
@@ -176,8 +181,8 @@ TEST_F(GridTest, FilterExpressions) {
   // Refused expressions keep the filter in force.
   dw.SetFilter("size = 10");
   dw.Filter();
-  for (const char* bad : {"size >", "nosuch = 1", "name = 5 +", "size and kind", "upper(size) = 'A'",
-                          "'unterminated", "size", "(size = 1"}) {
+  for (const char* bad : {"size >", "nosuch = 1", "name = 5 +", "size and kind",
+                          "upper(size) = 'A'", "'unterminated", "size", "(size = 1"}) {
     EXPECT_EQ(dw.SetFilter(bad), -1) << bad;
   }
   EXPECT_EQ(dw.Describe("datawindow.table.filter"), "size = 10");
@@ -189,10 +194,12 @@ TEST_F(GridTest, FilterKeepsTheSortOrderAndSortKeepsTheFilter) {
   dw.Sort();
   dw.SetFilter("size <= 30");
   dw.Filter();
-  EXPECT_EQ(names(dw), (QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "charlie", "bravo", "alpha"}));
+  EXPECT_EQ(names(dw),
+            (QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "charlie", "bravo", "alpha"}));
   dw.SetSort("name A");
   dw.Sort();
-  EXPECT_EQ(names(dw), (QStringList{"alpha", "bravo", "charlie", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
+  EXPECT_EQ(names(dw),
+            (QStringList{"alpha", "bravo", "charlie", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
   dw.SetFilter("");
   dw.Filter();
   EXPECT_EQ(names(dw).size(), 5);
@@ -203,8 +210,9 @@ TEST_F(GridTest, NullArgumentOpensTheEngineDialogs) {
   dw_test::ScriptedDialogs dialogs;
   dw_test::DialogScope scope(dialogs);
   dw.SetSort("size D");
-  dialogs.answers = {std::nullopt, QString("name A"), std::nullopt, QString("kind = 'W'"), QString("size >")};
-  EXPECT_EQ(dw.SetSort(QString()), -1);  // cancelled
+  dialogs.answers = {std::nullopt, QString("name A"), std::nullopt, QString("kind = 'W'"),
+                     QString("size >")};
+  EXPECT_EQ(dw.SetSort(QString()), -1);     // cancelled
   EXPECT_EQ(dialogs.last_shown, "size D");  // the dialog starts from the criteria in force
   EXPECT_EQ(dw.Describe("datawindow.table.sort"), "size D");
   EXPECT_EQ(dw.SetSort(QString()), 1);
@@ -220,7 +228,10 @@ TEST_F(GridTest, NullArgumentOpensTheEngineDialogs) {
 TEST_F(GridTest, ImportsTabSeparatedRows) {
   dw.Reset();
   EXPECT_EQ(dw.ImportString(""), -2);
-  EXPECT_EQ(dw.ImportString("one\t12\tW\t2001-02-03 04:05:06\t7\r\ntwo\tx\n\nthree\t3\tD\tnot a date\t9\textra\n"), 3);
+  EXPECT_EQ(
+      dw.ImportString(
+          "one\t12\tW\t2001-02-03 04:05:06\t7\r\ntwo\tx\n\nthree\t3\tD\tnot a date\t9\textra\n"),
+      3);
   EXPECT_EQ(names(dw), (QStringList{"one", "two", "three"}));
   EXPECT_EQ(dw.GetItemString(1, "stamp"), "2001-02-03 04:05:06");
   EXPECT_FALSE(dw.GetItemNumber(2, "size").has_value());  // "x" is no number
@@ -248,17 +259,21 @@ TEST_F(GridTest, SaveAsWritesEachFormat) {
     QString expected;
   };
   const Case cases[] = {
-      {"out.txt", "name\tsize\tkind\tstamp\toffset\r\nalpha\t10\tD\t\t512\r\n"
-                  "bravo\t10\tF\t2010-12-31 23:59:59\t1024\r\n"},
-      {"out.csv", "name,size,kind,stamp,offset\r\nalpha,10,D,,512\r\nbravo,10,F,2010-12-31 23:59:59,1024\r\n"},
-      {"out.html", "<table>\r\n<tr><th>Name</th><th>Size</th><th>Kind</th><th>Offset</th></tr>\r\n"
-                   "<tr><td>alpha</td><td>10</td><td>D</td><td>512</td></tr>\r\n"
-                   "<tr><td>bravo</td><td>10</td><td>F</td><td>1024</td></tr>\r\n</table>\r\n"},
-      {"out.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<t_items>\r\n <t_items_row>\r\n"
-                  "  <name>alpha</name>\r\n  <size>10</size>\r\n  <kind>D</kind>\r\n  <stamp></stamp>\r\n"
-                  "  <offset>512</offset>\r\n </t_items_row>\r\n <t_items_row>\r\n  <name>bravo</name>\r\n"
-                  "  <size>10</size>\r\n  <kind>F</kind>\r\n  <stamp>2010-12-31 23:59:59</stamp>\r\n"
-                  "  <offset>1024</offset>\r\n </t_items_row>\r\n</t_items>\r\n"},
+      {"out.txt",
+       "name\tsize\tkind\tstamp\toffset\r\nalpha\t10\tD\t\t512\r\n"
+       "bravo\t10\tF\t2010-12-31 23:59:59\t1024\r\n"},
+      {"out.csv",
+       "name,size,kind,stamp,offset\r\nalpha,10,D,,512\r\nbravo,10,F,2010-12-31 23:59:59,1024\r\n"},
+      {"out.html",
+       "<table>\r\n<tr><th>Name</th><th>Size</th><th>Kind</th><th>Offset</th></tr>\r\n"
+       "<tr><td>alpha</td><td>10</td><td>D</td><td>512</td></tr>\r\n"
+       "<tr><td>bravo</td><td>10</td><td>F</td><td>1024</td></tr>\r\n</table>\r\n"},
+      {"out.xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<t_items>\r\n <t_items_row>\r\n"
+       "  <name>alpha</name>\r\n  <size>10</size>\r\n  <kind>D</kind>\r\n  <stamp></stamp>\r\n"
+       "  <offset>512</offset>\r\n </t_items_row>\r\n <t_items_row>\r\n  <name>bravo</name>\r\n"
+       "  <size>10</size>\r\n  <kind>F</kind>\r\n  <stamp>2010-12-31 23:59:59</stamp>\r\n"
+       "  <offset>1024</offset>\r\n </t_items_row>\r\n</t_items>\r\n"},
   };
   for (const Case& c : cases) {
     const QString path = dir.filePath(c.file);
@@ -380,7 +395,8 @@ TEST_F(GridTest, PointerAnswersNameTheObjectAndRow) {
   auto* view = dw.findChild<QTableView*>();
   ASSERT_NE(view, nullptr);
   auto* header = view->horizontalHeader();
-  const QPoint in_size_title = header->mapTo(&dw, QPoint(header->sectionViewportPosition(1) + 10, 5));
+  const QPoint in_size_title =
+      header->mapTo(&dw, QPoint(header->sectionViewportPosition(1) + 10, 5));
   dw.setPointerPosition(in_size_title);
   EXPECT_EQ(dw.GetObjectAtPointer(), "size_t\t1");
   EXPECT_EQ(dw.GetBandAtPointer(), "header\t1");
@@ -413,16 +429,20 @@ TEST_F(GridTest, PagesFollowRowsAndPrintSettings) {
   dw.SetRows(many, dw_test::itemBinder());
   const long per_page = dw.rowsPerPage();
   ASSERT_GT(per_page, 10);
-  EXPECT_EQ(dw.Describe("Evaluate('PageCount()',0)"), QString::number((200 + per_page - 1) / per_page));
-  EXPECT_EQ(dw.Describe("Evaluate('Page()'," + QString::number(per_page + 1) + ") Evaluate('PageCount()',0)"),
+  EXPECT_EQ(dw.Describe("Evaluate('PageCount()',0)"),
+            QString::number((200 + per_page - 1) / per_page));
+  EXPECT_EQ(dw.Describe("Evaluate('Page()'," + QString::number(per_page + 1) +
+                        ") Evaluate('PageCount()',0)"),
             "2\n" + QString::number((200 + per_page - 1) / per_page));
   EXPECT_EQ(dw.Describe("evaluate('size + 1', 3)"), "2");
   EXPECT_EQ(dw.Modify("datawindow.print.preview=yes datawindow.print.preview.zoom=75 "
                       "datawindow.print.orientation=1 datawindow.print.documentname='Doc name'"),
             "");
-  EXPECT_EQ(dw.Describe("datawindow.print.preview datawindow.print.preview.zoom datawindow.print.orientation "
-                        "datawindow.print.documentname datawindow.print.preview.rulers"),
-            "yes\n75\n1\nDoc name\nno");
+  EXPECT_EQ(
+      dw.Describe(
+          "datawindow.print.preview datawindow.print.preview.zoom datawindow.print.orientation "
+          "datawindow.print.documentname datawindow.print.preview.rulers"),
+      "yes\n75\n1\nDoc name\nno");
   EXPECT_LT(dw.rowsPerPage(), per_page);  // landscape pages are shorter
   EXPECT_EQ(dw.Describe("DataWindow.FirstRowOnPage"), "1");
 }

@@ -54,7 +54,9 @@ Definition itemsDefinition() {
   return d;
 }
 
-void registerItems() { registerDefinition(QStringLiteral("t_items"), itemsDefinition); }
+void registerItems() {
+  registerDefinition(QStringLiteral("t_items"), itemsDefinition);
+}
 
 const RowBinder<Item>& itemBinder() {
   static const RowBinder<Item> b = [] {

@@ -39,7 +39,9 @@ class ScriptedDialogs : public platform::dw::DialogProvider {
 // Installs a provider for the lifetime of the scope.
 class DialogScope {
  public:
-  explicit DialogScope(platform::dw::DialogProvider& p) { platform::dw::DialogProvider::setCurrent(&p); }
+  explicit DialogScope(platform::dw::DialogProvider& p) {
+    platform::dw::DialogProvider::setCurrent(&p);
+  }
   ~DialogScope() { platform::dw::DialogProvider::setCurrent(nullptr); }
 };
 

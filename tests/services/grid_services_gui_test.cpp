@@ -93,7 +93,9 @@ class GridServices : public ::testing::Test {
     gnv_app = nullptr;
     gnv_stringf = nullptr;
   }
-  QString ini(const QString& key) { return gnv_app->uf_profilestring("w_s_library_dump", key, "<none>"); }
+  QString ini(const QString& key) {
+    return gnv_app->uf_profilestring("w_s_library_dump", key, "<none>");
+  }
   QStringList names() {
     QStringList out;
     for (long r = 1; r <= grid->RowCount(); ++r) out << grid->GetItemString(r, "name");
@@ -101,12 +103,15 @@ class GridServices : public ::testing::Test {
   }
   void doubleClickHeading(int section) {
     auto* header = grid->findChild<QTableView*>()->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2, header->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonDblClick, at, header->viewport()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonDblClick, at, header->viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(header->viewport(), &press);
   }
-  QString indicator() { return grid->Describe("sort_ln1.x1 sort_ln1.y1 sort_ln1.x2 sort_ln1.y2 sort_ln1.pen.color"); }
+  QString indicator() {
+    return grid->Describe("sort_ln1.x1 sort_ln1.y1 sort_ln1.x2 sort_ln1.y2 sort_ln1.pen.color");
+  }
 
   QTemporaryDir dir;
   std::unique_ptr<nvo_app> app;
@@ -133,7 +138,8 @@ TEST_F(GridServices, SettingsPlaceIsTheWindowClassAndTheControlName) {
 TEST_F(GridServices, ObjectListsAndPropertiesComeFromTheDefinition) {
   QStringList objects{"x", "x", "x", "x", "x", "x", "x", "keep"};
   EXPECT_EQ(layout.of_get_dw_objects_properties(objects, "*", "*", ""), 6);
-  EXPECT_EQ(objects, (QStringList{"name_t", "size_t", "kind_t", "name", "size", "kind", "x", "keep"}));
+  EXPECT_EQ(objects,
+            (QStringList{"name_t", "size_t", "kind_t", "name", "size", "kind", "x", "keep"}));
   QStringList headers;
   EXPECT_EQ(layout.of_get_dw_objects_properties(headers, "text", "header", "x, width"), 3);
   EXPECT_EQ(headers[1], "size_t\n518\n300");
@@ -167,7 +173,8 @@ TEST_F(GridServices, StoredLayoutsThatNameNoColumnAreIgnored) {
     EXPECT_EQ(grid->Describe("name.width"), "500") << stored;
   }
   // A stale column beside a known one reaches the grid, which reports it.
-  gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout", "kind 210 gone 100 name 300 ");
+  gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout",
+                               "kind 210 gone 100 name 300 ");
   layout.of_load_gridlayout();
   ASSERT_EQ(testing_support::globalUi().messages.size(), 1u);
   EXPECT_EQ(testing_support::globalUi().messages[0].title, "unv_dw_grid_srv.of_set_gridlayout");
@@ -212,7 +219,8 @@ TEST_F(GridServices, HeadingDoubleClickTogglesTheSortAndDrawsTheIndicator) {
   EXPECT_EQ(names(), (QStringList{"alpha", "bravo", "charlie", "delta"}));
   // Ascending: a triangle pointing down beside the heading "name_t" (x 9, y 8).
   EXPECT_EQ(indicator(), "14\n11\n50\n11\n33554432");
-  EXPECT_EQ(grid->Describe("sort_ln2.x2 sort_ln2.y2 sort_ln3.x1 sort_ln3.x2 sort_ln3.y2 sort_ln3.pen.color"),
+  EXPECT_EQ(grid->Describe(
+                "sort_ln2.x2 sort_ln2.y2 sort_ln3.x1 sort_ln3.x2 sort_ln3.y2 sort_ln3.pen.color"),
             "32\n28\n50\n27\n32\n1089522856");
   doubleClickHeading(0);
   EXPECT_EQ(grid->Describe("datawindow.table.sort"), "name D");
@@ -228,8 +236,8 @@ TEST_F(GridServices, HeadingDoubleClickTogglesTheSortAndDrawsTheIndicator) {
   // A double-click on a row sorts nothing and leaves the indicator.
   auto* view = grid->findChild<QTableView*>();
   const QPoint cell = view->visualRect(view->model()->index(1, 1)).center();
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, cell, view->viewport()->mapToGlobal(cell), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, cell, view->viewport()->mapToGlobal(cell),
+                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(view->viewport(), &dbl);
   EXPECT_EQ(grid->Describe("datawindow.table.sort"), "name D");
   EXPECT_EQ(indicator(), "14\n28\n50\n28\n1089522856");

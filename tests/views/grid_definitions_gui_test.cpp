@@ -33,13 +33,13 @@ TEST_F(Definitions, EntryDumpShowsItsColumnsInScreenOrder) {
   ASSERT_EQ(grid.setDataObject("dw_lib_dump_objects"), 1);
   ASSERT_EQ(bind_rows(grid, grid_test::libentries()), 3);
   EXPECT_EQ(grid_test::titles(grid),
-            (QStringList{"Type", "Filetype", "Name", "Offset", "Offset (Hex)", "Size", "Node", "Modfied",
-                         "Regenerated", "Comment", ""}));
+            (QStringList{"Type", "Filetype", "Name", "Offset", "Offset (Hex)", "Size", "Node",
+                         "Modfied", "Regenerated", "Comment", ""}));
   // Kinds show as the engine names them: the code table matches none.
   EXPECT_EQ(grid_test::shownRow(grid, 1),
             (QStringList{"Datawindow", "srd", "d_list.srd", "4096", "00001000", "1500",
-                         shortDateTime(2003, 4, 5, 6, 7, 8), shortDateTime(2004, 1, 2, 3, 4, 5), "", "Listing",
-                         ""}));
+                         shortDateTime(2003, 4, 5, 6, 7, 8), shortDateTime(2004, 1, 2, 3, 4, 5), "",
+                         "Listing", ""}));
   EXPECT_EQ(grid_test::shownRow(grid, 3).mid(0, 3),
             (QStringList{"Userobject", "sru", QString::fromLatin1("u_\xe4rger.sru")}));
   EXPECT_EQ(grid.displayText(3, 9), QString::fromLatin1("\xe9t\xe9"));
@@ -54,13 +54,17 @@ TEST_F(Definitions, EntryDumpShowsItsColumnsInScreenOrder) {
   EXPECT_EQ(grid.GetItemString(1, "objectname"), "d_list.srd");
   EXPECT_EQ(grid.GetItemNumber(1, "l_offset"), 4096);
   EXPECT_EQ(grid.Describe("objecttype.values"),
-            "Application\t1/DataWindow\t2/Function\t3/Menu\t4/Pipeline\t9/Project\t10/Query\t5/Structure\t6/"
+            "Application\t1/DataWindow\t2/Function\t3/Menu\t4/Pipeline\t9/Project\t10/Query\t5/"
+            "Structure\t6/"
             "UserObject\t7/Window\t8/");
-  EXPECT_EQ(grid.Describe("objecttype.coltype comment.coltype dt_modfied.coltype l_offset.coltype comment_len.coltype"),
+  EXPECT_EQ(grid.Describe("objecttype.coltype comment.coltype dt_modfied.coltype l_offset.coltype "
+                          "comment_len.coltype"),
             "char(25)\nchar(256)\ndatetime\nulong\nlong");
   // Tab order: ten per screen position; the closing empty cell has none.
-  EXPECT_EQ(grid.Describe("objecttype.tabsequence l_offset.tabsequence comment.tabsequence"), "10\n40\n100");
-  EXPECT_EQ(grid.Describe("rightend.type rightend.x rightend.width rightend_t.text"), "compute\n5938\n96\n");
+  EXPECT_EQ(grid.Describe("objecttype.tabsequence l_offset.tabsequence comment.tabsequence"),
+            "10\n40\n100");
+  EXPECT_EQ(grid.Describe("rightend.type rightend.x rightend.width rightend_t.text"),
+            "compute\n5938\n96\n");
 }
 
 TEST_F(Definitions, EntryDumpWidthsBandsAndPrintSettings) {
@@ -70,13 +74,17 @@ TEST_F(Definitions, EntryDumpWidthsBandsAndPrintSettings) {
   ASSERT_NE(view, nullptr);
   const int pixels[] = {102, 57, 201, 64, 74, 74, 150, 148, 136, 271, 21};
   for (int c = 0; c < 11; ++c) EXPECT_EQ(view->columnWidth(c), pixels[c]) << c;
-  EXPECT_EQ(grid.Describe("datawindow.header.height datawindow.detail.height datawindow.summary.height "
-                          "datawindow.footer.height datawindow.color objecttype_t.background.color "
-                          "objecttype_t.border objecttype_t.font.weight objecttype.font.weight objecttype_t.y"),
-            "72\n60\n0\n0\n1090519039\n79741120\n6\n700\n400\n8");
-  EXPECT_EQ(grid.Describe("datawindow.print.documentname datawindow.print.margin.left datawindow.print.margin.right "
-                          "datawindow.print.margin.top datawindow.print.margin.bottom datawindow.zoom"),
-            "Library Information\n110\n110\n97\n97\n100");
+  EXPECT_EQ(
+      grid.Describe(
+          "datawindow.header.height datawindow.detail.height datawindow.summary.height "
+          "datawindow.footer.height datawindow.color objecttype_t.background.color "
+          "objecttype_t.border objecttype_t.font.weight objecttype.font.weight objecttype_t.y"),
+      "72\n60\n0\n0\n1090519039\n79741120\n6\n700\n400\n8");
+  EXPECT_EQ(
+      grid.Describe("datawindow.print.documentname datawindow.print.margin.left "
+                    "datawindow.print.margin.right "
+                    "datawindow.print.margin.top datawindow.print.margin.bottom datawindow.zoom"),
+      "Library Information\n110\n110\n97\n97\n100");
   // An empty array gives the header line alone.
   bind_rows(grid, std::vector<s_libentry>{});
   EXPECT_EQ(grid.RowCount(), 0);
@@ -92,9 +100,10 @@ TEST_F(Definitions, CrossReferenceShowsObjectNamesThroughItsDropDown) {
   ASSERT_EQ(objects.setDataObject("dddw_lib_xref_objectid"), 1);
   bind_rows(grid, grid_test::xrefBlocks());
   bind_rows(objects, grid_test::xrefObjects());
-  EXPECT_EQ(grid_test::titles(grid),
-            (QStringList{"BlockID", "BlockType", "Sequence", "Objectid", "NextBlock", "NextBlock2"}));
-  EXPECT_EQ(grid_test::shownRow(grid, 4), (QStringList{"4", "D", "2", "5", "5", "0"}));  // not shared yet
+  EXPECT_EQ(grid_test::titles(grid), (QStringList{"BlockID", "BlockType", "Sequence", "Objectid",
+                                                  "NextBlock", "NextBlock2"}));
+  EXPECT_EQ(grid_test::shownRow(grid, 4),
+            (QStringList{"4", "D", "2", "5", "5", "0"}));  // not shared yet
   DataWindowChild* child = nullptr;
   ASSERT_EQ(grid.GetChild("objectid", child), 1);
   ASSERT_EQ(objects.ShareData(*child), 1);
@@ -105,14 +114,17 @@ TEST_F(Definitions, CrossReferenceShowsObjectNamesThroughItsDropDown) {
                                {"5", "D", "3", "w_main.srw", "0", "0"}};
   for (long r = 1; r <= 5; ++r) EXPECT_EQ(grid_test::shownRow(grid, r), shown[r - 1]) << r;
   EXPECT_EQ(grid.GetItemNumber(4, "objectid"), 5);  // the cell keeps the index
-  EXPECT_EQ(grid.Describe("objectid.edit.style objectid.dddw.name objectid.dddw.datacolumn objectid.dddw.displaycolumn"),
+  EXPECT_EQ(grid.Describe("objectid.edit.style objectid.dddw.name objectid.dddw.datacolumn "
+                          "objectid.dddw.displaycolumn"),
             "dddw\ndddw_lib_xref_objectid\nobjectid\nobjectname");
-  EXPECT_EQ(grid.Describe("blocktype.coltype datawindow.color blockid_t.background.color"), "char(4)\n1073741824\n67108864");
+  EXPECT_EQ(grid.Describe("blocktype.coltype datawindow.color blockid_t.background.color"),
+            "char(4)\n1073741824\n67108864");
   // The list shows name and first block, no header line.
   EXPECT_EQ(grid_test::titles(objects), (QStringList{"Objectname", "Firstblock"}));
   EXPECT_EQ(grid_test::shownRow(objects, 4), (QStringList{"TRL*", "9"}));
-  EXPECT_EQ(objects.Describe("datawindow.header.height objectid.visible objectid.tabsequence objectid_t.height "
-                             "objectname_t.font.height objectname_t.font.weight"),
+  EXPECT_EQ(objects.Describe(
+                "datawindow.header.height objectid.visible objectid.tabsequence objectid_t.height "
+                "objectname_t.font.height objectname_t.font.weight"),
             "0\n0\n30\n64\n-10\n400");
   EXPECT_EQ(objects.headerPixelHeight(), 0);
   // A reload: sharing off, new rows, sharing again.
@@ -129,22 +141,27 @@ TEST_F(Definitions, VersionControlRecordsAndFileMonitorLog) {
   ASSERT_EQ(info.setDataObject("dw_lib_object_info"), 1);
   bind_rows(info, grid_test::objectInfos());
   EXPECT_EQ(grid_test::titles(info), (QStringList{"Library", "Objectname", "Username", "Info"}));
-  EXPECT_EQ(grid_test::shownRow(info, 2), (QStringList{"c:\\lib\\b.pbl", "d_list.srd", "bert", "o"}));
-  EXPECT_EQ(info.Describe("datawindow.color s_library_t.background.color c_info.coltype datawindow.print.documentname"),
+  EXPECT_EQ(grid_test::shownRow(info, 2),
+            (QStringList{"c:\\lib\\b.pbl", "d_list.srd", "bert", "o"}));
+  EXPECT_EQ(info.Describe("datawindow.color s_library_t.background.color c_info.coltype "
+                          "datawindow.print.documentname"),
             "16777215\n12632256\nchar(2)\n");
 
   udw_base log;
   ASSERT_EQ(log.setDataObject("dw_filemon"), 1);
-  EXPECT_EQ(log.ImportString("12\t10:04:05\tpb.exe:123\tIRP_MJ_READ\tC:\\a.pbl\tSUCCESS\tOffset: 1024 Length: 512\n"
-                             "13\t10:04:06 PM\tpb.exe:123\tIRP_MJ_CLOSE\tC:\\a.pbl\tSUCCESS\t\n"),
-            2);
-  EXPECT_EQ(grid_test::titles(log),
-            (QStringList{"Sequence", "Time", "Process", "Request", "Path", "Result", "Other", "Object"}));
+  EXPECT_EQ(
+      log.ImportString(
+          "12\t10:04:05\tpb.exe:123\tIRP_MJ_READ\tC:\\a.pbl\tSUCCESS\tOffset: 1024 Length: 512\n"
+          "13\t10:04:06 PM\tpb.exe:123\tIRP_MJ_CLOSE\tC:\\a.pbl\tSUCCESS\t\n"),
+      2);
+  EXPECT_EQ(grid_test::titles(log), (QStringList{"Sequence", "Time", "Process", "Request", "Path",
+                                                 "Result", "Other", "Object"}));
   QString time = QLocale::system().timeFormat(QLocale::LongFormat);
   time.remove(u't');
-  EXPECT_EQ(grid_test::shownRow(log, 1),
-            (QStringList{"12", QLocale::system().toString(QTime(10, 4, 5), time.trimmed()), "pb.exe:123",
-                         "IRP_MJ_READ", "C:\\a.pbl", "SUCCESS", "Offset: 1024 Length: 512", ""}));
+  EXPECT_EQ(
+      grid_test::shownRow(log, 1),
+      (QStringList{"12", QLocale::system().toString(QTime(10, 4, 5), time.trimmed()), "pb.exe:123",
+                   "IRP_MJ_READ", "C:\\a.pbl", "SUCCESS", "Offset: 1024 Length: 512", ""}));
   EXPECT_EQ(log.GetItemTime(2, "time"), QTime(22, 4, 6));
   EXPECT_EQ(log.SetItem(1, "object", QString("w_main.srw")), 1);
   EXPECT_EQ(log.displayText(1, 7), "w_main.srw");

@@ -27,7 +27,9 @@ QStringList shownRow(platform::dw::DataWindow& dw, long row);
 class ScriptedDialogs : public platform::dw::DialogProvider {
  public:
   std::deque<std::optional<QString>> answers;  // nullopt: cancelled
-  bool sortDialog(platform::dw::DataWindow&, QString& criteria) override { return answer(criteria); }
+  bool sortDialog(platform::dw::DataWindow&, QString& criteria) override {
+    return answer(criteria);
+  }
   bool filterDialog(platform::dw::DataWindow&, QString& filter) override { return answer(filter); }
 
  private:
@@ -36,7 +38,9 @@ class ScriptedDialogs : public platform::dw::DialogProvider {
 
 class DialogScope {
  public:
-  explicit DialogScope(platform::dw::DialogProvider& p) { platform::dw::DialogProvider::setCurrent(&p); }
+  explicit DialogScope(platform::dw::DialogProvider& p) {
+    platform::dw::DialogProvider::setCurrent(&p);
+  }
   ~DialogScope() { platform::dw::DialogProvider::setCurrent(nullptr); }
 };
 

@@ -37,8 +37,8 @@ class BaseGrid : public ::testing::Test {
 };
 
 TEST_F(BaseGrid, MenuEventsAreHandledByNameAndReloadOnlyByDescendants) {
-  for (const char* ev : {"ue_saveas", "ue_sortdlg", "ue_filterdlg", "ue_printpreview", "ue_font_small",
-                         "ue_font_medium", "ue_font_large"})
+  for (const char* ev : {"ue_saveas", "ue_sortdlg", "ue_filterdlg", "ue_printpreview",
+                         "ue_font_small", "ue_font_medium", "ue_font_large"})
     EXPECT_GE(grid.metaObject()->indexOfMethod(QByteArray(ev) + "()"), 0) << ev;
   EXPECT_EQ(grid.metaObject()->indexOfMethod("ue_reload()"), -1);
   EXPECT_FALSE(QMetaObject::invokeMethod(&grid, "ue_reload"));
@@ -67,7 +67,8 @@ TEST_F(BaseGrid, SortAndFilterDialogsApplyOnlyWhatIsConfirmed) {
   EXPECT_EQ(QApplication::focusWidget(), grid.focusProxy());  // focus back on the grid
   dialogs.answers = {QString("objectname A")};
   QMetaObject::invokeMethod(&grid, "ue_sortdlg");
-  EXPECT_EQ(names(), (QStringList{"d_list.srd", QString::fromLatin1("u_\xe4rger.sru"), "w_main.srw"}));
+  EXPECT_EQ(names(),
+            (QStringList{"d_list.srd", QString::fromLatin1("u_\xe4rger.sru"), "w_main.srw"}));
   dialogs.answers = {QString("size > 1000")};
   QMetaObject::invokeMethod(&grid, "ue_filterdlg");
   EXPECT_EQ(names(), (QStringList{"d_list.srd", "w_main.srw"}));
@@ -77,8 +78,10 @@ TEST_F(BaseGrid, SortAndFilterDialogsApplyOnlyWhatIsConfirmed) {
 }
 
 TEST_F(BaseGrid, ZoomEventsSetTheLevelEvenWhenItIsAlreadySet) {
-  const std::pair<const char*, const char*> steps[] = {
-      {"ue_font_large", "120"}, {"ue_font_medium", "110"}, {"ue_font_medium", "110"}, {"ue_font_small", "100"}};
+  const std::pair<const char*, const char*> steps[] = {{"ue_font_large", "120"},
+                                                       {"ue_font_medium", "110"},
+                                                       {"ue_font_medium", "110"},
+                                                       {"ue_font_small", "100"}};
   for (const auto& [ev, zoom] : steps) {
     QMetaObject::invokeMethod(&grid, ev);
     EXPECT_EQ(grid.Describe("datawindow.zoom"), zoom) << ev;
@@ -98,10 +101,13 @@ TEST_F(BaseGrid, SaveAsAsksForFileAndFormat) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = f.readAll().split('\n');
-  EXPECT_EQ(lines[0], "objecttype,filetype,objectname,comment_len,comment,dt_node,dt_modfied,dt_regenerate,"
-                      "blocks,size,l_offset,hexoffset,libversion\r");
-  EXPECT_EQ(lines[1], "Datawindow,srd,d_list.srd,7,Listing,2003-04-05 06:07:08,2004-01-02 03:04:05,,3,1500,4096,"
-                      "00001000,600\r");
+  EXPECT_EQ(lines[0],
+            "objecttype,filetype,objectname,comment_len,comment,dt_node,dt_modfied,dt_regenerate,"
+            "blocks,size,l_offset,hexoffset,libversion\r");
+  EXPECT_EQ(
+      lines[1],
+      "Datawindow,srd,d_list.srd,7,Listing,2003-04-05 06:07:08,2004-01-02 03:04:05,,3,1500,4096,"
+      "00001000,600\r");
   // Cancelled: nothing written, nothing reported.
   testing_support::globalUi().clear();
   QMetaObject::invokeMethod(&grid, "ue_saveas");
@@ -109,7 +115,8 @@ TEST_F(BaseGrid, SaveAsAsksForFileAndFormat) {
 }
 
 TEST_F(BaseGrid, PrintPreviewGoesThroughTheInstalledOpener) {
-  EXPECT_TRUE(QMetaObject::invokeMethod(&grid, "ue_printpreview"));  // no opener yet: nothing happens
+  EXPECT_TRUE(
+      QMetaObject::invokeMethod(&grid, "ue_printpreview"));  // no opener yet: nothing happens
   udw_base* seen = nullptr;
   udw_base::set_print_preview_opener([&seen](udw_base& g) { seen = &g; });
   QMetaObject::invokeMethod(&grid, "ue_printpreview");
