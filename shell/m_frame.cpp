@@ -398,7 +398,8 @@ void m_frame::list_sheets() {
   int n = 0;
   for (QMdiSubWindow* window : windows) {
     ++n;
-    const QString title = window->windowTitle();
+    QString title = window->windowTitle();
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
     QAction* action = m_window->addAction(n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(title)
                                                  : QStringLiteral("%1 %2").arg(n).arg(title));
     action->setCheckable(true);

@@ -39,6 +39,7 @@ void vendrak::open(const QStringList& arguments) {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     frame->setGeometry(screen->availableGeometry());
   frame->showMaximized();
+  frame->activateWindow();
   if (!frame->open(is_ddeappname, commandline.trimmed().isEmpty() ? QString() : commandline))
     gw_frame = nullptr;  // it closed itself and goes away
 }

@@ -244,6 +244,15 @@ void w_genapp_frame::wf_layer() {
   if (active) mdi_1->setActiveSubWindow(active);
 }
 
+void w_genapp_frame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // When the frame becomes the active window again, so does its active
+  // sheet: it puts the focus back on its control and the menu follows.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (QWidget* sheet = activeSheet()) platform::triggerEvent(sheet, QStringLiteral("activate"));
+  }
+}
+
 void w_genapp_frame::closeEvent(QCloseEvent* event) {
   // The sheets close first; one that refuses keeps the frame open.
   mdi_1->closeAllSubWindows();

@@ -80,6 +80,7 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public u
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void sheet_activated(QMdiSubWindow* window);

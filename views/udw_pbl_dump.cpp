@@ -8,10 +8,11 @@
 #include "engine/unv_pbtypes.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
+#include "services/unv_dw_sort_srv.h"
 #include "views/grid_rows.h"
 #include "views/m_popup.h"
+#include "views/view_hooks.h"
 #include "views/w_s_library_xref.h"
-#include "services/unv_dw_sort_srv.h"
 
 int16_t udw_pbl_dump::si_instance_cnt = 0;
 unv_pbtypes* udw_pbl_dump::inv_pbtypes = nullptr;
@@ -87,8 +88,8 @@ void udw_pbl_dump::ue_object_info() {
             "Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs"));
     return;
   }
-  // Hook: opens w_s_library_object_info in the frame and calls its
-  // wf_set_filename(name) once the version-control sheet exists.
+  // The version-control sheet opens through the views' hook until it exists.
+  views::hooks::open_object_info_sheet(name);
 }
 
 void udw_pbl_dump::ue_show_xref() {

@@ -8,9 +8,9 @@
 
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
-#include "views/udw_pbl_dump.h"
 #include "services/unv_dw_grid_srv.h"
 #include "services/unv_dw_sort_srv.h"
+#include "views/udw_pbl_dump.h"
 
 w_s_library_dump::w_s_library_dump(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("w_s_library_dump"));
@@ -18,7 +18,7 @@ w_s_library_dump::w_s_library_dump(QWidget* parent) : QWidget(parent) {
   setWindowIcon(
       QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"),
                        QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
-  resize(1000, 600);
+  resize(1280, 720);
   dw_lib_blocks = new udw_pbl_dump(this);
   // The grid always fills the sheet.
   auto* layout = new QVBoxLayout(this);

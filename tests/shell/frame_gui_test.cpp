@@ -496,3 +496,29 @@ TEST_F(FrameTest, TheWindowMenuListsTheOpenSheets) {
 }
 
 }  // namespace
+
+namespace {
+
+using shell_test::FrameTest;
+using shell_test::settle;
+
+TEST_F(FrameTest, TheFrameGoesWithEverySheetOpenIncludingOnesOpenedFromAGrid) {
+  frame_->wf_open_file(writeLibrary(QStringLiteral("a&b.pbl")));
+  settle();
+  auto* sheet = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(sheet);
+  sheet->dw_lib_blocks->ue_show_xref();
+  settle();
+  EXPECT_EQ(sheets().size(), 2);
+  emit frame_->menu()->m_window->aboutToShow();
+  bool listed = false;
+  for (QAction* action : frame_->menu()->m_window->actions())
+    listed |= action->text().endsWith(QStringLiteral("a&&b.pbl"));
+  EXPECT_TRUE(listed);
+  // Destroyed without closing first: the sheets and their grids go with it.
+  delete frame_;
+  frame_ = nullptr;
+  EXPECT_EQ(gw_frame, nullptr);
+}
+
+}  // namespace

@@ -220,8 +220,8 @@ TEST_F(LibraryDumpTest, ColumnWidthsAndSortOrderAreKeptForTheNextSheet) {
   }
   const QString sort = gnv_app->uf_profilestring(QStringLiteral("w_s_library_dump"),
                                                  QStringLiteral("dw_lib_blocks_sort_expr"), {});
-  const QString layout = gnv_app->uf_profilestring(
-      QStringLiteral("w_s_library_dump"), QStringLiteral("dw_lib_blocks_grid_layout"), {});
+  const QString layout = gnv_app->uf_profilestring(QStringLiteral("w_s_library_dump"),
+                                                   QStringLiteral("dw_lib_blocks_grid_layout"), {});
   EXPECT_TRUE(sort.contains("objectname")) << sort.toStdString();
   EXPECT_TRUE(layout.contains("objectname")) << layout.toStdString();
 
