@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <cmath>
 
 #include "controls/layout_units.h"
@@ -18,7 +17,7 @@ namespace lu = layout_units;
 
 namespace {
 
-// Square arrow buttons as high as the bar.
+// Arrow buttons as wide as the bar shows them beside the field.
 class ArrowButtonStyle : public QProxyStyle {
  public:
   explicit ArrowButtonStyle(int extent) : extent_(extent) {}
@@ -69,7 +68,7 @@ ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
   hsb_move->setFocusPolicy(Qt::NoFocus);
   hsb_move->setGeometry(lu::x(169), lu::y(20), lu::x(773), lu::y(84));
   hsb_move->installEventFilter(this);
-  auto* arrows = new ArrowButtonStyle(hsb_move->height());
+  auto* arrows = new ArrowButtonStyle(lu::x(242) - lu::x(169));
   arrows->setParent(hsb_move);
   hsb_move->setStyle(arrows);
 
@@ -78,12 +77,12 @@ ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
   cbx_hex->setLayoutDirection(Qt::RightToLeft);  // the text stands left of the box
   cbx_hex->setChecked(true);
   cbx_hex->setFocusPolicy(Qt::NoFocus);  // no tab stop, and a click leaves the field its focus
-  cbx_hex->setGeometry(lu::x(9), lu::y(4), lu::x(151), std::min(lu::y(136), lu::y(112)));
+  cbx_hex->setGeometry(lu::x(9), lu::y(4), lu::x(151), lu::y(136));
 
+  // In front of the middle of the bar: only its two arrow buttons show.
   sle_value = new QLineEdit(this);
   sle_value->setObjectName(QStringLiteral("sle_value"));
-  sle_value->setAlignment(Qt::AlignCenter);
-  placeField();
+  sle_value->setGeometry(lu::x(242), lu::y(16), lu::x(626), lu::y(92));
 
   connect(cbx_hex, &QCheckBox::clicked, this, [this] { cbx_hex_clicked(); });
   connect(sle_value, &QLineEdit::editingFinished, this, [this] {
@@ -101,40 +100,6 @@ ucst_long_scroller::~ucst_long_scroller() {
   // destructor: the last scroller releases the shared converter.
   if (ii_instance_cnt > 0) --ii_instance_cnt;
   if (ii_instance_cnt == 0) inv_long.reset();
-}
-
-void ucst_long_scroller::placeField() {
-  // The field covers the bar between its two arrow buttons exactly.
-  QStyleOptionSlider opt;
-  opt.initFrom(hsb_move);
-  opt.orientation = Qt::Horizontal;
-  opt.minimum = hsb_move->minimum();
-  opt.maximum = hsb_move->maximum();
-  opt.sliderPosition = hsb_move->sliderPosition();
-  opt.sliderValue = hsb_move->value();
-  opt.pageStep = hsb_move->pageStep();
-  opt.singleStep = hsb_move->singleStep();
-  opt.subControls = QStyle::SC_All;
-  opt.rect = QRect(QPoint(0, 0), hsb_move->size());
-  const QRect sub = hsb_move->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
-                                                      QStyle::SC_ScrollBarSubLine, hsb_move);
-  const QRect add = hsb_move->style()->subControlRect(QStyle::CC_ScrollBar, &opt,
-                                                      QStyle::SC_ScrollBarAddLine, hsb_move);
-  const QRect bar = hsb_move->geometry();
-  QRect field(lu::x(242), lu::y(16), lu::x(626), lu::y(92));
-  if (sub.isValid() && add.isValid() && add.left() > sub.right()) {
-    field.setLeft(bar.left() + sub.right() + 1);
-    field.setRight(bar.left() + add.left() - 1);
-  }
-  // As high as the bar, a pixel beyond it above and below.
-  field.setTop(bar.top() - 1);
-  field.setBottom(bar.bottom() + 1);
-  sle_value->setGeometry(field);
-}
-
-void ucst_long_scroller::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  placeField();
 }
 
 void ucst_long_scroller::uf_set_value(uint32_t al_value) {
@@ -211,7 +176,8 @@ bool ucst_long_scroller::readHex(const QString& text) {
 }
 
 void ucst_long_scroller::refuseEntry() {
-  // A refused entry leaves the value on show as it was, in the field too.
+  // An entry the owner refuses leaves the value on show as it was, in the
+  // field too.
   platform::Ui::current().beep(1);
   il_value = shown_value_;
   cbx_hex->setChecked(shown_hex_);
@@ -244,7 +210,13 @@ void ucst_long_scroller::sle_value_modified() {
       taken = true;
     }
   }
-  if (!taken || ue_modified(static_cast<int32_t>(il_value)) != 1) {
+  if (!taken) {
+    // Neither a number nor readable hexadecimal: the field keeps the text
+    // (as filled in), and the value and the base stay as they were.
+    platform::Ui::current().beep(1);
+    return;
+  }
+  if (ue_modified(static_cast<int32_t>(il_value)) != 1) {
     refuseEntry();
     return;
   }

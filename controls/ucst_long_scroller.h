@@ -52,14 +52,12 @@ class ucst_long_scroller : public QWidget {
   static uint16_t ii_instance_cnt;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool ctrlDown() const;
   bool readHex(const QString& text);
   void refuseEntry();
-  void placeField();
 
   uint32_t il_value = 0;
   uint32_t il_max_value = 0;

@@ -105,7 +105,10 @@ bool ucst_ms_rte::enable(bool enable) {
 }
 
 void ucst_ms_rte::getfocus() {
-  if (il_hwnd && !il_hwnd->hasFocus()) il_hwnd->setFocus(Qt::OtherFocusReason);
+  if (il_hwnd && !il_hwnd->hasFocus()) {
+    il_hwnd->setFocus(Qt::OtherFocusReason);
+    if (il_hwnd->hasFocus()) return;  // its focus-in has raised rte_getfocus
+  }
   rte_getfocus();
 }
 

@@ -179,41 +179,33 @@ w_blockdump::~w_blockdump() {
 }
 
 void w_blockdump::layoutParts() {
-  // Positions and sizes of the layout, widened where the font needs it so
-  // that every row fits its pane without wrapping or clipping, inside a
-  // margin of a few pixels all round.
+  // Positions and sizes in layout units. The fixed font fits the rows into
+  // the panes as laid out; only a font that needs more room widens a pane
+  // (or makes the panes higher), and the panes to its right, the frame
+  // around them and the window move or grow by as much.
   const QFontMetrics fm(lu::fixedFont(8));
   const int margin = static_cast<int>(uo_hexdata->window()->document()->documentMargin());
-  auto need = [&](int chars) {
-    return fm.horizontalAdvance(QString(chars, u'0')) + 2 * margin + 3;
+  auto extra = [&](int units, int chars) {
+    const int need = fm.horizontalAdvance(QString(chars, u'0')) + 2 * margin + 3;
+    return std::max(0, need - lu::x(units));
   };
-  const QPoint origin(6, 4);
-  const int top = origin.y() + lu::y(152);
-  // As high as the 32 rows of a block (the layout's 1,808 units hold them in
-  // Courier New; other fonts bring their own row height).
-  const int height = 32 * fm.lineSpacing() + 2 * margin + 4;
-  const int w_offset = std::max(lu::x(311), need(8));
-  const int w_hex = std::max(lu::x(1175), need(35));
-  const int w_data = std::max(lu::x(562), need(16));
-  const int x_offset = origin.x() + lu::x(27);
-  uo_offset->setGeometry(x_offset, top, w_offset, height);
-  uo_hexdata->setGeometry(x_offset + w_offset, top, w_hex, height);
-  uo_data->setGeometry(x_offset + w_offset + w_hex, top, w_data, height);
-  const int right = x_offset + w_offset + w_hex + w_data;
-  // The frame reaches a little beyond the panes on every side.
-  const QRect frame(QPoint(origin.x() + lu::x(9), origin.y() + lu::y(132)),
-                    QPoint(right + lu::x(19) - 1, top + height + lu::y(32) - 1));
-  sle_dummy->setGeometry(frame);
+  const int extra_offset = extra(311, 8);
+  const int extra_hex = extra(1175, 35);
+  const int extra_data = extra(562, 16);
+  const int extra_w = extra_offset + extra_hex + extra_data;
+  const int extra_h = std::max(0, 32 * fm.lineSpacing() + 2 * margin + 4 - lu::y(1808));
+  const int pane_h = lu::y(1808) + extra_h;
 
-  uo_long_edit->setGeometry(origin.x(), origin.y(), lu::x(974), lu::y(132));
-  const int row_h = std::max(ddlb_style->sizeHint().height(), cbx_autocolor->sizeHint().height());
-  const int row_y = origin.y() + std::max(0, (lu::y(132) - row_h) / 2);
-  cbx_autocolor->setGeometry(origin.x() + lu::x(1010), row_y, lu::x(421), row_h);
-  // The style list ends where the frame ends.
-  const int style_x = origin.x() + lu::x(1458);
-  ddlb_style->setGeometry(
-      style_x, row_y, std::max(frame.right() + 1 - style_x, ddlb_style->sizeHint().width()), row_h);
-  resize(frame.right() + 1 + origin.x(), frame.bottom() + 1 + origin.x());
+  uo_long_edit->setGeometry(0, 0, lu::x(974), lu::y(132));
+  cbx_autocolor->setGeometry(lu::x(1010), lu::y(28), lu::x(421), lu::y(80));
+  ddlb_style->setGeometry(lu::x(1458), lu::y(20), lu::x(635), ddlb_style->sizeHint().height());
+  uo_offset->setGeometry(lu::x(27), lu::y(152), lu::x(311) + extra_offset, pane_h);
+  uo_hexdata->setGeometry(lu::x(338) + extra_offset, lu::y(152), lu::x(1175) + extra_hex, pane_h);
+  uo_data->setGeometry(lu::x(1513) + extra_offset + extra_hex, lu::y(152), lu::x(562) + extra_data,
+                       pane_h);
+  // Behind the panes and a little beyond them on every side.
+  sle_dummy->setGeometry(lu::x(9), lu::y(132), lu::x(2085) + extra_w, lu::y(1860) + extra_h);
+  resize(lu::x(2144) + extra_w, lu::y(2112) + extra_h);
   move(lu::x(1189), lu::y(556));
 }
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <vector>
 
+#include "controls/layout_units.h"
 #include "controls/ucst_long_scroller.h"
 #include "tests/controls/blockdump_util.h"
 #include "tests/support/gui_test.h"
@@ -56,6 +59,39 @@ TEST_F(ScrollerTest, StartsEmptyInHexadecimalAndShowsValuesInEitherBase) {
   EXPECT_EQ(s.sle_value->text(), QStringLiteral("4294967295"));
   EXPECT_TRUE(asked.empty()) << "changing the base asks nobody";
   EXPECT_EQ(beeps(), 0);
+}
+
+TEST_F(ScrollerTest, TheFieldCoversTheBarBetweenItsArrowButtons) {
+  namespace lu = layout_units;
+  EXPECT_EQ(s.size(), QSize(lu::x(992), lu::y(120)));
+  struct Case {
+    QWidget* part;
+    int x, y, width, height;
+  };
+  for (const Case& c : std::vector<Case>{{s.cbx_hex, 9, 4, 151, 136},
+                                         {s.sle_value, 242, 16, 626, 92},
+                                         {s.hsb_move, 169, 20, 773, 84}}) {
+    SCOPED_TRACE(c.part->objectName().toStdString());
+    EXPECT_EQ(c.part->geometry(), QRect(lu::x(c.x), lu::y(c.y), lu::x(c.width), lu::y(c.height)));
+  }
+  // Each arrow button shows whole beside the field and none of the groove.
+  QStyleOptionSlider opt;
+  opt.initFrom(s.hsb_move);
+  opt.orientation = Qt::Horizontal;
+  opt.minimum = 0;
+  opt.maximum = 10;
+  opt.sliderPosition = opt.sliderValue = 5;
+  opt.rect = QRect(QPoint(0, 0), s.hsb_move->size());
+  auto button = [&](QStyle::SubControl sc) {
+    return s.hsb_move->style()
+        ->subControlRect(QStyle::CC_ScrollBar, &opt, sc, s.hsb_move)
+        .translated(s.hsb_move->pos());
+  };
+  EXPECT_EQ(button(QStyle::SC_ScrollBarSubLine).right() + 1, s.sle_value->geometry().left());
+  EXPECT_GE(button(QStyle::SC_ScrollBarAddLine).left(), s.sle_value->geometry().right() + 1);
+  EXPECT_LE(button(QStyle::SC_ScrollBarAddLine).left(), s.sle_value->geometry().right() + 2);
+  EXPECT_EQ(button(QStyle::SC_ScrollBarAddLine).right(), s.hsb_move->geometry().right());
+  EXPECT_EQ(s.cbx_hex->layoutDirection(), Qt::RightToLeft) << "the text stands left of the box";
 }
 
 TEST_F(ScrollerTest, ArrowsStepBy512AndAskTheOwnerFirst) {
@@ -118,26 +154,31 @@ TEST_F(ScrollerTest, CtrlJumpsToZeroAndToTheMaximumLessOneStep) {
     return int16_t{0};
   };
   fresh.uf_set_value(0);
-  fresh.lineright();
-  EXPECT_EQ(fresh_asked, std::vector<uint32_t>{512});
+  blockdump_test::clickArrow(fresh.hsb_move, true, Qt::ControlModifier);
+  EXPECT_EQ(fresh_asked, std::vector<uint32_t>{4294966784u});
+  EXPECT_EQ(fresh.value(), 0u);
 }
 
 TEST_F(ScrollerTest, TypedHexadecimalIsFilledOnTheLeftAndReadInUpperCaseOnly) {
+  // The owner accepts without moving the scroller, so the field shows what
+  // the entry left in it, taken or not.
   struct Case {
     QString typed;
     bool taken;
     uint32_t value;
+    QString field;
   };
   const std::vector<Case> cases = {
-      {QStringLiteral("1F"), true, 31},
-      {QStringLiteral("  200 "), true, 512},
-      {QStringLiteral("123456789"), true, 0x12345678},
-      {QStringLiteral("0017A600"), true, 1549824},
-      {QStringLiteral("1f"), false, 0},
-      {QStringLiteral(" 00000200"), false, 0},  // eight or more: the blank stays and fails
-      {QStringLiteral("G"), false, 0},
-      {QStringLiteral(""), false, 0},
-      {QStringLiteral("   "), false, 0},
+      {QStringLiteral("1F"), true, 31, QStringLiteral("0000001F")},
+      {QStringLiteral("  200 "), true, 512, QStringLiteral("00000200")},
+      {QStringLiteral("123456789"), true, 0x12345678, QStringLiteral("123456789")},
+      {QStringLiteral("0017A600"), true, 1549824, QStringLiteral("0017A600")},
+      {QStringLiteral("1f"), false, 0, QStringLiteral("0000001f")},
+      // Eight or more: the blank stays and fails the reading.
+      {QStringLiteral(" 00000200"), false, 0, QStringLiteral(" 00000200")},
+      {QStringLiteral("G"), false, 0, QStringLiteral("0000000G")},
+      {QStringLiteral(""), false, 0, QStringLiteral("")},
+      {QStringLiteral("   "), false, 0, QStringLiteral("   ")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
@@ -145,6 +186,8 @@ TEST_F(ScrollerTest, TypedHexadecimalIsFilledOnTheLeftAndReadInUpperCaseOnly) {
     asked.clear();
     s.uf_set_value(4096);
     type(c.typed);
+    EXPECT_EQ(s.sle_value->text(), c.field);
+    EXPECT_TRUE(s.cbx_hex->isChecked());
     if (c.taken) {
       EXPECT_EQ(asked, std::vector<uint32_t>{c.value});
       EXPECT_EQ(s.value(), c.value);
@@ -152,15 +195,9 @@ TEST_F(ScrollerTest, TypedHexadecimalIsFilledOnTheLeftAndReadInUpperCaseOnly) {
     } else {
       EXPECT_TRUE(asked.empty());
       EXPECT_EQ(beeps(), 1);
-      EXPECT_EQ(s.value(), 4096u);
-      EXPECT_EQ(s.sle_value->text(), QStringLiteral("00001000")) << "the value on show comes back";
+      EXPECT_EQ(s.value(), 4096u) << "the value stays";
     }
   }
-  // Accepted without the owner moving the scroller: the field keeps the text
-  // as filled in.
-  s.uf_set_value(0);
-  type(QStringLiteral("1F"));
-  EXPECT_EQ(s.sle_value->text(), QStringLiteral("0000001F"));
 }
 
 TEST_F(ScrollerTest, TypedDecimalIsANumberOrFallsBackToHexadecimal) {
@@ -179,11 +216,16 @@ TEST_F(ScrollerTest, TypedDecimalIsANumberOrFallsBackToHexadecimal) {
   s.cbx_hex->click();
   testing_support::globalUi().clear();
   asked.clear();
-  type(QString());
-  type(QStringLiteral("x"));
-  type(QStringLiteral("inf"));
+  // Neither a number nor hexadecimal: one beep each, and the field keeps the
+  // text as typed while the value and the base stay.
+  for (const QString& typed : {QString(), QStringLiteral("x"), QStringLiteral("inf"),
+                               QStringLiteral("123456789A")}) {
+    type(typed);
+    EXPECT_EQ(s.sle_value->text(), typed);
+  }
   EXPECT_TRUE(asked.empty());
-  EXPECT_EQ(beeps(), 3);
+  EXPECT_EQ(beeps(), 4);
+  EXPECT_EQ(s.value(), 31u);
   EXPECT_FALSE(s.cbx_hex->isChecked());
 }
 

@@ -140,6 +140,15 @@ TEST(UcstMsRteTest, TheWindowsOwnEventsReachTheHooks) {
   other->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(c->lose, 1);
+  // getfocus hands the focus on and raises its hook once, focused or not.
+  for (int i = 0; i < 2; ++i) {
+    const int got = c->get;
+    c->getfocus();
+    EXPECT_EQ(QApplication::focusWidget(), c->window());
+    EXPECT_EQ(c->get, got + 1);
+  }
+  other->setFocus();
+  QApplication::processEvents();
   // A right click first takes the focus, then raises its hook.
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5),
                     c->window()->mapToGlobal(QPointF(5, 5)), Qt::RightButton, Qt::RightButton,

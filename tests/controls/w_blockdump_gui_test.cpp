@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 
+#include "controls/layout_units.h"
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
 #include "tests/controls/blockdump_util.h"
@@ -154,6 +155,71 @@ class BlockDumpTest : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(BlockDumpTest, LayoutTextsAndPaneColours) {
+  namespace lu = layout_units;
+  w_blockdump fresh;
+  EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Dump of Block"));
+  EXPECT_EQ(fresh.cbx_autocolor->text(), QStringLiteral("AutoColor"));
+  EXPECT_EQ(fresh.ddlb_style->currentText(), QStringLiteral("(None)"));
+  EXPECT_FALSE(fresh.ddlb_style->isEditable());
+  EXPECT_EQ(fresh.pos(), QPoint(lu::x(1189), lu::y(556)));
+  EXPECT_EQ(fresh.size(), QSize(lu::x(2144), lu::y(2112)));
+  auto at = [](int x, int y, int width, int height) {
+    return QRect(lu::x(x), lu::y(y), lu::x(width), lu::y(height));
+  };
+  struct Part {
+    QWidget* part;
+    QRect where;
+  };
+  const QRect style = fresh.ddlb_style->geometry();
+  for (const Part& p : std::vector<Part>{
+           {fresh.cbx_autocolor, at(1010, 28, 421, 80)},
+           {fresh.ddlb_style, QRect(lu::x(1458), lu::y(20), lu::x(635), style.height())},
+           {fresh.uo_data, at(1513, 152, 562, 1808)},
+           {fresh.uo_hexdata, at(338, 152, 1175, 1808)},
+           {fresh.uo_long_edit, at(0, 0, 974, 132)},
+           {fresh.uo_offset, at(27, 152, 311, 1808)},
+           {fresh.sle_dummy, at(9, 132, 2085, 1860)},
+       }) {
+    SCOPED_TRACE(p.part->objectName().toStdString());
+    EXPECT_EQ(p.part->geometry(), p.where);
+  }
+  // The rows of a block fit their panes as laid out, without wrapping or
+  // clipping.
+  blockdump_test::LibraryFile f;
+  blockdump_test::writeLibrary(f);
+  auto r = std::make_shared<unv_block_reader>();
+  r->uf_set_filename(f.path);
+  fresh.wf_set_block_reader(r);
+  ASSERT_EQ(fresh.wf_read_block(0), 1);
+  fresh.show();
+  QApplication::processEvents();
+  for (ucst_ms_rte* pane : {fresh.uo_offset, fresh.uo_hexdata, fresh.uo_data}) {
+    SCOPED_TRACE(pane->objectName().toStdString());
+    QTextDocument* doc = pane->window()->document();
+    EXPECT_EQ(doc->blockCount(), 32);
+    EXPECT_LE(doc->idealWidth(), pane->window()->viewport()->width());
+    EXPECT_LE(doc->size().height(), pane->window()->viewport()->height());
+  }
+  // Text colours: offsets dark red, characters dark blue, hexadecimal digits
+  // in the window-text colour; all on white.
+  struct Colours {
+    ucst_ms_rte* pane;
+    uint32_t text;
+  };
+  for (const Colours& c : std::vector<Colours>{{fresh.uo_offset, 0x00000080},
+                                               {fresh.uo_data, 0x00800000},
+                                               {fresh.uo_hexdata, ucst_ms_rte::kWindowText}}) {
+    SCOPED_TRACE(c.pane->objectName().toStdString());
+    EXPECT_EQ(c.pane->textcolor, c.text);
+    EXPECT_EQ(c.pane->backcolor, 0x00FFFFFFu);
+    QTextCursor cur(c.pane->window()->document());
+    cur.setPosition(1);
+    EXPECT_EQ(cur.charFormat().foreground().color(),
+              platform::RichEdit::toQColor(c.text, c.pane->window()->palette()));
+  }
+}
+
 TEST_F(BlockDumpTest, ShowsEveryKindOfBlockAndColoursItsFieldsWithAutoColor) {
   window->cbx_autocolor->setChecked(true);
   ASSERT_TRUE(file.lib.trailer.has_value());
@@ -268,10 +334,12 @@ TEST_F(BlockDumpTest, HexadecimalAndDecimalEntry) {
   type(QStringLiteral("00000A13"));
   expectShows(0xA13);
   EXPECT_EQ(beeps(), 0);
-  // Lower case is refused and the value on show comes back.
+  // Lower case cannot be read: one beep, the field keeps the entry as filled
+  // in, and the block and the offset stay.
   type(QStringLiteral("c00"));
   EXPECT_EQ(beeps(), 1);
-  EXPECT_EQ(field(), QStringLiteral("00000A13"));
+  EXPECT_EQ(field(), QStringLiteral("00000c00"));
+  EXPECT_EQ(window->uo_long_edit->value(), 0xA13u);
   expectShows(0xA13);
   // Decimal.
   window->uo_long_edit->cbx_hex->click();
@@ -426,7 +494,17 @@ TEST_F(BlockDumpTest, TheWindowReportsItsActivationToTheMenu) {
   int activations = 0, focus_requests = 0;
   w_blockdump::menu_routing.ue_activate = [&] { ++activations; };
   w_blockdump::menu_routing.ue_control_getfocus = [&] { ++focus_requests; };
-  window->activate();
+  // Another window takes the activation, then the block dump window gets it
+  // back.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QApplication::processEvents();
+  ASSERT_FALSE(window->isActiveWindow());
+  activations = 0;
+  window->activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(window->isActiveWindow());
   EXPECT_EQ(activations, 1);
   delete window.data();
   QCoreApplication::sendPostedEvents();
