@@ -5,15 +5,14 @@
 //
 //   bench_xref_load [library]
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "engine/unv_library.h"
 #include "tests/fixtures/library_builder.h"

@@ -5,15 +5,13 @@
 #include <QIcon>
 #include <QPointer>
 #include <QStyle>
+#include <algorithm>
 
 #include "controls/layout_units.h"
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
 #include "platform/mdi/named_event.h"
-#if __has_include("services/unv_dw_grid_srv.h")
 #include "services/unv_dw_grid_srv.h"
-#define VENDRAK_HAS_GRID_SRV 1
-#endif
 #include "views/busy_load.h"
 #include "views/udw_pbl_xref.h"
 
@@ -30,12 +28,10 @@ w_s_library_xref::w_s_library_xref(QWidget* parent) : QWidget(parent) {
   // open
   inv_library = std::make_unique<unv_library>();
   inv_mnu_ifc.uf_subscribe_event({QStringLiteral("ue_reload")});
-#ifdef VENDRAK_HAS_GRID_SRV
   inv_dw_grid_srv = new unv_dw_grid_srv;
   dw_lib_->inv_dw_grid_srv = inv_dw_grid_srv;
   inv_dw_grid_srv->of_set_requestor(dw_lib_);
   inv_dw_grid_srv->of_load_gridlayout();
-#endif
   platform::mdi::postToFrame(QStringLiteral("ue_sheet_opened"));
 }
 
@@ -58,6 +54,23 @@ void w_s_library_xref::wf_set_filename(const QString& as_filename) {
   inv_library->uf_set_filename(as_filename.toStdString());
   dw_lib_->uf_set_library(inv_library.get());
   platform::triggerEvent(dw_lib_, QStringLiteral("ue_reload"));
+  wf_fit_to_grid();
+}
+
+void w_s_library_xref::wf_fit_to_grid() {
+  // A sheet narrower than its columns grows, within the frame, so that all of
+  // them show; a maximized sheet is left as it is.
+  QWidget* holder = parentWidget() ? parentWidget() : this;
+  if (holder->isMaximized()) return;
+  int grow = dw_lib_->uf_content_width() - width();
+  if (grow <= 0) return;
+  if (QWidget* area = holder->parentWidget()) {
+    grow = std::min(grow, std::max(0, area->width() - holder->width()));
+    // Moved left as far as needed to stay inside the frame.
+    const int overhang = holder->x() + holder->width() + grow - area->width();
+    if (overhang > 0) holder->move(std::max(0, holder->x() - overhang), holder->y());
+  }
+  if (grow > 0) holder->resize(holder->width() + grow, holder->height());
 }
 
 void w_s_library_xref::activate() {
@@ -86,14 +99,12 @@ void w_s_library_xref::closeEvent(QCloseEvent* event) {
 void w_s_library_xref::wf_close() {
   if (ib_closed) return;
   ib_closed = true;
-#ifdef VENDRAK_HAS_GRID_SRV
   if (inv_dw_grid_srv) {
     inv_dw_grid_srv->of_save_gridlayout();
     dw_lib_->inv_dw_grid_srv = nullptr;
     delete inv_dw_grid_srv;
     inv_dw_grid_srv = nullptr;
   }
-#endif
   dw_lib_->uf_set_library(nullptr);
   inv_library.reset();
   platform::mdi::postToFrame(QStringLiteral("ue_sheet_closed"));

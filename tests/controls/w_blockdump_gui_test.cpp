@@ -494,7 +494,17 @@ TEST_F(BlockDumpTest, TheWindowReportsItsActivationToTheMenu) {
   int activations = 0, focus_requests = 0;
   w_blockdump::menu_routing.ue_activate = [&] { ++activations; };
   w_blockdump::menu_routing.ue_control_getfocus = [&] { ++focus_requests; };
-  window->activate();
+  // Another window takes the activation, then the block dump window gets it
+  // back.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QApplication::processEvents();
+  ASSERT_FALSE(window->isActiveWindow());
+  activations = 0;
+  window->activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(window->isActiveWindow());
   EXPECT_EQ(activations, 1);
   delete window.data();
   QCoreApplication::sendPostedEvents();

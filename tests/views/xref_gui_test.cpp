@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,8 @@
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
 #include "platform/mdi/named_event.h"
+#include "services/globals.h"
+#include "services/nvo_app.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/support/gui_test.h"
 #include "views/m_popup.h"
@@ -124,6 +127,7 @@ class XrefTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ui().clear();
+    gnv_app = new nvo_app(dir.path());
     frame = std::make_unique<TestFrame>();
     frame->show();
   }
@@ -131,6 +135,9 @@ class XrefTest : public ::testing::Test {
     frame.reset();
     settle();
     views::hooks::open_object_info_sheet_hook = nullptr;
+    platform::mdi::setMenuRouting(nullptr);
+    delete gnv_app;
+    gnv_app = nullptr;
   }
 
   testing_support::FakeUi& ui() { return testing_support::globalUi(); }
@@ -295,6 +302,14 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   settle();
   frame->opened = frame->closed = 0;
 
+  struct Routing : platform::mdi::MenuRouting {
+    QStringList subscribed{"<none>"};
+    int focus = 0;
+    void changeBySubscription(const QStringList& events) override { subscribed = events; }
+    void controlGetFocus() override { ++focus; }
+  } routing;
+  platform::mdi::setMenuRouting(&routing);
+
   w_s_library_xref* one = openXref(path("a.pbl"));
   w_s_library_xref* two = openXref(path("a.pbl"));
   ASSERT_TRUE(one && two);
@@ -303,6 +318,16 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   EXPECT_EQ(one->dw_lib()->library(), one->library());
   EXPECT_EQ(one->dw_lib()->RowCount(), two->dw_lib()->RowCount());
   EXPECT_EQ(one->inv_mnu_ifc.is_event, QStringList{"ue_reload"});
+
+  // Activation tells the menu the subscriptions; the grid's focus and its
+  // edit field are reported as focus changes.
+  one->activate();
+  EXPECT_EQ(routing.subscribed, QStringList{"ue_reload"});
+  routing.focus = 0;
+  one->dw_lib()->focusReceived();
+  EXPECT_EQ(routing.focus, 1);
+  platform::triggerEvent(one, "ue_control_editaction");
+  EXPECT_EQ(routing.focus, 2);
 
   // The grid fills the sheet.
   one->resize(640, 480);
@@ -315,6 +340,40 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   two->dw_lib()->ue_reload();
   EXPECT_GT(two->dw_lib()->RowCount(), 0);
   EXPECT_TRUE(ui().messages.empty());
+  two->parentWidget()->close();
+  settle();
+  platform::mdi::setMenuRouting(nullptr);
+}
+
+TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOwnerNamesShowWhole) {
+  fixtures::LibraryBuilder b;
+  b.add_entry("w_a_window_with_a_rather_long_name.srw", std::string(700, 'w'));
+  b.write(path("a.pbl").toStdString());
+
+  // No stored widths: the owners' column widens to its longest name, and the
+  // sheet to its columns.
+  w_s_library_xref* first = openXref(path("a.pbl"));
+  ASSERT_TRUE(first);
+  const int designed = 229;
+  const int fitted = first->dw_lib()->Describe("objectid.width").toInt();
+  EXPECT_GT(fitted, designed);
+  EXPECT_GE(first->width(), first->dw_lib()->uf_content_width());
+
+  // The widths are stored when the sheet closes, under the sheet's class and
+  // the grid's name, and the next sheet opens with them.
+  first->dw_lib()->Modify("objectid.width=700");
+  first->parentWidget()->close();
+  settle();
+  const QString layout =
+      gnv_app->uf_profilestring("w_s_library_xref", "dw_lib_grid_layout", "<none>");
+  EXPECT_TRUE(layout.contains("objectid 700 ")) << layout.toStdString();
+  EXPECT_EQ(gnv_app->uf_profilestring("w_s_library_xref", "dw_lib_sort_expr", "<none>"), "<none>");
+  EXPECT_EQ(gnv_app->uf_profilestring("w_s_library_dump", "dw_lib_blocks_grid_layout", "<none>"),
+            "<none>");
+
+  w_s_library_xref* second = openXref(path("a.pbl"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->dw_lib()->Describe("objectid.width"), "700");
 }
 
 // ----------------------------------------------------------------- pop-up
@@ -357,6 +416,20 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
       EXPECT_TRUE(c.menu->item(item)->isEnabled()) << item;
     for (const char* item : {"m_exportandrun", "m_viewsource", "m_xref"})
       EXPECT_EQ(c.menu->item(item)->isEnabled(), c.dump_only) << item;
+  }
+
+  // A right click below the last row keeps the current row and still pops up.
+  {
+    udw_pbl_xref* dw = x1->dw_lib();
+    dw->SetRow(2);
+    QPoint below(-1, -1);
+    for (int y = dw->height() - 1; y > 0 && below.y() < 0; --y)
+      if (dw->bandAt(QPoint(dw->width() / 2, y)) == "detail\t0") below = QPoint(dw->width() / 2, y);
+    ASSERT_NE(below.y(), -1);
+    dw->mouseEventAt(below, 2);
+    EXPECT_EQ(dw->GetRow(), 2);
+    EXPECT_TRUE(xmenu->m_rows()->isVisible());
+    xmenu->m_rows()->hide();
   }
 
   // The items, in order, with their texts.
@@ -524,6 +597,43 @@ TEST_F(XrefTest, VersionControlRecordsOnlyForPbl) {
       EXPECT_TRUE(opened.empty()) << c.name;
     }
   }
+}
+
+// The libraries made by the product line: every block a row, every owner
+// shown by the name the engine gives it.
+TEST_F(XrefTest, RealLibrariesShowTheEnginesRowsAndOwners) {
+  namespace fs = std::filesystem;
+  const fs::path real = fs::path(VENDRAK_SOURCE_DIR) / ".." / "shared" / "realdata";
+  if (!fs::is_directory(real)) GTEST_SKIP() << "no real libraries at " << real;
+  int seen = 0;
+  for (const auto& file : fs::directory_iterator(real)) {
+    const std::string ext = file.path().extension().string();
+    if (ext != ".pbl" && ext != ".pbd" && ext != ".exe" && ext != ".dll") continue;
+    ++seen;
+    unv_library engine;
+    engine.uf_set_filename(file.path().string());
+    ASSERT_EQ(engine.uf_load_library_xref(), 1);
+    const std::vector<s_xref_block>& blocks = engine.uf_get_xref_blocks();
+    const std::vector<s_xref_libentry>& objects = engine.uf_get_xref_objects();
+
+    w_s_library_xref* sheet = openXref(QString::fromStdString(file.path().string()));
+    ASSERT_TRUE(sheet);
+    udw_pbl_xref* dw = sheet->dw_lib();
+    ASSERT_EQ(dw->RowCount(), static_cast<long>(blocks.size())) << file.path();
+    ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), static_cast<long>(objects.size()));
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const int idx = blocks[i].i_object_idx;
+      const QString expected =
+          idx >= 1 && static_cast<size_t>(idx) <= objects.size()
+              ? QString::fromLatin1(objects[static_cast<size_t>(idx) - 1].s_objectname)
+              : QString::number(idx);
+      ASSERT_EQ(dw->displayText(static_cast<long>(i) + 1, kObjectidColumn), expected)
+          << file.path() << " block " << i + 1;
+    }
+    sheet->parentWidget()->close();
+    settle();
+  }
+  EXPECT_GT(seen, 0);
 }
 
 }  // namespace
