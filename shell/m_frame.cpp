@@ -422,7 +422,9 @@ void m_frame::clicked(QAction* item) {
       return;
     if (gw_frame) gw_frame->wf_open_file(path);
   } else if (item == m_close) {
-    if (QMdiSubWindow* sheet = frame_->mdi_1->currentSubWindow()) sheet->close();
+    if (QWidget* sheet = frame_->activeSheet()) {
+      if (auto* window = qobject_cast<QMdiSubWindow*>(sheet->parentWidget())) window->close();
+    }
     // The sheet's own report is posted; the menu is brought up to date now.
     frame_->ue_sheet_closed();
   } else if (item == m_print) {

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 
 #include "controls/w_blockdump.h"
@@ -142,11 +143,26 @@ bool w_genapp_frame::openSheet(QWidget* sheet) {
   }
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowIcon(sheet->windowIcon());
+  // Each new sheet opens a step down and to the right of the one opened
+  // before, at its designed size, and starts again at the top left when it
+  // would leave the client area.
+  const int before = static_cast<int>(mdi_1->subWindowList().size()) - 1;
   window->show();
-  if (designed.isValid()) {
-    const QSize margins = window->size() - sheet->size();
-    window->resize(designed + (margins.isValid() ? margins : QSize()));
+  const QSize margins = window->size() - sheet->size();
+  QSize size =
+      designed.isValid() ? designed + (margins.isValid() ? margins : QSize()) : window->size();
+  const QSize area = mdi_1->viewport()->size();
+  if (area.width() > 0 && area.height() > 0) size = size.boundedTo(area);
+  const int step =
+      std::max(20, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+  QPoint at(before * step, before * step);
+  if (at.x() + size.width() > area.width() || at.y() + size.height() > area.height()) {
+    const int fits = std::max(
+        1,
+        std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
+    at = QPoint((before % fits) * step, (before % fits) * step);
   }
+  window->setGeometry(QRect(at, size));
   mdi_1->setActiveSubWindow(window);
   return true;
 }

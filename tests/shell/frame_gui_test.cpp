@@ -522,3 +522,24 @@ TEST_F(FrameTest, TheFrameGoesWithEverySheetOpenIncludingOnesOpenedFromAGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+using shell_test::FrameTest;
+using shell_test::settle;
+
+TEST_F(FrameTest, NewSheetsOpenCascadedAtTheirSizeInsideTheClientArea) {
+  for (int i = 0; i < 12; ++i) ASSERT_TRUE(frame_->openSheet(new shell_test::TestSheet({})));
+  settle();
+  const QRect area = frame_->mdi_1->viewport()->rect();
+  const QList<QMdiSubWindow*> windows = frame_->mdi_1->subWindowList(QMdiArea::CreationOrder);
+  EXPECT_EQ(windows[0]->pos(), QPoint(0, 0));
+  EXPECT_GT(windows[1]->pos().x(), 0);
+  EXPECT_EQ(windows[1]->pos().x(), windows[1]->pos().y());
+  for (QMdiSubWindow* window : windows) {
+    EXPECT_TRUE(area.contains(window->geometry())) << window->geometry().x();
+    EXPECT_EQ(window->widget()->size(), QSize(400, 300));  // the designed size
+  }
+}
+
+}  // namespace
