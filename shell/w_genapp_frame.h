@@ -56,6 +56,11 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public u
   void wf_tile_vertical();
   void wf_tile_horizontal();
   void wf_layer();
+  // The sheets wf_open_file opens for other files: the text editor on
+  // `as_filename` (w_lib_notepad, then wf_load) and the file-monitor sheet
+  // (w_s_filemon, then wf_load_file). Hooks until those sheets exist.
+  Q_INVOKABLE void wf_open_notepad(const QString& as_filename);
+  Q_INVOKABLE void wf_open_filemon(const QString& as_filename);
   // File > New: a new empty text document (the text editor sheet).
   Q_INVOKABLE void wf_open_new_text();
   // Tools > Preferences: the preferences window.
@@ -84,10 +89,6 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public u
 
  private:
   void sheet_activated(QMdiSubWindow* window);
-  // Opens the text editor on `as_filename` (wf_load) and the file-monitor
-  // sheet (wf_load_file).
-  void wf_open_notepad(const QString& as_filename);
-  void wf_open_filemon(const QString& as_filename);
   void wf_open_library_dump(const QString& as_filename);
 
   m_frame* menu_ = nullptr;
