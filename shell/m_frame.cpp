@@ -131,12 +131,10 @@ m_frame::m_frame(w_genapp_frame* frame) : QObject(frame), frame_(frame) {
     menu->setToolTipsVisible(false);
   };
   auto addItems = [&](QMenu* menu, std::initializer_list<item_def> items) {
-    int dash = 0;
     for (const item_def& d : items) {
       if (!d.member) {
         QAction* separator = menu->addSeparator();
-        separator->setObjectName(QLatin1String(d.name ? d.name : "m_dash") +
-                                 (d.name ? QString() : QString::number(++dash)));
+        separator->setObjectName(QLatin1String(d.name));
         continue;
       }
       QAction* action = menu->addAction(QString::fromUtf8(d.text));
