@@ -543,3 +543,34 @@ TEST_F(FrameTest, NewSheetsOpenCascadedAtTheirSizeInsideTheClientArea) {
 }
 
 }  // namespace
+
+namespace {
+
+using shell_test::FrameTest;
+using shell_test::settle;
+
+TEST_F(FrameTest, EveryLibraryKindOpensAnEntryDumpWithItsEntries) {
+  const struct {
+    const char* name;
+    int entries;
+    uint32_t host_prefix;
+  } files[] = {
+      {"plain.PBL", 3, 0}, {"dyn.pbd", 4, 0}, {"host.DLL", 2, 4096}, {"host.exe", 5, 2048}};
+  for (const auto& f : files)
+    frame_->wf_open_file(writeLibrary(QString::fromUtf8(f.name), f.entries, f.host_prefix));
+  // Logs and other files go to sheets that come later: nothing opens yet.
+  frame_->wf_open_file(dir_.filePath(QStringLiteral("trace.log")));
+  frame_->wf_open_file(dir_.filePath(QStringLiteral("w_main.srw")));
+  settle();
+  const QList<QWidget*> open = sheets();
+  ASSERT_EQ(open.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    auto* dump = qobject_cast<w_s_library_dump*>(open[i]);
+    ASSERT_TRUE(dump);
+    EXPECT_EQ(dump->windowTitle(), dir_.filePath(QString::fromUtf8(files[i].name)));
+    EXPECT_EQ(dump->dw_lib_blocks->RowCount(), files[i].entries) << files[i].name;
+  }
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+}  // namespace

@@ -80,8 +80,9 @@ void FrameTest::TearDown() {
   gnv_app = nullptr;
 }
 
-QString FrameTest::writeLibrary(const QString& name, int entries) {
+QString FrameTest::writeLibrary(const QString& name, int entries, uint32_t host_prefix) {
   fixtures::LibraryBuilder builder;
+  if (host_prefix > 0) builder.host_prefix(host_prefix);
   const char* kinds[] = {".srw", ".srd", ".sru", ".srf"};
   for (int i = 0; i < entries; ++i)
     builder.add_entry("e" + std::to_string(i) + kinds[i % 4], std::string(100 + i * 50, 'x'),

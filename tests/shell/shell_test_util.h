@@ -77,7 +77,9 @@ class FrameTest : public ::testing::Test {
 
   // Writes a library of `entries` entries named e0.srw, e1.srd, ... to
   // `name` in the temporary folder and returns its path.
-  QString writeLibrary(const QString& name, int entries = 3);
+  // `host_prefix` > 0 writes a host file: that many bytes of code before the
+  // library and a trailer block after it.
+  QString writeLibrary(const QString& name, int entries = 3, uint32_t host_prefix = 0);
   QAction* item(const char* name) const;
   // The sheets on show (the widgets inside the sheet windows).
   QList<QWidget*> sheets() const;
