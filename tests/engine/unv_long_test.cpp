@@ -323,6 +323,29 @@ TEST_F(SystemZone, SystemZoneAppliesTheRulesOfThatYear) {
   EXPECT_EQ(other.uf_get_datetime(), dt(2003, 3, 20, 8, 0, 0));
 }
 
+TEST_F(SystemZone, TransitionInsideAnHour) {
+  // Lord Howe Island moves by 30 minutes, at 15:30 UTC: both sides of the
+  // change within one hour keep their own offset.
+  setenv("TZ", "Australia/Lord_Howe", 1);
+  tzset();
+  unv_long l;
+  const struct {
+    uint32_t value;
+    pb_datetime want;
+  } cases[] = {
+      {1067095800 - 1, dt(2003, 10, 26, 1, 59, 59)},
+      {1067095800, dt(2003, 10, 26, 2, 30, 0)},
+      {1067095800 - 1800, dt(2003, 10, 26, 1, 30, 0)},
+      {1067095800 + 1799, dt(2003, 10, 26, 2, 59, 59)},
+  };
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass meets what the first one kept
+    for (const auto& c : cases) {
+      l.uf_set(c.value);
+      EXPECT_EQ(l.uf_get_datetime(), c.want) << c.value;
+    }
+  }
+}
+
 TEST_F(SystemZone, EachInstanceKeepsTheZoneOfItsCreation) {
   setenv("TZ", "America/New_York", 1);
   tzset();
