@@ -40,7 +40,18 @@ DataWindowChild::DataWindowChild(Definition def, QObject* parent)
 }
 
 void DataWindowChild::setStore(std::shared_ptr<RowStore> store) {
+  for (auto& c : connections_) disconnect(c);
+  connections_.clear();
   store_ = store ? store : own_;
+  // The grid of the column shows the list's rows: it repaints when they change.
+  auto repaint = [this] {
+    if (auto* owner = qobject_cast<DataWindow*>(parent()); owner && owner->table_)
+      owner->table_->viewport()->update();
+  };
+  RowStore* s = store_.get();
+  connections_.push_back(connect(s, &RowStore::dataReset, this, repaint));
+  connections_.push_back(connect(s, &RowStore::rowsAppended, this, repaint));
+  connections_.push_back(connect(s, &RowStore::cellChanged, this, repaint));
 }
 
 QString DataWindowChild::GetItemString(long row, const QString& column) const {
@@ -692,7 +703,9 @@ int DataWindow::ShareData(DataWindowChild& child) {
     if (def_.columns[i].type != cd.columns[i].type) return -1;
   child.setStore(store_);
   child.shared_from_ = this;
-  table_->viewport()->update();
+  shared_children_.push_back(&child);
+  if (auto* owner = qobject_cast<DataWindow*>(child.parent()); owner && owner->table_)
+    owner->table_->viewport()->update();
   return 1;
 }
 
@@ -706,15 +719,14 @@ int DataWindow::ShareDataOff() {
   }
   secondaries_.clear();
   // Children of other grids that share this grid's rows.
-  if (QWidget* top = window()) {
-    for (DataWindow* other : top->findChildren<DataWindow*>())
-      for (auto& ch : other->children_)
-        if (ch->shared_from_ == this) {
-          ch->setStore(nullptr);
-          ch->shared_from_ = nullptr;
-          other->table_->viewport()->update();
-        }
+  for (auto& ch : shared_children_) {
+    if (!ch || ch->shared_from_ != this) continue;
+    ch->setStore(nullptr);
+    ch->shared_from_ = nullptr;
+    if (auto* owner = qobject_cast<DataWindow*>(ch->parent()); owner && owner->table_)
+      owner->table_->viewport()->update();
   }
+  shared_children_.clear();
   // As a secondary: back to rows of its own.
   if (primary_of_) {
     auto& s = primary_of_->secondaries_;

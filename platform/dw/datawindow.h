@@ -59,6 +59,7 @@ class DataWindowChild : public QObject {
   std::shared_ptr<RowStore> own_;
   std::shared_ptr<RowStore> store_;
   QPointer<DataWindow> shared_from_;
+  std::vector<QMetaObject::Connection> connections_;
 };
 
 // The engine's own sort and filter dialogs. Tests install a scripted provider.
@@ -173,6 +174,7 @@ class DataWindow : public QFrame {
   // when there is no page to go to.
   long ScrollNextPage();
   long ScrollPriorPage();
+  long currentPageFirstRow() const;
   long pageOfRow(long row) const;
   long rowsPerPage() const;
   // Paints page `page` (1-based) into `target` (device pixels of the painter).
@@ -249,12 +251,14 @@ class DataWindow : public QFrame {
   friend class DwModel;
   friend class DwHeader;
   friend class DwTable;
+  friend class DataWindowChild;
 
   QString dataobject_;
   Definition def_;
   std::shared_ptr<RowStore> own_store_;
   std::shared_ptr<RowStore> store_;
   std::vector<QPointer<DataWindow>> secondaries_;
+  std::vector<QPointer<DataWindowChild>> shared_children_;
   QPointer<DataWindow> primary_of_;
   std::vector<std::unique_ptr<DataWindowChild>> children_;  // one per data column with a drop-down
   std::vector<int> child_column_;
@@ -265,6 +269,7 @@ class DataWindow : public QFrame {
   QString filter_text_;
   std::vector<std::unique_ptr<Expression>> computes_;  // per object index (computed fields)
   long current_row_ = 0;
+  long page_first_row_ = 0;  // preview: the first row of the page shown
   QPoint pointer_{-1, -1};
   int redraw_off_ = 0;
   RowFocusIndicator indicator_ = RowFocusIndicator::Off;

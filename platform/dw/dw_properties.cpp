@@ -270,22 +270,34 @@ long DataWindow::PageCount() const {
   return rows == 0 ? 1 : (rows + rowsPerPage() - 1) / rowsPerPage();
 }
 
+long DataWindow::currentPageFirstRow() const {
+  if (RowCount() == 0) return 0;
+  if (def_.print.preview && page_first_row_ > 0 && page_first_row_ <= RowCount())
+    return page_first_row_;
+  const long first = firstVisibleRow();
+  return def_.print.preview ? (pageOfRow(first) - 1) * rowsPerPage() + 1 : first;
+}
+
 long DataWindow::ScrollNextPage() {
-  const long page = pageOfRow(firstVisibleRow());
-  if (RowCount() == 0 || page >= PageCount()) return -1;
-  ScrollToRow(page * rowsPerPage() + 1);
+  if (RowCount() == 0) return -1;
+  const long page = pageOfRow(currentPageFirstRow());
+  if (page >= PageCount()) return -1;
+  page_first_row_ = page * rowsPerPage() + 1;
+  ScrollToRow(page_first_row_);
   return page + 1;
 }
 
 long DataWindow::ScrollPriorPage() {
-  const long page = pageOfRow(firstVisibleRow());
-  if (RowCount() == 0 || page <= 1) return -1;
-  ScrollToRow((page - 2) * rowsPerPage() + 1);
+  if (RowCount() == 0) return -1;
+  const long page = pageOfRow(currentPageFirstRow());
+  if (page <= 1) return -1;
+  page_first_row_ = (page - 2) * rowsPerPage() + 1;
+  ScrollToRow(page_first_row_);
   return page - 1;
 }
 
 long DataWindow::pageOfRow(long row) const {
-  if (row < 1) row = firstVisibleRow();
+  if (row < 1) row = currentPageFirstRow();
   if (row < 1) return 1;
   return (row - 1) / rowsPerPage() + 1;
 }
@@ -346,18 +358,15 @@ QString DataWindow::describeOne(const QString& item) {
     if (prop == u"units") return QStringLiteral("0");
     if (prop == u"processing") return QStringLiteral("1");
     if (prop == u"name" || prop == u"dataobject") return dataobject_;
-    if (prop == u"firstrowonpage") {
-      const long first = firstVisibleRow();
-      if (!ps.preview || first == 0) return QString::number(first);
-      return QString::number((pageOfRow(first) - 1) * rowsPerPage() + 1);
-    }
+    if (prop == u"firstrowonpage") return QString::number(currentPageFirstRow());
     if (prop == u"lastrowonpage") {
       if (RowCount() == 0) return QStringLiteral("0");
       if (!ps.preview) {
         const int r = table_->rowAt(table_->viewport()->height() - 1);
         return QString::number(r < 0 ? RowCount() : r + 1);
       }
-      return QString::number(std::min(RowCount(), pageOfRow(firstVisibleRow()) * rowsPerPage()));
+      return QString::number(
+          std::min(RowCount(), pageOfRow(currentPageFirstRow()) * rowsPerPage()));
     }
     if (prop == u"print.documentname") return ps.documentname;
     if (prop == u"print.margin.left") return QString::number(ps.margin_left);

@@ -373,6 +373,18 @@ TEST(GridChildTest, DropDownShowsTheSharedRowsDisplayColumn) {
   EXPECT_EQ(blocks.displayText(2, 0), "0");  // no object: the number itself
   EXPECT_EQ(blocks.displayText(3, 0), "HDR*");
   EXPECT_EQ(blocks.GetItemString(1, "owner"), "2");  // the value is still the index
+  // The drop-down list opens under the cell on the row of the cell's value.
+  window.show();
+  EXPECT_EQ(blocks.showDropDown(2, 0), 1);  // value 0: no list row is current
+  ASSERT_EQ(blocks.showDropDown(1, 0), 1);
+  auto* shown = blocks.dropDownPopup()->findChild<DataWindow*>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->RowCount(), 2);
+  EXPECT_EQ(shown->GetRow(), 2);
+  EXPECT_EQ(shown->GetItemString(2, "label"), "w_main.srw");
+  blocks.dropDownPopup()->close();
+  EXPECT_EQ(blocks.showDropDown(9, 0), -1);
+  EXPECT_FALSE(list.isDropDownColumn(0));
   // New rows in the shared grid show at once; ending the sharing shows numbers.
   list.Reset();
   list.ImportString("2\tw_other.srw\n");
@@ -445,6 +457,18 @@ TEST_F(GridTest, PagesFollowRowsAndPrintSettings) {
       "yes\n75\n1\nDoc name\nno");
   EXPECT_LT(dw.rowsPerPage(), per_page);  // landscape pages are shorter
   EXPECT_EQ(dw.Describe("DataWindow.FirstRowOnPage"), "1");
+  // Paging in preview mode.
+  dw.resize(600, 400);
+  dw.show();
+  const long pages = dw.PageCount();
+  EXPECT_EQ(dw.ScrollPriorPage(), -1);
+  EXPECT_EQ(dw.ScrollNextPage(), 2);
+  EXPECT_EQ(dw.Describe("DataWindow.FirstRowOnPage"), QString::number(dw.rowsPerPage() + 1));
+  EXPECT_EQ(dw.Describe("Evaluate('Page()',0)"), "2");
+  for (int guard = 0; guard < 100 && dw.ScrollNextPage() > 0; ++guard) {
+  }
+  EXPECT_EQ(dw.Describe("Evaluate('Page()',0)"), QString::number(pages));
+  EXPECT_EQ(dw.ScrollPriorPage(), pages - 1);
 }
 
 TEST_F(GridTest, TabStopsOnlyInColumnsWithATabOrder) {

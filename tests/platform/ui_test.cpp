@@ -1,6 +1,7 @@
+#include "platform/ui/ui.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/ui/ui.h"
 #include "tests/support/fake_ui.h"
 
 namespace {
