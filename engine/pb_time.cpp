@@ -27,7 +27,25 @@ bool valid_date(int64_t y, int64_t m, int64_t d) {
   return d <= (m == 2 && leap ? 29 : k[m - 1]);
 }
 
+namespace {
+void set_date_uncached(pb_datetime& dt, int64_t z);
+}  // namespace
+
+// Times come in runs of the same day: the last day's date is kept.
 void set_date(pb_datetime& dt, int64_t z) {
+  static thread_local int64_t last_z = INT64_MIN;
+  static thread_local pb_datetime last;
+  if (z != last_z) {
+    set_date_uncached(last, z);
+    last_z = z;
+  }
+  dt.year = last.year;
+  dt.month = last.month;
+  dt.day = last.day;
+}
+
+namespace {
+void set_date_uncached(pb_datetime& dt, int64_t z) {
   z += 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const int64_t doe = z - era * 146097;
@@ -42,6 +60,7 @@ void set_date(pb_datetime& dt, int64_t z) {
   dt.month = static_cast<int>(m);
   dt.day = static_cast<int>(d);
 }
+}  // namespace
 
 pb_datetime from_seconds(int64_t seconds) {
   pb_datetime dt;

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/file_pieces.h"
 #include "engine/unv_long.h"
 #include "platform/file/file.h"
 #include "platform/file/file_view.h"
@@ -26,38 +27,10 @@ int32_t s32_at(const std::string& b, size_t pos) {
   return static_cast<int32_t>(u16_at(b, pos) | u16_at(b, pos + 2) << 16);
 }
 
-// Reads pieces of the open file: through a view of it when the system gives
-// one (a piece costs a copy), else with a positioned stream read.
-class piece_reader {
- public:
-  explicit piece_reader(int16_t file) : file_(file) { view_.open(file); }
-
-  // Up to `size` bytes at `offset`; empty when the position cannot be
-  // reached or nothing is there.
-  std::string at(int64_t offset, int32_t size) {
-    std::string data;
-    if (offset < 0 || size <= 0) return data;
-    if (view_.is_open()) {
-      data.resize(static_cast<size_t>(size));
-      const int64_t n = view_.copy(offset, data.data(), size);
-      data.resize(n > 0 ? static_cast<size_t>(n) : 0);
-      return data;
-    }
-    if (platform::file_seek(file_, offset, platform::seek_from::beginning) != offset) return data;
-    if (platform::file_read(file_, data, size) < 1) data.clear();
-    return data;
-  }
-
- private:
-  int16_t file_;
-  platform::file_view view_;
-};
-
 // The eight bytes at `data_offset` of an entry's data, following its data
 // chain from the first block at `first` (whose head, 10 bytes or more, is
 // `head`). Empty when the chain ends (or loops) before them.
-std::string chain_bytes(piece_reader& reader, int32_t first, std::string head,
-                        int64_t data_offset) {
+std::string chain_bytes(file_pieces& reader, int32_t first, std::string head, int64_t data_offset) {
   std::string out;
   std::unordered_set<int32_t> seen{first};
   int32_t at = first;
@@ -87,16 +60,16 @@ std::string chain_bytes(piece_reader& reader, int32_t first, std::string head,
 void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
                                             std::vector<s_libentry>& astr_libentry) {
   unv_long value;
-  piece_reader reader(ai_filenum);
+  file_pieces reader(ai_filenum);
   // The blocks are read in file order: the rows come out the same whatever
   // the order, and the file is read forwards.
-  std::vector<size_t> order(astr_libentry.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return astr_libentry[a].ul_offset < astr_libentry[b].ul_offset;
-  });
-  for (size_t i : order) {
-    s_libentry& row = astr_libentry[i];
+  std::vector<std::pair<int32_t, size_t>> order(astr_libentry.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = {astr_libentry[i].ul_offset, i};
+  if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+  for (size_t k = 0; k < order.size(); ++k) {
+    // Ask for the head a few entries ahead while this one is worked on.
+    if (k + 16 < order.size()) reader.prefetch(order[k + 16].first);
+    s_libentry& row = astr_libentry[order[k].second];
     row.i_blocks = 0;
     if (row.ul_offset == 0) continue;
     // The block's head (tag, next block, used count, and the object header's

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/file_pieces.h"
 #include "engine/unv_block_reader.h"
 #include "engine/unv_entity.h"
 #include "engine/unv_rawdata_reader.h"
@@ -114,16 +115,17 @@ int16_t unv_library::uf_load_lib_offset(int16_t a_i_filenum, int32_t& a_l_lib_of
 void unv_library::uf_load_node(int16_t ai_filenum, int32_t al_offset) {
   // Pre-order (node, left subtree, right subtree) with a stack of its own,
   // so that a deep or looping tree cannot exhaust the call stack.
+  file_pieces pieces(ai_filenum);
   std::vector<int32_t> pending{al_offset};
-  std::string data;
   while (!pending.empty()) {
     const int32_t offset = pending.back();
     pending.pop_back();
     if (!walked_.insert(offset).second) continue;
-    if (platform::file_seek(ai_filenum, offset, platform::seek_from::beginning) != offset) continue;
-    // The node itself first; its entry list may run on into the bytes behind
-    // it, up to one stream read from the node on, and only then is more read.
-    if (platform::file_read(ai_filenum, data, k_node) < k_node) continue;
+    // The node itself first (a negative offset is no position); its entry list
+    // may run on into the bytes behind it, up to one stream read from the
+    // node on, and only then is more read.
+    std::string data = pieces.at(offset, k_node);
+    if (data.size() < static_cast<size_t>(k_node)) continue;
     s_node node;
     node.s_hdr.assign(data, 0, data.find('\0') < 4 ? data.find('\0') : 4);
     node.l_left = s32_at(data, 4);
@@ -137,11 +139,11 @@ void unv_library::uf_load_node(int16_t ai_filenum, int32_t al_offset) {
       if (more == 0) break;
       const size_t target =
           std::min<size_t>(std::max<size_t>(more, data.size() + k_block), platform::k_stream_chunk);
-      std::string rest;
       const int32_t want = static_cast<int32_t>(target - data.size());
-      const int32_t got = platform::file_read(ai_filenum, rest, want);
-      if (got > 0) data += rest;
-      complete = got < want || data.size() >= static_cast<size_t>(platform::k_stream_chunk);
+      const std::string rest = pieces.at(static_cast<int64_t>(offset) + data.size(), want);
+      data += rest;
+      complete = static_cast<int32_t>(rest.size()) < want ||
+                 data.size() >= static_cast<size_t>(platform::k_stream_chunk);
     }
     data.resize(end);
     inv_node.uf_first_block(data);

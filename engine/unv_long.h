@@ -45,7 +45,7 @@ class unv_long {
 
   // The zone the conversions use; tests may set it directly.
   s_time_zone_information istr_tzi;
-  const pb_optional_datetime idt_null;
+  pb_optional_datetime idt_null;
 
  private:
   uint32_t il_long = 0;

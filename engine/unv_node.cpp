@@ -9,7 +9,8 @@ namespace {
 constexpr std::string_view k_ent = "ENT*";
 
 bool ent_at(std::string_view data, size_t pos) {
-  return pos + 4 <= data.size() && data.substr(pos, 4) == k_ent;
+  return pos + 4 <= data.size() && data[pos] == 'E' && data[pos + 1] == 'N' &&
+         data[pos + 2] == 'T' && data[pos + 3] == '*';
 }
 
 uint32_t u8_at(std::string_view data, size_t pos) {
@@ -48,9 +49,9 @@ int16_t version_number(std::string_view text) {
 }
 
 struct type_row {
-  const char* extension;
-  const char* object_type;
-  const char* file_type;
+  std::string_view extension;
+  std::string_view object_type;
+  std::string_view file_type;
 };
 
 constexpr type_row k_types[] = {
@@ -166,11 +167,13 @@ int32_t unv_node::uf_get_objecttypeinfo(const std::string& as_objectname,
   const std::string_view ext = point == std::string::npos
                                    ? std::string_view(as_objectname)
                                    : std::string_view(as_objectname).substr(point + 1);
-  for (const type_row& t : k_types) {
-    if (ext == t.extension) {
-      as_objecttype = t.object_type;
-      as_filetype = t.file_type;
-      return 1;
+  if (ext.size() <= 3) {
+    for (const type_row& t : k_types) {
+      if (ext == t.extension) {
+        as_objecttype.assign(t.object_type);
+        as_filetype.assign(t.file_type);
+        return 1;
+      }
     }
   }
   as_objecttype = "Binary";

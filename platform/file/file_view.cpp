@@ -30,6 +30,7 @@ constexpr int64_t k_margin = int64_t{64} << 10;
 // SIGBUS. While a guarded copy runs, the handler jumps back out of it; any
 // other SIGBUS goes to the handler that was there before.
 thread_local sigjmp_buf* volatile t_guard = nullptr;
+bool g_disabled = false;
 struct sigaction g_previous {};
 std::once_flag g_installed;
 
@@ -95,7 +96,8 @@ bool file_view::open(int16_t filenum) {
   size_ = 0;
   const int fd = detail::descriptor(filenum);
   struct stat st {};
-  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
+  if (g_disabled || fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+    return false;
   install_guard();
   fd_ = fd;
   size_ = st.st_size;
@@ -153,5 +155,11 @@ int64_t file_view::copy_heads(int64_t offset, int64_t stride, int64_t head, int6
   detail::count_bytes(done * head);
   return done;
 }
+
+namespace file_view_testing {
+void set_disabled(bool disabled) {
+  g_disabled = disabled;
+}
+}  // namespace file_view_testing
 
 }  // namespace platform

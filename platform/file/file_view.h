@@ -35,6 +35,13 @@ class file_view {
   // Only whole blocks within the file are taken. Returns the number of blocks
   // copied, -1 when the file has shrunk under the view.
   int64_t copy_heads(int64_t offset, int64_t stride, int64_t head, int64_t count, char* dst);
+  // A hint that the bytes at `offset` will be copied soon: asks the processor
+  // to fetch them when they lie in the window already mapped (a hint never
+  // faults, so it is safe on any offset).
+  void prefetch(int64_t offset) const {
+    if (window_ && offset >= window_offset_ && offset < window_offset_ + window_size_)
+      __builtin_prefetch(window_ + (offset - window_offset_));
+  }
 
  private:
   // Maps the window that holds [offset, offset + n); false when it cannot.
@@ -47,5 +54,10 @@ class file_view {
   int64_t window_offset_ = 0;
   int64_t window_size_ = 0;
 };
+
+namespace file_view_testing {
+// While true, no view opens, so that the loads' paths without one can be tested.
+void set_disabled(bool disabled);
+}  // namespace file_view_testing
 
 }  // namespace platform

@@ -35,7 +35,21 @@ int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
   return era * 146097 + doe - 719468;
 }
 
+void civil_from_days_uncached(int64_t z, int64_t& y, int64_t& m, int64_t& d);
+
+// Times come in runs of the same day: the last day's date is kept.
 void civil_from_days(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
+  static thread_local int64_t last_z = INT64_MIN, last_y, last_m, last_d;
+  if (z != last_z) {
+    civil_from_days_uncached(z, last_y, last_m, last_d);
+    last_z = z;
+  }
+  y = last_y;
+  m = last_m;
+  d = last_d;
+}
+
+void civil_from_days_uncached(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
   z += 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const int64_t doe = z - era * 146097;
@@ -305,7 +319,8 @@ bool systemtimetotzspecificlocaltime(const s_time_zone_information* tzi, const s
                                      s_systemtime& local) {
   if (g_conversion_fails || !valid(utc)) return false;
   int64_t t = to_seconds(utc);
-  if (tzi == nullptr || *tzi == system_record_now()) {
+  // The record has no padding (172 bytes of fields), so bytes compare as fields.
+  if (tzi == nullptr || std::memcmp(tzi, &system_record_now(), sizeof *tzi) == 0) {
     long off = 0;
     if (!system_offset(t, off)) return false;
     return from_seconds(t + off, utc.ui_wmilliseconds, local);

@@ -14,7 +14,9 @@ Ui& Ui::current() {
   return default_ui;
 }
 
-void Ui::setCurrent(Ui* ui) { g_current = ui; }
+void Ui::setCurrent(Ui* ui) {
+  g_current = ui;
+}
 
 QString toQtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char(','));

@@ -7,9 +7,11 @@
 #include "engine/unv_library.h"
 #include "engine/unv_library_info.h"
 #include "engine/unv_rawdata_reader.h"
+#include "platform/file/file_view.h"
 #include "tests/engine/engine_test_util.h"
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
+#include "tests/fixtures/row_text.h"
 
 namespace {
 
@@ -89,6 +91,40 @@ TEST(DamagedLibrary, RandomDamage) {
       SCOPED_TRACE("round " + std::to_string(round));
       check_loads(bytes);
     }
+  }
+}
+
+// Everything a load yields, as text.
+std::string loads_as_text(const std::string& path) {
+  unv_library lib;
+  lib.uf_set_filename(path);
+  std::string out = std::to_string(lib.uf_load_library_dump_fast(nullptr)) + "\n";
+  for (const auto& r : lib.uf_get_libentries()) out += fixtures::row_text(r) + "\n";
+  out += std::to_string(lib.uf_load_library_xref()) + "\n";
+  for (const auto& r : lib.uf_get_xref_blocks()) out += fixtures::row_text(r) + "\n";
+  for (const auto& r : lib.uf_get_xref_objects()) out += fixtures::row_text(r) + "\n";
+  return out;
+}
+
+TEST(DamagedLibrary, ReadsWithAndWithoutAFileViewAgree) {
+  const fixtures::Library lib = sample(true);
+  std::mt19937 rng(3);
+  for (int round = 0; round < 40; ++round) {
+    std::string bytes = lib.bytes;
+    for (int e = 0; e < 6; ++e) {
+      const uint64_t at = rng() % bytes.size();
+      if (rng() % 2)
+        fixtures::put_u32(bytes, at & ~3ull, static_cast<uint32_t>(rng() % (bytes.size() + 4096)));
+      else
+        fixtures::put_u16(bytes, at, static_cast<uint16_t>(rng()));
+    }
+    if (round % 5 == 0) fixtures::truncate(bytes, rng() % bytes.size());
+    engine_test::temp_file f(bytes);
+    const std::string viewed = loads_as_text(f.path());
+    platform::file_view_testing::set_disabled(true);
+    const std::string read = loads_as_text(f.path());
+    platform::file_view_testing::set_disabled(false);
+    ASSERT_EQ(viewed, read) << "round " << round;
   }
 }
 

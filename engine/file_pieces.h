@@ -1,0 +1,24 @@
+#pragma once
+// Reads pieces of an open file for the loads: through a view of the file when
+// the system gives one (a piece costs a memory copy), else with a positioned
+// stream read (a seek and a read).
+
+#include <cstdint>
+#include <string>
+
+#include "platform/file/file_view.h"
+
+class file_pieces {
+ public:
+  explicit file_pieces(int16_t file);
+
+  // Up to `size` bytes at `offset` (fewer near the end of the file); empty
+  // when the position cannot be reached or nothing is there.
+  std::string at(int64_t offset, int32_t size);
+  // A hint that the bytes at `offset` will be asked for soon.
+  void prefetch(int64_t offset) const { view_.prefetch(offset); }
+
+ private:
+  int16_t file_;
+  platform::file_view view_;
+};
