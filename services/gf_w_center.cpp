@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -44,18 +45,23 @@ int16_t gf_w_center(QWidget* aw_window) {
   if (!screen) return 0;
   const int screen_width = screen->geometry().width();
   const int screen_height = screen->geometry().height();
-  const QSize size = windowSize(aw_window);
+  // A sheet's position, size and state are those of the MDI sub-window that
+  // holds it.
+  QWidget* placed = aw_window;
+  if (auto sub = qobject_cast<QMdiSubWindow*>(aw_window->parentWidget()))
+    if (sub->widget() == aw_window) placed = sub;
+  const QSize size = windowSize(placed);
 
   const unv_frame_ifc* frame = unv_frame_ifc::uf_open_frame();
   if (!frame) {
-    aw_window->move(middle(screen_width, size.width()), middle(screen_height, size.height()));
+    placed->move(middle(screen_width, size.width()), middle(screen_height, size.height()));
     return -2;
   }
   const QRect mdi = frame->uf_mdi_1_geometry();
   const QWidget* sheet = frame->GetActiveSheet();
   const bool active_sheet = sheet && sheet == aw_window;
 
-  if (aw_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+  if (placed->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
     return -2;
 
   int area_width = 0, area_height = 0, offset = 0;
@@ -77,13 +83,13 @@ int16_t gf_w_center(QWidget* aw_window) {
       area_height = screen_height;
       break;
     default:
-      aw_window->move(1, 1);
+      placed->move(1, 1);
       return -1;
   }
   if (!fits(size, area_width, area_height)) {
-    aw_window->move(1, offset + 1);
+    placed->move(1, offset + 1);
     return -1;
   }
-  aw_window->move(middle(area_width, size.width()), middle(area_height, size.height(), offset));
+  placed->move(middle(area_width, size.width()), middle(area_height, size.height(), offset));
   return 1;
 }

@@ -6,7 +6,9 @@
 // "vendrak_windowtype" (an int, pb_windowtype) when it has one; otherwise a
 // widget that is not a window is a child window, a modal dialog a response
 // window, another dialog, a pop-up or a tool window a pop-up window, and any
-// other window a main window. MDI frames say so through the property.
+// other window a main window. MDI frames say so through the property. A sheet
+// held in an MDI sub-window is measured, tested and moved through that
+// sub-window.
 
 #include <cstdint>
 

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 #include <memory>
@@ -96,6 +98,29 @@ TEST_F(Centre, ByWindowTypeWithAFrameOpen) {
   }
   unv_frame_ifc::uf_unregister(&frame);
   EXPECT_EQ(unv_frame_ifc::uf_open_frame(), nullptr);
+}
+
+TEST_F(Centre, AnMdiSheetMovesWithItsSubWindow) {
+  FakeFrame frame;
+  unv_frame_ifc::uf_register(&frame);
+  QMdiArea area;
+  area.resize(frame.mdi.size());
+  auto* sheet = new QWidget;
+  sheet->setProperty(kWindowTypeProperty, 0);
+  QMdiSubWindow* sub = area.addSubWindow(sheet);
+  sub->setGeometry(300, 300, 401, 100);
+  area.show();
+  frame.active = sheet;
+  const QPoint inside = sheet->pos();
+  EXPECT_EQ(gf_w_center(sheet), 1);
+  EXPECT_EQ(sub->pos(), QPoint(200, 150));  // the sub-window, measured with its frame
+  EXPECT_EQ(sheet->pos(), inside);          // the sheet keeps its place inside it
+
+  sub->showMaximized();
+  const QRect maximized = sub->geometry();
+  EXPECT_EQ(gf_w_center(sheet), -2);
+  EXPECT_EQ(sub->geometry(), maximized);
+  unv_frame_ifc::uf_unregister(&frame);
 }
 
 TEST(FrameReference, ValidExactlyWhileTheFrameLives) {
