@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyle>
+#include <QValidator>
 #include <cmath>
 
 #include "controls/layout_units.h"
@@ -29,6 +30,24 @@ class ArrowButtonStyle : public QProxyStyle {
 
  private:
   int extent_;
+};
+
+// The field does not scroll: what is typed must fit into it.
+class FitsTheField : public QValidator {
+ public:
+  explicit FitsTheField(QLineEdit* field) : QValidator(field), field_(field) {}
+  State validate(QString& input, int&) const override {
+    const QMargins m = field_->textMargins();
+    const int frame = field_->hasFrame() ? field_->style()->pixelMetric(
+                                               QStyle::PM_DefaultFrameWidth, nullptr, field_)
+                                         : 0;
+    const int room = field_->width() - 2 * frame - 2 * kLineEditMargin - m.left() - m.right();
+    return field_->fontMetrics().horizontalAdvance(input) <= room ? Acceptable : Invalid;
+  }
+
+ private:
+  static constexpr int kLineEditMargin = 2;  // QLineEdit's own margin beside its text
+  QLineEdit* field_;
 };
 
 // The platform's number test and its conversion to 32 bits: any finite
@@ -83,6 +102,7 @@ ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
   sle_value = new QLineEdit(this);
   sle_value->setObjectName(QStringLiteral("sle_value"));
   sle_value->setGeometry(lu::x(242), lu::y(16), lu::x(626), lu::y(92));
+  sle_value->setValidator(new FitsTheField(sle_value));
 
   connect(cbx_hex, &QCheckBox::clicked, this, [this] { cbx_hex_clicked(); });
   connect(sle_value, &QLineEdit::editingFinished, this, [this] {

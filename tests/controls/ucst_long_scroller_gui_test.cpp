@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <vector>
@@ -92,6 +93,25 @@ TEST_F(ScrollerTest, TheFieldCoversTheBarBetweenItsArrowButtons) {
   EXPECT_LE(button(QStyle::SC_ScrollBarAddLine).left(), s.sle_value->geometry().right() + 2);
   EXPECT_EQ(button(QStyle::SC_ScrollBarAddLine).right(), s.hsb_move->geometry().right());
   EXPECT_EQ(s.cbx_hex->layoutDirection(), Qt::RightToLeft) << "the text stands left of the box";
+}
+
+TEST_F(ScrollerTest, TheFieldDoesNotScroll) {
+  s.show();
+  s.sle_value->setFocus();
+  QApplication::processEvents();
+  for (int i = 0; i < 60; ++i) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_0, Qt::NoModifier, QStringLiteral("0"));
+    QApplication::sendEvent(s.sle_value, &press);
+  }
+  const int typed = static_cast<int>(s.sle_value->text().size());
+  EXPECT_GE(typed, 10) << "room for every value in either base";
+  EXPECT_LT(typed, 60) << "typing stops where the field is full";
+  EXPECT_LE(s.sle_value->fontMetrics().horizontalAdvance(s.sle_value->text()),
+            s.sle_value->width());
+  // A full field still takes its Enter: the first eight digits are read.
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(s.sle_value, &enter);
+  EXPECT_EQ(asked, std::vector<uint32_t>{0});
 }
 
 TEST_F(ScrollerTest, ArrowsStepBy512AndAskTheOwnerFirst) {
@@ -218,8 +238,8 @@ TEST_F(ScrollerTest, TypedDecimalIsANumberOrFallsBackToHexadecimal) {
   asked.clear();
   // Neither a number nor hexadecimal: one beep each, and the field keeps the
   // text as typed while the value and the base stay.
-  for (const QString& typed : {QString(), QStringLiteral("x"), QStringLiteral("inf"),
-                               QStringLiteral("123456789A")}) {
+  for (const QString& typed :
+       {QString(), QStringLiteral("x"), QStringLiteral("inf"), QStringLiteral("123456789A")}) {
     type(typed);
     EXPECT_EQ(s.sle_value->text(), typed);
   }
