@@ -69,7 +69,14 @@ bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filena
 }
 
 w_genapp_frame::sheet_kind w_genapp_frame::wf_sheet_kind(const QString& as_filename) {
-  const QString key = as_filename.toLower().trimmed().right(4);
+  // Only blanks are trimmed: a tab or a line break ends the name as any
+  // other character does.
+  QString name = as_filename.toLower();
+  qsizetype first = 0;
+  while (first < name.size() && name[first] == QLatin1Char(' ')) ++first;
+  qsizetype last = name.size();
+  while (last > first && name[last - 1] == QLatin1Char(' ')) --last;
+  const QString key = name.mid(first, last - first).right(4);
   if (key == QLatin1String(".pbl") || key == QLatin1String(".pbd") ||
       key == QLatin1String(".dll") || key == QLatin1String(".exe"))
     return sheet_kind::library_dump;

@@ -39,6 +39,10 @@ TEST(SheetKind, ByTheLastFourCharactersOfTheName) {
       {"/x/host.DLL", kind::library_dump},
       {"/x/host.exe", kind::library_dump},
       {"a.pbl   ", kind::library_dump},  // blanks are trimmed for the key
+      {"  a.log ", kind::filemon},
+      {"a.pbl\t", kind::notepad},  // other white space is not
+      {"a.pbl\n", kind::notepad},
+      {"\ta.pbd", kind::library_dump},
       {"/x/trace.fil", kind::filemon},
       {"/x/TRACE.LOG", kind::filemon},
       {"/x/w_main.srw", kind::notepad},
