@@ -6,6 +6,7 @@
 #include "engine/unv_block_reader.h"
 #include "engine/unv_library.h"
 #include "engine/unv_pbtypes.h"
+#include "platform/file/file.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
 #include "services/unv_dw_sort_srv.h"
@@ -48,12 +49,18 @@ void udw_pbl_dump::ue_reload() {
   if (!inv_library) return;
   grid_row_target<s_libentry> target(*this);
   if (inv_library->uf_load_library_dump_fast(&target) == -1) {
-    // The file is gone or cannot be read: the rows on show are not its
-    // contents any more.
-    platform::Ui::current().messageBox(QStringLiteral("FileOpen"),
-                                       QStringLiteral("Cannot open file ") +
-                                           QString::fromStdString(inv_library->uf_get_filename()),
-                                       platform::Icon::Exclamation);
+    // The load also fails on a file that opens but holds no library; only
+    // a file that cannot be opened (gone, unreadable) is reported.
+    const std::string filename = inv_library->uf_get_filename();
+    const int16_t file = platform::file_open_read(filename);
+    if (file > 0) {
+      platform::file_close(file);
+      return;
+    }
+    platform::Ui::current().messageBox(
+        QStringLiteral("FileOpen"),
+        QStringLiteral("Cannot open file ") + QString::fromStdString(filename),
+        platform::Icon::Exclamation);
     return;
   }
   if (inv_dw_sort_srv) inv_dw_sort_srv->of_sort();

@@ -108,15 +108,25 @@ TEST_F(LibraryDumpTest, AFileThatCannotBeOpenedIsReported) {
 }
 
 TEST_F(LibraryDumpTest, AFileWithoutALibraryShowsNoRowsAndNoMessage) {
-  const QString path = dir_.filePath(QStringLiteral("empty.pbl"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(QByteArray(2048, 'z'));
-  file.close();
-  w_s_library_dump sheet;
-  sheet.wf_set_filename(path);
-  EXPECT_EQ(sheet.dw_lib_blocks->RowCount(), 0);
-  EXPECT_TRUE(testing_support::globalUi().messages.empty());
+  // A trailer that points before the start of the file makes the load fail,
+  // but the file itself could be opened.
+  QByteArray negative_trailer(1024, '\0');
+  negative_trailer.replace(512, 8, QByteArray("TRL*\xfb\xff\xff\xff", 8));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {{"empty.pbl", QByteArray(2048, 'z')}, {"host.exe", negative_trailer}};
+  for (const auto& f : files) {
+    const QString path = dir_.filePath(QString::fromUtf8(f.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(f.bytes);
+    file.close();
+    w_s_library_dump sheet;
+    sheet.wf_set_filename(path);
+    EXPECT_EQ(sheet.dw_lib_blocks->RowCount(), 0) << f.name;
+    EXPECT_TRUE(testing_support::globalUi().messages.empty()) << f.name;
+  }
 }
 
 TEST_F(LibraryDumpTest, DumpBlockShowsTheCurrentEntrysFirstBlockInOneWindow) {
