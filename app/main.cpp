@@ -1,10 +1,17 @@
+// The program: the application object's start-up, the event loop while the
+// frame is open, then the application's close.
 #include <QApplication>
-#include <QLabel>
+#include <QStringList>
 
-// Until the frame exists the program shows a placeholder window.
+#include "shell/vendrak.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QLabel label(QStringLiteral("Vendrak"));
-  label.show();
-  return app.exec();
+  vendrak application;
+  application.create();
+  application.open(QCoreApplication::arguments().mid(1));
+  int result = 0;
+  if (gw_frame) result = app.exec();
+  application.close();
+  return result;
 }

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 
@@ -114,6 +116,13 @@ int QtUi::getFolder(const QString& title, QString& folder) {
   if (chosen.isEmpty()) return 0;
   folder = chosen;
   return 1;
+}
+
+int QtUi::printSetup(QPrinter& printer) {
+  QPrintDialog dialog(&printer, dialogParent());
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 
 void QtUi::beep(int count) {

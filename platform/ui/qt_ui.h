@@ -14,6 +14,7 @@ class QtUi : public Ui {
   int getFileOpenName(const QString& title, QString& pathname, QString& filename,
                       const QString& default_extension, const QString& filter) override;
   int getFolder(const QString& title, QString& folder) override;
+  int printSetup(QPrinter& printer) override;
   void beep(int count) override;
   void setPointer(Pointer pointer) override;
 

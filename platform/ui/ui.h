@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 namespace platform {
 
 enum class Icon { None, Information, StopSign, Exclamation, Question };
@@ -52,6 +54,10 @@ class Ui {
                               const QString& default_extension, const QString& filter) = 0;
   // Folder choice: on entry `folder` proposes the start, on 1 it holds the choice.
   virtual int getFolder(const QString& title, QString& folder) = 0;
+
+  // The printer setup dialog for `printer`: 1 confirmed (the printer then
+  // holds the choice), 0 cancelled.
+  virtual int printSetup(QPrinter& printer) = 0;
 
   virtual void beep(int count = 1) = 0;
   virtual void setPointer(Pointer pointer) = 0;

@@ -54,6 +54,7 @@ void FakeUi::clear() {
   folder_dialogs.clear();
   pointers.clear();
   beeps = 0;
+  print_setups = 0;
 }
 
 }  // namespace testing_support

@@ -11,9 +11,9 @@
 namespace testing_support {
 
 struct FileAnswer {
-  int result = 1;       // 1 chosen, 0 cancelled, -1 error
-  QString pathname;     // chosen full path
-  QString filename;     // chosen bare name (derived from pathname when empty)
+  int result = 1;    // 1 chosen, 0 cancelled, -1 error
+  QString pathname;  // chosen full path
+  QString filename;  // chosen bare name (derived from pathname when empty)
 };
 
 class FakeUi : public platform::Ui {
@@ -25,6 +25,10 @@ class FakeUi : public platform::Ui {
   int getFileOpenName(const QString& title, QString& pathname, QString& filename,
                       const QString& default_extension, const QString& filter) override;
   int getFolder(const QString& title, QString& folder) override;
+  int printSetup(QPrinter&) override {
+    ++print_setups;
+    return 0;
+  }
   void beep(int count) override { beeps += count; }
   void setPointer(platform::Pointer pointer) override { pointers.push_back(pointer); }
 
@@ -39,6 +43,7 @@ class FakeUi : public platform::Ui {
   std::vector<QString> folder_dialogs;
   std::vector<platform::Pointer> pointers;
   int beeps = 0;
+  int print_setups = 0;
 
   void clear();
 

@@ -1,0 +1,60 @@
+#include "platform/instance/instance_names.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace platform::instance {
+
+namespace {
+QString fileSafe(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    const bool ok = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                    (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                    (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                    c == QLatin1Char('_') || c == QLatin1Char('-');
+    out += ok ? c : QLatin1Char('_');
+  }
+  return out;
+}
+}  // namespace
+
+// A folder that only this user can enter: it exists (or is made), belongs to
+// the user and grants nothing to group and others.
+bool privateFolder(const QString& path) {
+  if (path.isEmpty()) return false;
+  const QByteArray native = QFile::encodeName(path);
+  struct stat st {};
+  if (lstat(native.constData(), &st) != 0) {
+    if (mkdir(native.constData(), 0700) != 0) return false;
+    if (lstat(native.constData(), &st) != 0) return false;
+  }
+  return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+QString runtimeDir() {
+  QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!privateFolder(dir))
+    dir = QDir::tempPath() + QStringLiteral("/vendrak-runtime-") + QString::number(geteuid());
+  if (!privateFolder(dir)) return {};
+  while (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
+  return dir;
+}
+
+QString qualifiedName(const QString& name) {
+  QString out = fileSafe(name);
+  const QString instance = qEnvironmentVariable("VENDRAK_INSTANCE");
+  if (!instance.isEmpty()) out += QLatin1Char('-') + fileSafe(instance);
+  return out;
+}
+
+QString runtimePath(const QString& name, const QString& suffix) {
+  return runtimeDir() + QLatin1Char('/') + qualifiedName(name) + suffix;
+}
+
+}  // namespace platform::instance

@@ -1,0 +1,26 @@
+#pragma once
+// User events raised by name. An event is a public Q_INVOKABLE member without
+// arguments of the receiver's class or one of its ancestors (ue_reload,
+// ue_saveas, ...). Qt's own slots (close, show, update ...) are never events:
+// only Q_INVOKABLE members count, so a name coming from a menu tag cannot
+// reach them.
+
+#include <QObject>
+#include <QString>
+
+namespace platform {
+
+// True when `receiver` (not null) declares the event `name`.
+bool hasEvent(const QObject* receiver, const QString& name);
+
+// Runs the event now. 1 when the receiver's class or an ancestor declares it
+// (the handler has then run to its end; its own result plays no part), -1
+// when it declares none or the receiver is null.
+int triggerEvent(QObject* receiver, const QString& name);
+
+// Queues the event to run after the current handler has returned to the
+// event loop. 1 when it is declared (and queued), -1 otherwise. A receiver
+// destroyed before the event runs simply does not get it.
+int postEvent(QObject* receiver, const QString& name);
+
+}  // namespace platform

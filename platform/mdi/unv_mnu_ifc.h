@@ -1,0 +1,35 @@
+#pragma once
+// A sheet's side of the menu-command routing. Every window that takes part in
+// the sheet contract holds one as `inv_mnu_ifc`, created and destroyed with
+// the window:
+//   open:     inv_mnu_ifc.uf_subscribe_event({"ue_reload"}) (lower case; a
+//             sheet that answers no subscribable event passes {""}), then
+//             platform::mdi::postToFrame("ue_sheet_opened");
+//   activate: inv_mnu_ifc.ue_activate();
+//   focus:    inv_mnu_ifc.ue_control_getfocus() when a control got the focus
+//             or its selection may have changed;
+//   close:    platform::mdi::postToFrame("ue_sheet_closed").
+
+#include <QObject>
+#include <QStringList>
+
+class unv_mnu_ifc : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit unv_mnu_ifc(QObject* parent = nullptr);
+  // Refreshes the Edit, Save As and Data items, so that they follow the focus
+  // away from the closing window (nothing when no menu service exists).
+  ~unv_mnu_ifc() override;
+
+  // The tag events the window subscribes; a later call replaces the list.
+  void uf_subscribe_event(const QStringList& as_event);
+
+  // The subscribable menu items follow this window's subscriptions.
+  Q_INVOKABLE void ue_activate();
+  // The Edit, Save As and Data items follow the focused control.
+  Q_INVOKABLE void ue_control_getfocus();
+  Q_INVOKABLE void ue_control_edit();
+
+  QStringList is_event;
+};

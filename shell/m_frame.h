@@ -1,0 +1,89 @@
+#pragma once
+// The frame's main menu and toolbar. Every item is a QAction named after the
+// item (objectName "m_open", ...) whose dynamic property "tag" holds its tag
+// in the menu tag protocol; the items that have a toolbar picture are also
+// the toolbar's buttons (one action: enabled and shown together).
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QToolBar;
+class unv_mnu_srv;
+class w_genapp_frame;
+
+class m_frame : public QObject {
+  Q_OBJECT
+
+ public:
+  // Builds the menu into `frame`'s menu bar and a toolbar of `frame`.
+  explicit m_frame(w_genapp_frame* frame);
+  ~m_frame() override;
+
+  // Stores the menu-command service the items hand their clicks to. 1.
+  int mf_set_mnu_srv(unv_mnu_srv* anv_mnu_srv);
+  // Print, Close and the four arrangement items follow `a_b_flag`.
+  void mf_set_sheet_options(bool a_b_flag);
+  // The Edit items, Save As and Sort, Filter, Print Preview follow the
+  // control that has the keyboard focus now.
+  void mf_control_getfocus();
+
+  // The six top-level menus as items (their menuAction()), in menu order.
+  QList<QAction*> top_level_items() const;
+  // The item named `name` ("m_refresh"), or null.
+  QAction* item(const QString& name) const;
+  // The file-type list of the open dialog.
+  static QString open_filter();
+
+  QToolBar* toolbar() const { return toolbar_; }
+
+  QPointer<unv_mnu_srv> inv_mnu_service;
+
+  QMenu* m_file = nullptr;
+  QMenu* m_edit = nullptr;
+  QMenu* m_data = nullptr;
+  QMenu* m_tools = nullptr;
+  QMenu* m_window = nullptr;
+  QMenu* m_help = nullptr;
+
+  QAction* m_new = nullptr;
+  QAction* m_open = nullptr;
+  QAction* m_close = nullptr;
+  QAction* m_saveas = nullptr;
+  QAction* m_print = nullptr;
+  QAction* m_printersetup = nullptr;
+  QAction* m_exit = nullptr;
+  QAction* m_undo = nullptr;
+  QAction* m_cut = nullptr;
+  QAction* m_copy = nullptr;
+  QAction* m_paste = nullptr;
+  QAction* m_clear = nullptr;
+  QAction* m_selectall = nullptr;
+  QAction* m_sort = nullptr;
+  QAction* m_filter = nullptr;
+  QAction* m_printpreview = nullptr;
+  QAction* m_refresh = nullptr;
+  QAction* m_preferences = nullptr;
+  QAction* m_launchpb = nullptr;
+  QAction* m_tilevertical = nullptr;
+  QAction* m_tilehorizontal = nullptr;
+  QAction* m_layer = nullptr;
+  QAction* m_cascade = nullptr;
+  QAction* m_showtoolbar = nullptr;
+  QAction* m_helpindex = nullptr;
+  QAction* m_search = nullptr;
+  QAction* m_aboutsaltmere = nullptr;
+
+ private:
+  void build_toolbar();
+  void list_sheets();
+  // What choosing each item does.
+  void clicked(QAction* item);
+
+  w_genapp_frame* frame_;
+  QToolBar* toolbar_ = nullptr;
+  QList<QAction*> sheet_list_;
+};

@@ -1,0 +1,97 @@
+#pragma once
+// The program's MDI frame: the sheets live in QMdiSubWindows of its client
+// area mdi_1; it carries the main menu m_frame with its toolbar and a status
+// line for the menu help texts, serves the hand-over of further program
+// starts, and owns the one open-file entry point wf_open_file. It is the
+// frame side of the sheet contract (platform/mdi/mdi.h): sheets post
+// ue_sheet_opened and ue_sheet_closed to it, and it switches the
+// sheet-dependent menu items.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+#include "platform/instance/handover_channel.h"
+#include "platform/mdi/mdi.h"
+#include "services/unv_frame_ifc.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class m_frame;
+class nvo_dde_conversion;
+
+class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public unv_frame_ifc {
+  Q_OBJECT
+
+ public:
+  // The sheet a file name selects by its last four characters.
+  enum class sheet_kind { library_dump, filemon, notepad };
+
+  explicit w_genapp_frame(QWidget* parent = nullptr);
+  ~w_genapp_frame() override;
+
+  // Starts the hand-over server under `as_ddeappname` (topic "System", item
+  // "FileOpen"; on failure "StartServer DDE Failed" and the frame closes),
+  // registers the frame with the sheets and the menu-command service, and
+  // opens `as_filename` when it is not empty. False when the frame closed.
+  bool open(const QString& as_ddeappname, const QString& as_filename);
+
+  // Opens the file in a new sheet of its kind: a name that begins with a
+  // quote loses its first and last character; ".pbl", ".pbd", ".dll",
+  // ".exe" open the entry dump, ".fil", ".log" the file-monitor sheet, every
+  // other name the text editor.
+  void wf_open_file(QString as_filename);
+  // The sheet for `as_filename` after the quote rule.
+  static sheet_kind wf_sheet_kind(const QString& as_filename);
+
+  // Sheet reports (posted by the sheets; File > Close triggers the second).
+  Q_INVOKABLE void ue_sheet_opened();
+  Q_INVOKABLE void ue_sheet_closed();
+
+  // A hand-over arrived: parses the execute text and opens its file.
+  void remoteexec(const QString& command);
+
+  // Commands of the menu.
+  void wf_print_active_sheet();
+  void wf_tile_vertical();
+  void wf_tile_horizontal();
+  void wf_layer();
+  // The sheets wf_open_file opens for other files: the text editor on
+  // `as_filename` (w_lib_notepad, then wf_load) and the file-monitor sheet
+  // (w_s_filemon, then wf_load_file). Hooks until those sheets exist.
+  Q_INVOKABLE void wf_open_notepad(const QString& as_filename);
+  Q_INVOKABLE void wf_open_filemon(const QString& as_filename);
+  // File > New: a new empty text document (the text editor sheet).
+  Q_INVOKABLE void wf_open_new_text();
+  // Tools > Preferences: the preferences window.
+  Q_INVOKABLE void wf_open_preferences();
+  // Help > About: the about window.
+  Q_INVOKABLE void wf_open_about();
+
+  m_frame* menu() const { return menu_; }
+  platform::HandOverServer& dde_server() { return dde_server_; }
+
+  // platform::mdi::Frame
+  QWidget* frameWindow() override { return this; }
+  QWidget* activeSheet() const override;
+  bool openSheet(QWidget* sheet) override;
+
+  // unv_frame_ifc (window placement)
+  QRect uf_mdi_1_geometry() const override;
+  QWidget* GetActiveSheet() const override { return activeSheet(); }
+
+  QMdiArea* mdi_1 = nullptr;
+  std::unique_ptr<nvo_dde_conversion> invo_dde_conversion;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void sheet_activated(QMdiSubWindow* window);
+  void wf_open_library_dump(const QString& as_filename);
+
+  m_frame* menu_ = nullptr;
+  platform::HandOverServer dde_server_;
+  QString is_ddeappname_;
+};

@@ -1,0 +1,51 @@
+// Events raised by name: declared by the class or an ancestor, run now or
+// queued; nothing else counts as an event.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "platform/mdi/named_event.h"
+#include "tests/platform/named_event_probe_util.h"
+
+namespace {
+
+TEST(NamedEvent, TriggerRunsAnEventOfTheClassOrAnAncestor) {
+  named_event_derived receiver;
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_own")), 1);
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_inherited")), 1);
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_with_result")), 1);
+  EXPECT_EQ(receiver.own, 1);
+  EXPECT_EQ(receiver.inherited, 1);
+  EXPECT_EQ(receiver.with_result, 1);
+  named_event_base base;
+  EXPECT_EQ(platform::triggerEvent(&base, QStringLiteral("ue_own")), -1);
+}
+
+TEST(NamedEvent, OnlyArgumentFreeInvokableMembersAreEvents) {
+  named_event_derived receiver;
+  for (const char* name :
+       {"a_slot", "deleteLater", "destroyed", "ue_with_argument", "ue_missing", "", "ue_own()"}) {
+    EXPECT_FALSE(platform::hasEvent(&receiver, QString::fromUtf8(name))) << name;
+    EXPECT_EQ(platform::triggerEvent(&receiver, QString::fromUtf8(name)), -1) << name;
+  }
+  EXPECT_EQ(receiver.slots_run, 0);
+  EXPECT_EQ(receiver.with_argument, 0);
+  EXPECT_EQ(platform::triggerEvent(nullptr, QStringLiteral("ue_own")), -1);
+  EXPECT_EQ(platform::postEvent(nullptr, QStringLiteral("ue_own")), -1);
+}
+
+TEST(NamedEvent, PostRunsAfterTheCurrentHandlerAndNeverOnADestroyedReceiver) {
+  named_event_derived receiver;
+  EXPECT_EQ(platform::postEvent(&receiver, QStringLiteral("ue_own")), 1);
+  EXPECT_EQ(platform::postEvent(&receiver, QStringLiteral("ue_none")), -1);
+  EXPECT_EQ(receiver.own, 0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(receiver.own, 1);
+
+  auto* gone = new named_event_derived;
+  EXPECT_EQ(platform::postEvent(gone, QStringLiteral("ue_own")), 1);
+  delete gone;
+  QCoreApplication::processEvents();  // nothing runs, nothing breaks
+}
+
+}  // namespace

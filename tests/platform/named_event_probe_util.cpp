@@ -1,0 +1,1 @@
+#include "tests/platform/named_event_probe_util.h"

@@ -1,0 +1,33 @@
+#pragma once
+// Receivers for the named-event tests.
+
+#include <QObject>
+
+class named_event_base : public QObject {
+  Q_OBJECT
+
+ public:
+  Q_INVOKABLE void ue_inherited() { ++inherited; }
+  Q_INVOKABLE int ue_with_result() {
+    ++with_result;
+    return 0;  // an event's own result plays no part
+  }
+  Q_INVOKABLE void ue_with_argument(int) { ++with_argument; }
+  int inherited = 0;
+  int with_result = 0;
+  int with_argument = 0;
+
+ public slots:
+  void a_slot() { ++slots_run; }
+
+ public:
+  int slots_run = 0;
+};
+
+class named_event_derived : public named_event_base {
+  Q_OBJECT
+
+ public:
+  Q_INVOKABLE void ue_own() { ++own; }
+  int own = 0;
+};

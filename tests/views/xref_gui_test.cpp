@@ -1,0 +1,641 @@
+// The cross-reference sheet and grid, and the row pop-up menu, on fixture
+// libraries: a PBL and a host file with an appended library.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "controls/w_blockdump.h"
+#include "engine/unv_block_reader.h"
+#include "engine/unv_library.h"
+#include "platform/mdi/mdi.h"
+#include "platform/mdi/named_event.h"
+#include "services/globals.h"
+#include "services/nvo_app.h"
+#include "tests/fixtures/library_builder.h"
+#include "tests/support/gui_test.h"
+#include "views/m_popup.h"
+#include "views/udw_pbl_dump.h"
+#include "views/udw_pbl_xref.h"
+#include "views/view_hooks.h"
+#include "views/w_s_library_dump.h"
+#include "views/w_s_library_xref.h"
+
+namespace {
+
+using fixtures::kBlockSize;
+
+// The frame as the sheets see it: an MDI area that opens the sheets and counts
+// the reports posted to it.
+class TestFrame : public QMainWindow, public platform::mdi::Frame {
+  Q_OBJECT
+
+ public:
+  TestFrame() {
+    area = new QMdiArea;
+    setCentralWidget(area);
+    resize(1200, 800);
+    platform::mdi::setFrame(this);
+  }
+  ~TestFrame() override { platform::mdi::setFrame(nullptr); }
+
+  QWidget* frameWindow() override { return this; }
+  QWidget* activeSheet() const override {
+    QMdiSubWindow* sub = area->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+  }
+  bool openSheet(QWidget* sheet) override {
+    // At the size the sheet was designed with, as the frame opens them.
+    const QSize designed = sheet->size();
+    QMdiSubWindow* sub = area->addSubWindow(sheet);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    sub->resize(designed + (sub->size() - sheet->size()));
+    area->setActiveSubWindow(sub);
+    return true;
+  }
+  template <class Sheet>
+  std::vector<Sheet*> sheets() const {
+    std::vector<Sheet*> out;
+    for (QMdiSubWindow* sub : area->subWindowList())
+      if (auto* s = qobject_cast<Sheet*>(sub->widget())) out.push_back(s);
+    return out;
+  }
+
+  Q_INVOKABLE void ue_sheet_opened() { ++opened; }
+  Q_INVOKABLE void ue_sheet_closed() { ++closed; }
+
+  QMdiArea* area = nullptr;
+  int opened = 0;
+  int closed = 0;
+};
+
+void settle() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+std::string readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
+  const QByteArray b = f.readAll();
+  return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+// Three entries in one node; their data chains take 3, 2 and 1 blocks.
+fixtures::LibraryBuilder threeEntries() {
+  fixtures::LibraryBuilder b;
+  b.add_entry("w_main.srw", std::string(1200, 'm'), "main");
+  b.add_entry("d_list.srd", std::string(600, 'd'));
+  b.add_entry("f_util.srf", std::string(100, 'f'));
+  return b;
+}
+
+int32_t blockOf(uint32_t offset) {
+  return static_cast<int32_t>(offset / kBlockSize + 1);
+}
+
+// What the column "Objectid" shows for every block of `lib`: the owner's name,
+// or "0" for a block that no object owns.
+std::map<int32_t, QString> expectedOwners(const fixtures::Library& lib) {
+  std::map<int32_t, QString> owners;
+  for (uint32_t b = 1; b <= lib.block_count(); ++b) owners[static_cast<int32_t>(b)] = "0";
+  owners[blockOf(lib.header())] = "HDR*";
+  for (uint32_t f : lib.free_blocks) owners[blockOf(f)] = "FRE*";
+  owners[blockOf(lib.root_node())] = "NOD*";
+  if (lib.trailer) owners[blockOf(*lib.trailer)] = "TRL*";
+  for (const fixtures::EntryLayout& e : lib.entries)
+    for (uint32_t off : e.blocks) owners[blockOf(off)] = QString::fromStdString(e.name);
+  return owners;
+}
+
+constexpr int kObjectidColumn = 3;  // display position of "objectid"
+
+class XrefTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ui().clear();
+    gnv_app = new nvo_app(dir.path());
+    frame = std::make_unique<TestFrame>();
+    frame->show();
+  }
+  void TearDown() override {
+    frame.reset();
+    settle();
+    views::hooks::open_object_info_sheet_hook = nullptr;
+    platform::mdi::setMenuRouting(nullptr);
+    delete gnv_app;
+    gnv_app = nullptr;
+  }
+
+  testing_support::FakeUi& ui() { return testing_support::globalUi(); }
+
+  QString path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+
+  w_s_library_xref* openXref(const QString& file) {
+    w_s_library_xref* sheet = w_s_library_xref::uf_open(file);
+    settle();
+    return sheet;
+  }
+
+  // A pixel of the grid's body that lies on row `row` (found by asking the
+  // grid what lies under it), or (-1, -1).
+  static QPoint pointOfRow(platform::dw::DataWindow& dw, long row) {
+    for (int y = 0; y < dw.height(); ++y) {
+      const QPoint p(dw.width() / 2, y);
+      if (dw.bandAt(p) == QStringLiteral("detail\t%1").arg(row)) return p;
+    }
+    return QPoint(-1, -1);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TestFrame> frame;
+};
+
+// ----------------------------------------------------------------- rows
+
+TEST_F(XrefTest, EveryBlockOfALibraryIsARowWithItsOwnerByName) {
+  const fixtures::Library lib = threeEntries().write(path("three.pbl").toStdString());
+  w_s_library_xref* sheet = openXref(path("three.pbl"));
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->windowTitle(), path("three.pbl"));
+  udw_pbl_xref* dw = sheet->dw_lib();
+
+  ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
+  const std::map<int32_t, QString> owners = expectedOwners(lib);
+  for (long r = 1; r <= dw->RowCount(); ++r) {
+    EXPECT_EQ(dw->GetItemNumber(r, "blockid"), static_cast<double>(r));
+    EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r)))
+        << "block " << r;
+  }
+  // Types by their first letter, the node's blocks numbered 1 to 6.
+  EXPECT_EQ(dw->GetItemString(1, "blocktype"), "H");
+  EXPECT_EQ(dw->GetItemString(2, "blocktype"), "F");
+  const long node = blockOf(lib.root_node());
+  EXPECT_EQ(dw->GetItemString(node, "blocktype"), "N");
+  for (long s = 0; s < 6; ++s) EXPECT_EQ(dw->GetItemNumber(node + s, "sequence"), s + 1.0);
+  EXPECT_EQ(dw->GetItemString(node + 1, "blocktype"), "");
+
+  // A data chain: each block names the next, the last none.
+  const std::vector<uint32_t>& chain = lib.entries[0].blocks;
+  ASSERT_EQ(chain.size(), 3u);
+  EXPECT_EQ(dw->GetItemString(blockOf(chain[0]), "blocktype"), "D");
+  EXPECT_EQ(dw->GetItemNumber(blockOf(chain[0]), "nextblock"), blockOf(chain[1]));
+  EXPECT_EQ(dw->GetItemNumber(blockOf(chain[2]), "nextblock"), 0.0);
+
+  // The hidden object list: the pseudo-objects in the order met, then the
+  // entries, each with its first block; the drop-down shows these very rows.
+  platform::dw::DataWindow* objects = dw->idw_lib_xref_objectid;
+  ASSERT_TRUE(objects);
+  EXPECT_FALSE(objects->isVisible());
+  ASSERT_EQ(objects->RowCount(), 6);
+  const char* names[] = {"HDR*", "FRE*", "NOD*", "w_main.srw", "d_list.srd", "f_util.srf"};
+  for (long r = 1; r <= 6; ++r) {
+    EXPECT_EQ(objects->GetItemNumber(r, "objectid"), static_cast<double>(r));
+    EXPECT_EQ(objects->GetItemString(r, "objectname"), names[r - 1]);
+  }
+  EXPECT_EQ(objects->GetItemNumber(4, "firstblock"), blockOf(chain[0]));
+  platform::dw::DataWindowChild* child = nullptr;
+  ASSERT_EQ(dw->GetChild("objectid", child), 1);
+  EXPECT_EQ(&child->store(), &objects->store());
+}
+
+TEST_F(XrefTest, HostFileListsItsOwnBlocksUnownedAndTheTrailerPointsAtTheLibrary) {
+  fixtures::LibraryBuilder b = threeEntries();
+  b.host_prefix(8 * kBlockSize);
+  const fixtures::Library lib = b.write(path("host.exe").toStdString());
+  w_s_library_xref* sheet = openXref(path("host.exe"));
+  ASSERT_TRUE(sheet);
+  udw_pbl_xref* dw = sheet->dw_lib();
+
+  ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
+  const long h = blockOf(lib.lib_start);
+  ASSERT_EQ(h, 9);
+  for (long r = 1; r < h; ++r) {
+    EXPECT_EQ(dw->GetItemString(r, "blocktype"), "");
+    EXPECT_EQ(dw->GetItemNumber(r, "sequence"), 0.0);
+    EXPECT_EQ(dw->GetItemNumber(r, "nextblock"), 0.0);
+    EXPECT_EQ(dw->displayText(r, kObjectidColumn), "0");
+  }
+  EXPECT_EQ(dw->displayText(h, kObjectidColumn), "HDR*");
+  const long last = dw->RowCount();
+  EXPECT_EQ(dw->GetItemString(last, "blocktype"), "T");
+  EXPECT_EQ(dw->GetItemNumber(last, "nextblock2"), static_cast<double>(h));
+  EXPECT_EQ(dw->displayText(last, kObjectidColumn), "TRL*");
+  const std::map<int32_t, QString> owners = expectedOwners(lib);
+  for (long r = 1; r <= last; ++r)
+    EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r))) << r;
+}
+
+TEST_F(XrefTest, FileWithoutLibraryShowsNoRowsAndTheRowCommandsDoNothing) {
+  QFile f(path("plain.dll"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'z'));
+  f.close();
+  w_s_library_xref* sheet = openXref(path("plain.dll"));
+  ASSERT_TRUE(sheet);
+  udw_pbl_xref* dw = sheet->dw_lib();
+  EXPECT_EQ(dw->RowCount(), 0);
+  EXPECT_EQ(dw->idw_lib_xref_objectid->RowCount(), 0);
+  dw->ue_export();
+  dw->ue_dumpblock();
+  EXPECT_TRUE(ui().file_dialogs.empty());
+  EXPECT_TRUE(ui().messages.empty());
+  EXPECT_FALSE(dw->iw_blockdump);
+}
+
+TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
+  const QString file = path("lib.pbl");
+  threeEntries().write(file.toStdString());
+  w_s_library_xref* sheet = openXref(file);
+  ASSERT_TRUE(sheet);
+  udw_pbl_xref* dw = sheet->dw_lib();
+  const long before = dw->RowCount();
+
+  fixtures::LibraryBuilder changed;
+  changed.add_entry("w_new.srw", std::string(3000, 'n'));
+  changed.add_entry("m_menu.srm", std::string(20, 'q'));
+  const fixtures::Library lib = changed.write(file.toStdString());
+  ASSERT_EQ(platform::triggerEvent(dw, "ue_reload"), 1);  // Reload (F5) reaches the grid so
+
+  ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_NE(dw->RowCount(), before);
+  ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), 5);
+  EXPECT_EQ(dw->idw_lib_xref_objectid->GetItemString(4, "objectname"), "w_new.srw");
+  const std::map<int32_t, QString> owners = expectedOwners(lib);
+  for (long r = 1; r <= dw->RowCount(); ++r)
+    EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r))) << r;
+  platform::dw::DataWindowChild* child = nullptr;
+  ASSERT_EQ(dw->GetChild("objectid", child), 1);
+  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
+
+  // The file is gone: the user is told, the last rows stay with their names.
+  ASSERT_TRUE(QFile::remove(file));
+  dw->ue_reload();
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "FileOpen");
+  EXPECT_EQ(ui().messages[0].text, "Cannot open file " + file);
+  EXPECT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(dw->displayText(blockOf(lib.entries[0].blocks[0]), kObjectidColumn), "w_new.srw");
+}
+
+// ----------------------------------------------------------------- sheet
+
+TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
+  threeEntries().write(path("a.pbl").toStdString());
+  auto* fresh = new w_s_library_xref;
+  EXPECT_EQ(fresh->windowTitle(), "Library XRef");
+  EXPECT_TRUE(platform::hasEvent(fresh->dw_lib(), "ue_reload"));
+  delete fresh;
+  settle();
+  frame->opened = frame->closed = 0;
+
+  struct Routing : platform::mdi::MenuRouting {
+    QStringList subscribed{"<none>"};
+    int focus = 0;
+    void changeBySubscription(const QStringList& events) override { subscribed = events; }
+    void controlGetFocus() override { ++focus; }
+  } routing;
+  platform::mdi::setMenuRouting(&routing);
+
+  w_s_library_xref* one = openXref(path("a.pbl"));
+  w_s_library_xref* two = openXref(path("a.pbl"));
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(frame->opened, 2);
+  EXPECT_NE(one->library(), two->library());
+  EXPECT_EQ(one->dw_lib()->library(), one->library());
+  EXPECT_EQ(one->dw_lib()->RowCount(), two->dw_lib()->RowCount());
+  EXPECT_EQ(one->inv_mnu_ifc.is_event, QStringList{"ue_reload"});
+
+  // Activation tells the menu the subscriptions; the grid's focus and its
+  // edit field are reported as focus changes.
+  one->activate();
+  EXPECT_EQ(routing.subscribed, QStringList{"ue_reload"});
+  routing.focus = 0;
+  one->dw_lib()->focusReceived();
+  EXPECT_EQ(routing.focus, 1);
+  platform::triggerEvent(one, "ue_control_editaction");
+  EXPECT_EQ(routing.focus, 2);
+
+  // The grid fills the sheet.
+  one->resize(640, 480);
+  EXPECT_EQ(one->dw_lib()->geometry(), QRect(0, 0, 640, 480));
+
+  // Closing one leaves the other working, Reload included.
+  one->parentWidget()->close();
+  settle();
+  EXPECT_EQ(frame->closed, 1);
+  two->dw_lib()->ue_reload();
+  EXPECT_GT(two->dw_lib()->RowCount(), 0);
+  EXPECT_TRUE(ui().messages.empty());
+  two->parentWidget()->close();
+  settle();
+  platform::mdi::setMenuRouting(nullptr);
+}
+
+TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOwnerNamesShowWhole) {
+  fixtures::LibraryBuilder b;
+  b.add_entry("w_a_window_with_a_rather_long_name.srw", std::string(700, 'w'));
+  b.write(path("a.pbl").toStdString());
+
+  // No stored widths: the owners' column widens to its longest name, and the
+  // sheet to its columns.
+  w_s_library_xref* first = openXref(path("a.pbl"));
+  ASSERT_TRUE(first);
+  const int designed = 229;
+  const int fitted = first->dw_lib()->Describe("objectid.width").toInt();
+  EXPECT_GT(fitted, designed);
+  EXPECT_GE(first->width(), first->dw_lib()->uf_content_width());
+
+  // The widths are stored when the sheet closes, under the sheet's class and
+  // the grid's name, and the next sheet opens with them.
+  first->dw_lib()->Modify("objectid.width=700");
+  first->parentWidget()->close();
+  settle();
+  const QString layout =
+      gnv_app->uf_profilestring("w_s_library_xref", "dw_lib_grid_layout", "<none>");
+  EXPECT_TRUE(layout.contains("objectid 700 ")) << layout.toStdString();
+  EXPECT_EQ(gnv_app->uf_profilestring("w_s_library_xref", "dw_lib_sort_expr", "<none>"), "<none>");
+  EXPECT_EQ(gnv_app->uf_profilestring("w_s_library_dump", "dw_lib_blocks_grid_layout", "<none>"),
+            "<none>");
+
+  w_s_library_xref* second = openXref(path("a.pbl"));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->dw_lib()->Describe("objectid.width"), "700");
+}
+
+// ----------------------------------------------------------------- pop-up
+
+TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
+  threeEntries().write(path("a.pbl").toStdString());
+  auto* dump = new w_s_library_dump;
+  ASSERT_TRUE(frame->openSheet(dump));
+  dump->wf_set_filename(path("a.pbl"));
+  w_s_library_xref* x1 = openXref(path("a.pbl"));
+  w_s_library_xref* x2 = openXref(path("a.pbl"));
+  ASSERT_TRUE(x1 && x2);
+  settle();
+
+  // One menu for all cross-reference grids, another for the entry dumps.
+  m_popup* xmenu = udw_pbl_xref::im_popup;
+  m_popup* dmenu = udw_pbl_dump::im_popup;
+  ASSERT_TRUE(xmenu && dmenu);
+  EXPECT_NE(xmenu, dmenu);
+
+  struct Case {
+    platform::dw::DataWindow* grid;
+    m_popup* menu;
+    bool dump_only;
+  } cases[] = {{x1->dw_lib(), xmenu, false}, {dump->dw_lib_blocks, dmenu, true}};
+  for (const Case& c : cases) {
+    // A right click on row 3 makes it current and pops the menu up.
+    c.grid->show();
+    const QPoint p = pointOfRow(*c.grid, 3);
+    ASSERT_NE(p.y(), -1) << c.grid->objectName().toStdString() << " " << c.grid->width() << "x"
+                         << c.grid->height();
+    c.grid->mouseEventAt(p, 2);
+    EXPECT_EQ(c.grid->GetRow(), 3);
+    EXPECT_EQ(c.menu->dw_popup(), c.grid);
+    EXPECT_TRUE(c.menu->m_rows()->isVisible());
+    c.menu->m_rows()->hide();
+
+    for (const char* item : {"m_sortieren", "m_filter", "m_fontsize", "m_export", "m_dumpblock",
+                             "m_vercontrolinfo", "m_small", "m_medium", "m_large"})
+      EXPECT_TRUE(c.menu->item(item)->isEnabled()) << item;
+    for (const char* item : {"m_exportandrun", "m_viewsource", "m_xref"})
+      EXPECT_EQ(c.menu->item(item)->isEnabled(), c.dump_only) << item;
+  }
+
+  // A right click below the last row keeps the current row and still pops up.
+  {
+    udw_pbl_xref* dw = x1->dw_lib();
+    dw->SetRow(2);
+    QPoint below(-1, -1);
+    for (int y = dw->height() - 1; y > 0 && below.y() < 0; --y)
+      if (dw->bandAt(QPoint(dw->width() / 2, y)) == "detail\t0") below = QPoint(dw->width() / 2, y);
+    ASSERT_NE(below.y(), -1);
+    dw->mouseEventAt(below, 2);
+    EXPECT_EQ(dw->GetRow(), 2);
+    EXPECT_TRUE(xmenu->m_rows()->isVisible());
+    xmenu->m_rows()->hide();
+  }
+
+  // The items, in order, with their texts.
+  QStringList texts;
+  for (QAction* a : xmenu->m_rows()->actions()) texts << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(texts, (QStringList{"&Sort...", "&Filter...", "-", "Fontsi&ze", "-",
+                                "E&xport Object...", "Export and &Run...", "&View Source...",
+                                "&Dump Block...", "Ver. Control &Info...", "&XRef..."}));
+
+  // A command is posted: it reaches the grid clicked last, after the click.
+  x2->dw_lib()->SetRow(1);
+  platform::triggerEvent(x2->dw_lib(), "ue_popup");
+  xmenu->m_rows()->hide();
+  xmenu->item("m_large")->trigger();
+  EXPECT_EQ(x2->dw_lib()->Describe("datawindow.zoom"), "100");
+  settle();
+  EXPECT_EQ(x2->dw_lib()->Describe("datawindow.zoom"), "120");
+  EXPECT_EQ(x1->dw_lib()->Describe("datawindow.zoom"), "100");
+
+  // The check mark follows the zoom of the grid the menu was opened for,
+  // each time the user moves onto "Fontsize".
+  struct Zoom {
+    const char* modify;
+    bool small, medium, large;
+  } zooms[] = {{"datawindow.zoom=110", false, true, false},
+               {"datawindow.zoom=100", true, false, false},
+               {"datawindow.zoom=120", false, false, true},
+               {"datawindow.zoom=135", false, false, false}};
+  for (const Zoom& z : zooms) {
+    x2->dw_lib()->Modify(z.modify);
+    xmenu->m_fontsize()->popup(QPoint(10, 10));  // "selected": about to open the sub-menu
+    xmenu->m_fontsize()->hide();
+    EXPECT_EQ(xmenu->item("m_small")->isChecked(), z.small) << z.modify;
+    EXPECT_EQ(xmenu->item("m_medium")->isChecked(), z.medium) << z.modify;
+    EXPECT_EQ(xmenu->item("m_large")->isChecked(), z.large) << z.modify;
+  }
+
+  // The last cross-reference grid takes the shared menu with it.
+  x1->parentWidget()->close();
+  settle();
+  EXPECT_EQ(udw_pbl_xref::im_popup, xmenu);
+  x2->parentWidget()->close();
+  settle();
+  EXPECT_EQ(udw_pbl_xref::im_popup, nullptr);
+  EXPECT_EQ(udw_pbl_xref::si_instance_cnt, 0);
+}
+
+TEST_F(XrefTest, XRefOfTheEntryDumpOpensTheCrossReferenceOfItsLibrary) {
+  const fixtures::Library lib = threeEntries().write(path("a.pbl").toStdString());
+  auto* dump = new w_s_library_dump;
+  ASSERT_TRUE(frame->openSheet(dump));
+  dump->wf_set_filename(path("a.pbl"));
+  settle();
+  platform::triggerEvent(dump->dw_lib_blocks, "ue_popup");
+  udw_pbl_dump::im_popup->m_rows()->hide();
+  udw_pbl_dump::im_popup->item("m_xref")->trigger();
+  EXPECT_TRUE(frame->sheets<w_s_library_xref>().empty());
+  settle();
+  ASSERT_EQ(frame->sheets<w_s_library_xref>().size(), 1u);
+  w_s_library_xref* x = frame->sheets<w_s_library_xref>()[0];
+  EXPECT_EQ(x->windowTitle(), path("a.pbl"));
+  EXPECT_EQ(x->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+
+  // Closing the entry dump leaves the cross-reference on its own reader.
+  dump->parentWidget()->close();
+  settle();
+  x->dw_lib()->ue_reload();
+  EXPECT_EQ(x->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+}
+
+// ----------------------------------------------------------------- commands
+
+TEST_F(XrefTest, ExportWritesTheDataChainFromTheChosenBlockOn) {
+  const fixtures::Library lib = threeEntries().write(path("a.pbl").toStdString());
+  w_s_library_xref* sheet = openXref(path("a.pbl"));
+  ASSERT_TRUE(sheet);
+  udw_pbl_xref* dw = sheet->dw_lib();
+
+  // From the middle of w_main's chain: that block's data and the rest.
+  const std::string chain_data = "main" + std::string(1200, 'm');
+  const long middle = blockOf(lib.entries[0].blocks[1]);
+  dw->SetRow(middle);
+  const QString out = path("chain.raw");
+  ui().file_answers.push_back({1, out, "chain.raw"});
+  dw->ue_export();
+  ASSERT_EQ(ui().file_dialogs.size(), 1u);
+  const QString proposed = QStringLiteral("Start_at_block_%1.raw").arg(middle);
+  EXPECT_EQ(ui().file_dialogs[0].title, "Save");
+  EXPECT_EQ(ui().file_dialogs[0].filename, proposed);
+  EXPECT_EQ(ui().file_dialogs[0].pathname, proposed);
+  EXPECT_EQ(readFile(out), chain_data.substr(fixtures::kDataBytesPerBlock));
+
+  // From the first block of an entry: the whole chain.
+  dw->SetRow(blockOf(lib.entries[1].blocks[0]));
+  ui().file_answers.push_back({1, out, "chain.raw"});
+  ui().message_answers.push_back(1);  // replace: yes
+  dw->ue_export();
+  EXPECT_EQ(readFile(out), std::string(600, 'd'));
+
+  // Block 1 lies at offset 0, which starts no chain: no dialog, nothing written.
+  ui().clear();
+  dw->SetRow(1);
+  dw->ue_export();
+  EXPECT_TRUE(ui().file_dialogs.empty());
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(XrefTest, DumpBlockUsesOneWindowAndTheReaderGoesWithTheLastHolder) {
+  threeEntries().write(path("a.pbl").toStdString());
+  w_s_library_xref* sheet = openXref(path("a.pbl"));
+  ASSERT_TRUE(sheet);
+  udw_pbl_xref* dw = sheet->dw_lib();
+
+  dw->SetRow(1);
+  dw->ue_dumpblock();
+  QPointer<w_blockdump> window = dw->iw_blockdump;
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->offset(), 0u);
+  EXPECT_EQ(window->windowTitle(), "Block Dump: " + path("a.pbl"));
+  EXPECT_EQ(window->reader(), dw->inv_block_reader);
+
+  dw->SetRow(3);
+  dw->ue_dumpblock();
+  EXPECT_EQ(dw->iw_blockdump, window);
+  EXPECT_EQ(window->offset(), 2u * kBlockSize);
+
+  // The window outlives the sheet and goes on reading through the reader;
+  // once it is closed too, the reader, and with it the open file, is gone.
+  std::weak_ptr<unv_block_reader> reader = dw->inv_block_reader;
+  EXPECT_GT(reader.lock()->uf_get_filenum(), 0);
+  sheet->parentWidget()->close();
+  settle();
+  ASSERT_TRUE(window);
+  ASSERT_FALSE(reader.expired());
+  EXPECT_EQ(window->wf_read_block(kBlockSize), 1);
+  window->close();
+  settle();
+  EXPECT_FALSE(window);
+  EXPECT_TRUE(reader.expired());
+}
+
+TEST_F(XrefTest, VersionControlRecordsOnlyForPbl) {
+  std::vector<QString> opened;
+  views::hooks::open_object_info_sheet_hook = [&](const QString& f) { opened.push_back(f); };
+  struct Case {
+    const char* name;
+    bool opens;
+  } cases[] = {{"lib.pbd", false}, {"LIB.PBL", true}, {"app.exe", false}, {"oddpbl", true}};
+  for (const Case& c : cases) {
+    ui().clear();
+    opened.clear();
+    unv_library library;
+    library.uf_set_filename(path(c.name).toStdString());
+    udw_pbl_xref grid;
+    grid.uf_set_library(&library);
+    grid.ue_object_info();
+    if (c.opens) {
+      EXPECT_TRUE(ui().messages.empty()) << c.name;
+      EXPECT_EQ(opened, std::vector<QString>{path(c.name)}) << c.name;
+    } else {
+      ASSERT_EQ(ui().messages.size(), 1u) << c.name;
+      EXPECT_EQ(ui().messages[0].title, "Object Info");
+      EXPECT_EQ(ui().messages[0].text,
+                "Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs");
+      EXPECT_TRUE(opened.empty()) << c.name;
+    }
+  }
+}
+
+// The libraries made by the product line: every block a row, every owner
+// shown by the name the engine gives it.
+TEST_F(XrefTest, RealLibrariesShowTheEnginesRowsAndOwners) {
+  namespace fs = std::filesystem;
+  const fs::path real = fs::path(VENDRAK_SOURCE_DIR) / ".." / "shared" / "realdata";
+  if (!fs::is_directory(real)) GTEST_SKIP() << "no real libraries at " << real;
+  int seen = 0;
+  for (const auto& file : fs::directory_iterator(real)) {
+    const std::string ext = file.path().extension().string();
+    if (ext != ".pbl" && ext != ".pbd" && ext != ".exe" && ext != ".dll") continue;
+    ++seen;
+    unv_library engine;
+    engine.uf_set_filename(file.path().string());
+    ASSERT_EQ(engine.uf_load_library_xref(), 1);
+    const std::vector<s_xref_block>& blocks = engine.uf_get_xref_blocks();
+    const std::vector<s_xref_libentry>& objects = engine.uf_get_xref_objects();
+
+    w_s_library_xref* sheet = openXref(QString::fromStdString(file.path().string()));
+    ASSERT_TRUE(sheet);
+    udw_pbl_xref* dw = sheet->dw_lib();
+    ASSERT_EQ(dw->RowCount(), static_cast<long>(blocks.size())) << file.path();
+    ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), static_cast<long>(objects.size()));
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      const int idx = blocks[i].i_object_idx;
+      const QString expected =
+          idx >= 1 && static_cast<size_t>(idx) <= objects.size()
+              ? QString::fromLatin1(objects[static_cast<size_t>(idx) - 1].s_objectname)
+              : QString::number(idx);
+      ASSERT_EQ(dw->displayText(static_cast<long>(i) + 1, kObjectidColumn), expected)
+          << file.path() << " block " << i + 1;
+    }
+    sheet->parentWidget()->close();
+    settle();
+  }
+  EXPECT_GT(seen, 0);
+}
+
+}  // namespace
+
+#include "xref_gui_test.moc"

@@ -1,0 +1,139 @@
+#include "views/udw_pbl_dump.h"
+
+#include <QCursor>
+
+#include "controls/w_blockdump.h"
+#include "engine/unv_block_reader.h"
+#include "engine/unv_library.h"
+#include "engine/unv_pbtypes.h"
+#include "platform/file/file.h"
+#include "platform/mdi/named_event.h"
+#include "platform/ui/ui.h"
+#include "services/unv_dw_sort_srv.h"
+#include "views/grid_rows.h"
+#include "views/m_popup.h"
+#include "views/view_hooks.h"
+#include "views/w_s_library_xref.h"
+
+int16_t udw_pbl_dump::si_instance_cnt = 0;
+unv_pbtypes* udw_pbl_dump::inv_pbtypes = nullptr;
+m_popup* udw_pbl_dump::im_popup = nullptr;
+
+udw_pbl_dump::udw_pbl_dump(QWidget* parent) : udw_base(parent) {
+  setObjectName(QStringLiteral("dw_lib_blocks"));
+  setDataObject(QStringLiteral("dw_lib_dump_objects"));
+  SetRowFocusIndicator(platform::dw::RowFocusIndicator::Hand);
+  if (si_instance_cnt == 0) {
+    inv_pbtypes = new unv_pbtypes();
+    im_popup = new m_popup;
+  }
+  ++si_instance_cnt;
+}
+
+udw_pbl_dump::~udw_pbl_dump() {
+  --si_instance_cnt;
+  if (si_instance_cnt == 0) {
+    delete inv_pbtypes;
+    inv_pbtypes = nullptr;
+    delete im_popup;
+    im_popup = nullptr;
+  }
+}
+
+void udw_pbl_dump::uf_set_library(unv_library* anv_library) {
+  inv_library = anv_library;
+}
+
+void udw_pbl_dump::ue_reload() {
+  udw_base::ue_reload();
+  if (!inv_library) return;
+  grid_row_target<s_libentry> target(*this);
+  if (inv_library->uf_load_library_dump_fast(&target) == -1) {
+    // The load also fails on a file that opens but holds no library; only
+    // a file that cannot be opened (gone, unreadable) is reported.
+    const std::string filename = inv_library->uf_get_filename();
+    const int16_t file = platform::file_open_read(filename);
+    if (file > 0) {
+      platform::file_close(file);
+      return;
+    }
+    platform::Ui::current().messageBox(
+        QStringLiteral("FileOpen"),
+        QStringLiteral("Cannot open file ") + QString::fromStdString(filename),
+        platform::Icon::Exclamation);
+    return;
+  }
+  if (inv_dw_sort_srv) inv_dw_sort_srv->of_sort();
+}
+
+void udw_pbl_dump::ue_popup() {
+  if (!im_popup) return;
+  im_popup->mf_set_dw(this);
+  im_popup->mf_popup(QCursor::pos());
+}
+
+void udw_pbl_dump::ue_dumpblock() {
+  const long row = GetRow();
+  if (row < 1 || !inv_library) return;
+  const std::optional<double> offset = GetItemNumber(row, QStringLiteral("l_offset"));
+  if (!offset) return;
+  if (!inv_block_reader) inv_block_reader = std::make_shared<unv_block_reader>();
+  inv_block_reader->uf_set_filename(inv_library->uf_get_filename());
+  w_blockdump* window = w_blockdump::open(iw_blockdump, this);
+  if (!window) return;
+  window->wf_set_block_reader(inv_block_reader);
+  window->wf_read_block(static_cast<int32_t>(*offset));
+}
+
+void udw_pbl_dump::ue_object_info() {
+  if (!inv_library) return;
+  const QString name = QString::fromStdString(inv_library->uf_get_filename());
+  if (name.right(3).toLower() != QLatin1String("pbl")) {
+    platform::Ui::current().messageBox(
+        QStringLiteral("Object Info"),
+        QStringLiteral(
+            "Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs"));
+    return;
+  }
+  // The version-control sheet opens through the views' hook until it exists.
+  views::hooks::open_object_info_sheet(name);
+}
+
+void udw_pbl_dump::ue_show_xref() {
+  if (!inv_library) return;
+  w_s_library_xref::uf_open(QString::fromStdString(inv_library->uf_get_filename()));
+}
+
+void udw_pbl_dump::ue_export() {
+  // Hook: the entry export comes with the export commands.
+}
+
+void udw_pbl_dump::ue_export_and_run() {
+  // Hook: export to the temporary folder and start comes with the export
+  // commands.
+}
+
+void udw_pbl_dump::ue_viewsource() {
+  // Hook: the source in a new w_lib_notepad comes with the export commands
+  // and the text editor.
+}
+
+void udw_pbl_dump::getfocus() {
+  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_getfocus"));
+}
+
+void udw_pbl_dump::editaction() {
+  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
+}
+
+void udw_pbl_dump::doubleclicked(int xpos, int ypos, long row, const QString& dwo) {
+  udw_base::doubleclicked(xpos, ypos, row, dwo);
+  emit dumpDoubleClicked();
+}
+
+void udw_pbl_dump::rbuttondown(int xpos, int ypos, long row, const QString& dwo) {
+  // The grid has made the row under the pointer current (over no row the
+  // current row stays).
+  udw_base::rbuttondown(xpos, ypos, row, dwo);
+  ue_popup();
+}
