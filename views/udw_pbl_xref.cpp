@@ -123,9 +123,13 @@ void udw_pbl_xref::ue_reload() {
       uf_fit_columns();
     }
   }
-  if (li_rc == -1) {
-    // The file is gone or cannot be read: the rows on show are those of the
-    // last load, and the user is told so, as the entry dump does.
+  // The sheet's own first load shows no message: an unreadable file leaves
+  // the grid empty under its path. A later reload that cannot open the file
+  // would otherwise show the rows of the last load as if they were current,
+  // so the user is told, as the entry dump does.
+  const bool lb_reload = ib_loaded_once;
+  ib_loaded_once = true;
+  if (li_rc == -1 && lb_reload) {
     platform::Ui::current().messageBox(QStringLiteral("FileOpen"),
                                        QStringLiteral("Cannot open file ") + name,
                                        platform::Icon::Exclamation);

@@ -35,7 +35,9 @@ class udw_pbl_xref : public udw_base {
   // Lends the sheet's library reader (never destroyed here; null: none).
   void uf_set_library(unv_library* anv_library);
 
-  // Reads the cross-reference again and shows it.
+  // Reads the cross-reference again and shows it. A file that cannot be
+  // opened keeps the rows on show; any load after the first says so
+  // ("FileOpen", "Cannot open file <path>").
   Q_INVOKABLE void ue_reload() override;
   // Pops up the row pop-up menu for this grid at the pointer.
   Q_INVOKABLE void ue_popup();
@@ -74,4 +76,5 @@ class udw_pbl_xref : public udw_base {
 
   unv_library* inv_library = nullptr;
   bool ib_loading = false;
+  bool ib_loaded_once = false;  // a load has run (the sheet's first one)
 };

@@ -291,6 +291,21 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   EXPECT_EQ(dw->displayText(blockOf(lib.entries[0].blocks[0]), kObjectidColumn), "w_new.srw");
 }
 
+TEST_F(XrefTest, UnreadableFileAtOpenLeavesTheGridEmptyWithoutAMessage) {
+  const QString file = path("later.pbl");
+  w_s_library_xref* sheet = openXref(file);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->windowTitle(), file);
+  EXPECT_EQ(sheet->dw_lib()->RowCount(), 0);
+  EXPECT_TRUE(ui().messages.empty());
+
+  // Once the file is there, Reload shows it.
+  const fixtures::Library lib = threeEntries().write(file.toStdString());
+  ASSERT_EQ(platform::triggerEvent(sheet->dw_lib(), "ue_reload"), 1);
+  EXPECT_EQ(sheet->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_TRUE(ui().messages.empty());
+}
+
 // ----------------------------------------------------------------- sheet
 
 TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
