@@ -2,11 +2,6 @@
 
 #include <QCursor>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTableView>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -20,7 +15,6 @@
 #include "platform/ui/ui.h"
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
-#include "views/grid_definitions.h"
 #include "views/grid_rows.h"
 #include "views/m_popup.h"
 #include "views/view_hooks.h"
@@ -44,14 +38,6 @@ std::optional<int32_t> block_offset(double n) {
       offset > std::numeric_limits<int32_t>::max())
     return std::nullopt;
   return static_cast<int32_t>(offset);
-}
-
-QFont fontOf(const platform::dw::Font& f) {
-  QFont font(f.face);
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(f.points);
-  font.setWeight(static_cast<QFont::Weight>(f.weight));
-  return font;
 }
 
 }  // namespace
@@ -120,7 +106,6 @@ void udw_pbl_xref::ue_reload() {
       platform::dw::DataWindowChild* child = nullptr;
       if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
         idw_lib_xref_objectid->ShareData(*child);
-      uf_fit_columns();
     }
   }
   // The sheet's own first load shows no message: an unreadable file leaves
@@ -207,42 +192,4 @@ void udw_pbl_xref::editaction() {
   udw_base::editaction();
   if (QWidget* sheet = GetParent())
     platform::triggerEvent(sheet, QStringLiteral("ue_control_editaction"));
-}
-
-void udw_pbl_xref::uf_fit_columns() {
-  static const platform::dw::Definition designed = dw_lib_xref_block();
-  const int zoom = std::max(1, this->zoom());
-  // Units per pixel of a text measured at the definition's own size.
-  const double px_per_unit = unitsToPixelsX(10000) * 100.0 / zoom / 10000.0;
-  if (px_per_unit <= 0) return;
-  const auto units = [px_per_unit](int px) {
-    return static_cast<int>(std::ceil(px / px_per_unit));
-  };
-
-  for (const platform::dw::ColumnDef& col : definition().columns) {
-    const platform::dw::Object* cell = definition().object(col.name);
-    const platform::dw::Object* title = definition().object(col.name + QStringLiteral("_t"));
-    const platform::dw::Object* as_designed = designed.object(col.name);
-    if (!cell || !title || !as_designed || cell->width != as_designed->width) continue;
-    int px = QFontMetrics(fontOf(title->font)).horizontalAdvance(title->text) + 14;
-    if (col.name == QLatin1String("objectid")) {
-      const QFontMetrics fm(fontOf(cell->font));
-      const long n = idw_lib_xref_objectid->RowCount();
-      for (long r = 1; r <= n; ++r)
-        px = std::max(px, fm.horizontalAdvance(idw_lib_xref_objectid->GetItemString(
-                              r, QStringLiteral("objectname"))) +
-                              12);
-      px = std::min(px, 260);
-    }
-    if (units(px) > cell->width) Modify(QStringLiteral("%1.width=%2").arg(col.name).arg(units(px)));
-  }
-}
-
-int udw_pbl_xref::uf_content_width() const {
-  const QTableView* table = findChild<QTableView*>();
-  if (!table) return width();
-  const int rows = table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0;
-  return rows + table->horizontalHeader()->length() +
-         table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth() +
-         2 * frameWidth();
 }

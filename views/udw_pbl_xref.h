@@ -55,9 +55,6 @@ class udw_pbl_xref : public udw_base {
   QPointer<w_blockdump> iw_blockdump;
 
   unv_library* library() const { return inv_library; }
-  // The width in pixels that shows every column whole, beside the row
-  // indicator and the vertical scroll bar.
-  int uf_content_width() const;
 
   // Shared by every cross-reference grid: the pop-up menu (null while no
   // grid exists) and the number of grids alive.
@@ -70,10 +67,6 @@ class udw_pbl_xref : public udw_base {
   void editaction() override;
 
  private:
-  // Widens the columns that are still at their designed width so that their
-  // titles, and the owners' names, show whole.
-  void uf_fit_columns();
-
   unv_library* inv_library = nullptr;
   bool ib_loading = false;
   bool ib_loaded_once = false;  // a load has run (the sheet's first one)

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "controls/layout_units.h"
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
 #include "engine/unv_library.h"
@@ -360,19 +361,21 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   platform::mdi::setMenuRouting(nullptr);
 }
 
-TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOwnerNamesShowWhole) {
+TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOtherwiseStayAsDesigned) {
   fixtures::LibraryBuilder b;
   b.add_entry("w_a_window_with_a_rather_long_name.srw", std::string(700, 'w'));
   b.write(path("a.pbl").toStdString());
 
-  // No stored widths: the owners' column widens to its longest name, and the
-  // sheet to its columns.
+  // No stored widths: after the load every column keeps its designed width,
+  // whatever its title or the owners' names, and the sheet its designed size.
   w_s_library_xref* first = openXref(path("a.pbl"));
   ASSERT_TRUE(first);
-  const int designed = 229;
-  const int fitted = first->dw_lib()->Describe("objectid.width").toInt();
-  EXPECT_GT(fitted, designed);
-  EXPECT_GE(first->width(), first->dw_lib()->uf_content_width());
+  const std::pair<const char*, const char*> designed[] = {
+      {"blockid", "247"},  {"blocktype", "283"}, {"sequence", "265"},
+      {"objectid", "229"}, {"nextblock", "293"}, {"nextblock2", "315"}};
+  for (const auto& [column, width] : designed)
+    EXPECT_EQ(first->dw_lib()->Describe(QStringLiteral("%1.width").arg(column)), width) << column;
+  EXPECT_EQ(first->size(), QSize(layout_units::x(1870), layout_units::y(1568)));
 
   // The widths are stored when the sheet closes, under the sheet's class and
   // the grid's name, and the next sheet opens with them.
