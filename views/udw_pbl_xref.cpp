@@ -96,17 +96,17 @@ void udw_pbl_xref::ue_reload() {
     views::run_busy(this,
                     QStringLiteral("Reading the blocks of %1 ...").arg(QFileInfo(name).fileName()),
                     [lib = inv_library, &li_rc] { li_rc = lib->uf_load_library_xref(); });
-    if (li_rc != -1) {
-      idw_lib_xref_objectid->ShareDataOff();
-      idw_lib_xref_objectid->Reset();
-      grid_row_target<s_xref_block> blocks(*this);
-      grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
-      inv_library->uf_get_xref_data(&blocks, &objects);
+    // Whatever the load gave, both grids take the engine's lists as they now
+    // are: after a file that could not be opened, those of the last load.
+    idw_lib_xref_objectid->ShareDataOff();
+    idw_lib_xref_objectid->Reset();
+    grid_row_target<s_xref_block> blocks(*this);
+    grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
+    inv_library->uf_get_xref_data(&blocks, &objects);
 
-      platform::dw::DataWindowChild* child = nullptr;
-      if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
-        idw_lib_xref_objectid->ShareData(*child);
-    }
+    platform::dw::DataWindowChild* child = nullptr;
+    if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
+      idw_lib_xref_objectid->ShareData(*child);
   }
   // The sheet's own first load shows no message: an unreadable file leaves
   // the grid empty under its path. A later reload that cannot open the file

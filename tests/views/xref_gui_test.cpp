@@ -282,14 +282,24 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   ASSERT_EQ(dw->GetChild("objectid", child), 1);
   EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
 
-  // The file is gone: the user is told, the last rows stay with their names.
+  // The file is gone: the user is told, and the grid shows the rows of the
+  // last load again, in their own order, whatever the user did to them.
+  dw->SetSort("blockid D");
+  dw->Sort();
+  dw->SetItem(1, "sequence", 99.0);
   ASSERT_TRUE(QFile::remove(file));
   dw->ue_reload();
   ASSERT_EQ(ui().messages.size(), 1u);
   EXPECT_EQ(ui().messages[0].title, "FileOpen");
   EXPECT_EQ(ui().messages[0].text, "Cannot open file " + file);
-  EXPECT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
-  EXPECT_EQ(dw->displayText(blockOf(lib.entries[0].blocks[0]), kObjectidColumn), "w_new.srw");
+  ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
+  for (long r = 1; r <= dw->RowCount(); ++r) {
+    EXPECT_EQ(dw->GetItemNumber(r, "blockid"), static_cast<double>(r));
+    EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r))) << r;
+  }
+  EXPECT_EQ(dw->GetItemNumber(dw->RowCount(), "sequence"), 0.0);
+  ASSERT_EQ(dw->GetChild("objectid", child), 1);
+  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
 }
 
 TEST_F(XrefTest, UnreadableFileAtOpenLeavesTheGridEmptyWithoutAMessage) {
