@@ -2,11 +2,6 @@
 
 #include <QCursor>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QHeaderView>
-#include <QScrollBar>
-#include <QTableView>
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -20,7 +15,6 @@
 #include "platform/ui/ui.h"
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
-#include "views/grid_definitions.h"
 #include "views/grid_rows.h"
 #include "views/m_popup.h"
 #include "views/view_hooks.h"
@@ -44,14 +38,6 @@ std::optional<int32_t> block_offset(double n) {
       offset > std::numeric_limits<int32_t>::max())
     return std::nullopt;
   return static_cast<int32_t>(offset);
-}
-
-QFont fontOf(const platform::dw::Font& f) {
-  QFont font(f.face);
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(f.points);
-  font.setWeight(static_cast<QFont::Weight>(f.weight));
-  return font;
 }
 
 }  // namespace
@@ -110,22 +96,25 @@ void udw_pbl_xref::ue_reload() {
     views::run_busy(this,
                     QStringLiteral("Reading the blocks of %1 ...").arg(QFileInfo(name).fileName()),
                     [lib = inv_library, &li_rc] { li_rc = lib->uf_load_library_xref(); });
-    if (li_rc != -1) {
-      idw_lib_xref_objectid->ShareDataOff();
-      idw_lib_xref_objectid->Reset();
-      grid_row_target<s_xref_block> blocks(*this);
-      grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
-      inv_library->uf_get_xref_data(&blocks, &objects);
+    // Whatever the load gave, both grids take the engine's lists as they now
+    // are: after a file that could not be opened, those of the last load.
+    idw_lib_xref_objectid->ShareDataOff();
+    idw_lib_xref_objectid->Reset();
+    grid_row_target<s_xref_block> blocks(*this);
+    grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
+    inv_library->uf_get_xref_data(&blocks, &objects);
 
-      platform::dw::DataWindowChild* child = nullptr;
-      if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
-        idw_lib_xref_objectid->ShareData(*child);
-      uf_fit_columns();
-    }
+    platform::dw::DataWindowChild* child = nullptr;
+    if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
+      idw_lib_xref_objectid->ShareData(*child);
   }
-  if (li_rc == -1) {
-    // The file is gone or cannot be read: the rows on show are those of the
-    // last load, and the user is told so, as the entry dump does.
+  // The sheet's own first load shows no message: an unreadable file leaves
+  // the grid empty under its path. A later reload that cannot open the file
+  // would otherwise show the rows of the last load as if they were current,
+  // so the user is told, as the entry dump does.
+  const bool lb_reload = ib_loaded_once;
+  ib_loaded_once = true;
+  if (li_rc == -1 && lb_reload) {
     platform::Ui::current().messageBox(QStringLiteral("FileOpen"),
                                        QStringLiteral("Cannot open file ") + name,
                                        platform::Icon::Exclamation);
@@ -203,42 +192,4 @@ void udw_pbl_xref::editaction() {
   udw_base::editaction();
   if (QWidget* sheet = GetParent())
     platform::triggerEvent(sheet, QStringLiteral("ue_control_editaction"));
-}
-
-void udw_pbl_xref::uf_fit_columns() {
-  static const platform::dw::Definition designed = dw_lib_xref_block();
-  const int zoom = std::max(1, this->zoom());
-  // Units per pixel of a text measured at the definition's own size.
-  const double px_per_unit = unitsToPixelsX(10000) * 100.0 / zoom / 10000.0;
-  if (px_per_unit <= 0) return;
-  const auto units = [px_per_unit](int px) {
-    return static_cast<int>(std::ceil(px / px_per_unit));
-  };
-
-  for (const platform::dw::ColumnDef& col : definition().columns) {
-    const platform::dw::Object* cell = definition().object(col.name);
-    const platform::dw::Object* title = definition().object(col.name + QStringLiteral("_t"));
-    const platform::dw::Object* as_designed = designed.object(col.name);
-    if (!cell || !title || !as_designed || cell->width != as_designed->width) continue;
-    int px = QFontMetrics(fontOf(title->font)).horizontalAdvance(title->text) + 14;
-    if (col.name == QLatin1String("objectid")) {
-      const QFontMetrics fm(fontOf(cell->font));
-      const long n = idw_lib_xref_objectid->RowCount();
-      for (long r = 1; r <= n; ++r)
-        px = std::max(px, fm.horizontalAdvance(idw_lib_xref_objectid->GetItemString(
-                              r, QStringLiteral("objectname"))) +
-                              12);
-      px = std::min(px, 260);
-    }
-    if (units(px) > cell->width) Modify(QStringLiteral("%1.width=%2").arg(col.name).arg(units(px)));
-  }
-}
-
-int udw_pbl_xref::uf_content_width() const {
-  const QTableView* table = findChild<QTableView*>();
-  if (!table) return width();
-  const int rows = table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0;
-  return rows + table->horizontalHeader()->length() +
-         table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth() +
-         2 * frameWidth();
 }

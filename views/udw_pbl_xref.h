@@ -35,7 +35,9 @@ class udw_pbl_xref : public udw_base {
   // Lends the sheet's library reader (never destroyed here; null: none).
   void uf_set_library(unv_library* anv_library);
 
-  // Reads the cross-reference again and shows it.
+  // Reads the cross-reference again and shows it. A file that cannot be
+  // opened keeps the rows on show; any load after the first says so
+  // ("FileOpen", "Cannot open file <path>").
   Q_INVOKABLE void ue_reload() override;
   // Pops up the row pop-up menu for this grid at the pointer.
   Q_INVOKABLE void ue_popup();
@@ -53,9 +55,6 @@ class udw_pbl_xref : public udw_base {
   QPointer<w_blockdump> iw_blockdump;
 
   unv_library* library() const { return inv_library; }
-  // The width in pixels that shows every column whole, beside the row
-  // indicator and the vertical scroll bar.
-  int uf_content_width() const;
 
   // Shared by every cross-reference grid: the pop-up menu (null while no
   // grid exists) and the number of grids alive.
@@ -68,10 +67,7 @@ class udw_pbl_xref : public udw_base {
   void editaction() override;
 
  private:
-  // Widens the columns that are still at their designed width so that their
-  // titles, and the owners' names, show whole.
-  void uf_fit_columns();
-
   unv_library* inv_library = nullptr;
   bool ib_loading = false;
+  bool ib_loaded_once = false;  // a load has run (the sheet's first one)
 };

@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QPointer>
 #include <QStyle>
-#include <algorithm>
 
 #include "controls/layout_units.h"
 #include "engine/unv_library.h"
@@ -54,23 +53,6 @@ void w_s_library_xref::wf_set_filename(const QString& as_filename) {
   inv_library->uf_set_filename(as_filename.toStdString());
   dw_lib_->uf_set_library(inv_library.get());
   platform::triggerEvent(dw_lib_, QStringLiteral("ue_reload"));
-  wf_fit_to_grid();
-}
-
-void w_s_library_xref::wf_fit_to_grid() {
-  // A sheet narrower than its columns grows, within the frame, so that all of
-  // them show; a maximized sheet is left as it is.
-  QWidget* holder = parentWidget() ? parentWidget() : this;
-  if (holder->isMaximized()) return;
-  int grow = dw_lib_->uf_content_width() - width();
-  if (grow <= 0) return;
-  if (QWidget* area = holder->parentWidget()) {
-    grow = std::min(grow, std::max(0, area->width() - holder->width()));
-    // Moved left as far as needed to stay inside the frame.
-    const int overhang = holder->x() + holder->width() + grow - area->width();
-    if (overhang > 0) holder->move(std::max(0, holder->x() - overhang), holder->y());
-  }
-  if (grow > 0) holder->resize(holder->width() + grow, holder->height());
 }
 
 void w_s_library_xref::activate() {

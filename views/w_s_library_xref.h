@@ -47,7 +47,6 @@ class w_s_library_xref : public QWidget {
 
  private:
   void wf_close();
-  void wf_fit_to_grid();
 
   std::unique_ptr<unv_library> inv_library;
   udw_pbl_xref* dw_lib_ = nullptr;

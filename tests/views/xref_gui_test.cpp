@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "controls/layout_units.h"
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
 #include "engine/unv_library.h"
@@ -281,14 +282,39 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   ASSERT_EQ(dw->GetChild("objectid", child), 1);
   EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
 
-  // The file is gone: the user is told, the last rows stay with their names.
+  // The file is gone: the user is told, and the grid shows the rows of the
+  // last load again, in their own order, whatever the user did to them.
+  dw->SetSort("blockid D");
+  dw->Sort();
+  dw->SetItem(1, "sequence", 99.0);
   ASSERT_TRUE(QFile::remove(file));
   dw->ue_reload();
   ASSERT_EQ(ui().messages.size(), 1u);
   EXPECT_EQ(ui().messages[0].title, "FileOpen");
   EXPECT_EQ(ui().messages[0].text, "Cannot open file " + file);
-  EXPECT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
-  EXPECT_EQ(dw->displayText(blockOf(lib.entries[0].blocks[0]), kObjectidColumn), "w_new.srw");
+  ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
+  for (long r = 1; r <= dw->RowCount(); ++r) {
+    EXPECT_EQ(dw->GetItemNumber(r, "blockid"), static_cast<double>(r));
+    EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r))) << r;
+  }
+  EXPECT_EQ(dw->GetItemNumber(dw->RowCount(), "sequence"), 0.0);
+  ASSERT_EQ(dw->GetChild("objectid", child), 1);
+  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
+}
+
+TEST_F(XrefTest, UnreadableFileAtOpenLeavesTheGridEmptyWithoutAMessage) {
+  const QString file = path("later.pbl");
+  w_s_library_xref* sheet = openXref(file);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->windowTitle(), file);
+  EXPECT_EQ(sheet->dw_lib()->RowCount(), 0);
+  EXPECT_TRUE(ui().messages.empty());
+
+  // Once the file is there, Reload shows it.
+  const fixtures::Library lib = threeEntries().write(file.toStdString());
+  ASSERT_EQ(platform::triggerEvent(sheet->dw_lib(), "ue_reload"), 1);
+  EXPECT_EQ(sheet->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_TRUE(ui().messages.empty());
 }
 
 // ----------------------------------------------------------------- sheet
@@ -345,19 +371,21 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   platform::mdi::setMenuRouting(nullptr);
 }
 
-TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOwnerNamesShowWhole) {
+TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOtherwiseStayAsDesigned) {
   fixtures::LibraryBuilder b;
   b.add_entry("w_a_window_with_a_rather_long_name.srw", std::string(700, 'w'));
   b.write(path("a.pbl").toStdString());
 
-  // No stored widths: the owners' column widens to its longest name, and the
-  // sheet to its columns.
+  // No stored widths: after the load every column keeps its designed width,
+  // whatever its title or the owners' names, and the sheet its designed size.
   w_s_library_xref* first = openXref(path("a.pbl"));
   ASSERT_TRUE(first);
-  const int designed = 229;
-  const int fitted = first->dw_lib()->Describe("objectid.width").toInt();
-  EXPECT_GT(fitted, designed);
-  EXPECT_GE(first->width(), first->dw_lib()->uf_content_width());
+  const std::pair<const char*, const char*> designed[] = {
+      {"blockid", "247"},  {"blocktype", "283"}, {"sequence", "265"},
+      {"objectid", "229"}, {"nextblock", "293"}, {"nextblock2", "315"}};
+  for (const auto& [column, width] : designed)
+    EXPECT_EQ(first->dw_lib()->Describe(QStringLiteral("%1.width").arg(column)), width) << column;
+  EXPECT_EQ(first->size(), QSize(layout_units::x(1870), layout_units::y(1568)));
 
   // The widths are stored when the sheet closes, under the sheet's class and
   // the grid's name, and the next sheet opens with them.
