@@ -132,8 +132,9 @@ void udw_pbl_dump::doubleclicked(int xpos, int ypos, long row, const QString& dw
 }
 
 void udw_pbl_dump::rbuttondown(int xpos, int ypos, long row, const QString& dwo) {
-  // The grid has made the row under the pointer current (over no row the
-  // current row stays).
+  // The row under the pointer becomes current (over no row the current row
+  // stays).
+  if (row > 0) SetRow(row);
   udw_base::rbuttondown(xpos, ypos, row, dwo);
   ue_popup();
 }
