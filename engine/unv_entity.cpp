@@ -110,8 +110,9 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
     }
     if (with_comment && row.i_comment_len >= 1) {
       const int32_t len = std::min<int32_t>(row.i_comment_len, platform::k_stream_chunk - k_data);
-      const std::string text = reader.at(static_cast<int64_t>(row.ul_offset) + k_data, len);
-      row.s_comment.assign(text, 0, text.find('\0'));
+      row.s_comment = reader.at(static_cast<int64_t>(row.ul_offset) + k_data, len);
+      const size_t nul = row.s_comment.find('\0');
+      if (nul != std::string::npos) row.s_comment.resize(nul);
     }
     row.i_blocks = 1;
   }

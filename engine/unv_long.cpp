@@ -50,6 +50,12 @@ uint32_t unv_long::uf_set(const std::array<char, 4>& ac_char) {
 }
 
 int32_t unv_long::uf_set_reverse_from_blob(std::string_view ablb_blob, int32_t al_offset) {
+  if (al_offset >= 1 && static_cast<uint64_t>(al_offset) + 3 <= ablb_blob.size()) {
+    const auto* b = reinterpret_cast<const unsigned char*>(ablb_blob.data()) + (al_offset - 1);
+    il_long = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+              static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    return static_cast<int32_t>(il_long);
+  }
   uint32_t value = 0;
   for (int k = 0; k < 4; ++k) {
     int64_t index = static_cast<int64_t>(al_offset) - 1 + k;

@@ -1,6 +1,8 @@
 #include "engine/unv_node.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "engine/unv_long.h"
 
@@ -22,10 +24,14 @@ uint32_t u16_at(std::string_view data, size_t pos) {
 }
 
 // The bytes [from, from + len) that lie in `data`, up to the first NUL.
-std::string text_at(std::string_view data, size_t from, size_t len) {
+std::string_view text_view(std::string_view data, size_t from, size_t len) {
   if (from >= data.size()) return {};
   std::string_view part = data.substr(from, std::min(len, data.size() - from));
-  return std::string(part.substr(0, part.find('\0')));
+  return part.substr(0, part.find('\0'));
+}
+
+std::string text_at(std::string_view data, size_t from, size_t len) {
+  return std::string(text_view(data, from, len));
 }
 
 // A decimal number as text ("0600" is 600); anything that is no number is 0.
@@ -54,6 +60,15 @@ struct type_row {
   std::string_view file_type;
 };
 
+// An extension of up to three characters as one number (its length in the
+// top byte), so that the table is searched by integer compares.
+constexpr uint32_t ext_key(std::string_view ext) {
+  uint32_t key = static_cast<uint32_t>(ext.size()) << 24;
+  for (size_t i = 0; i < ext.size(); ++i)
+    key |= static_cast<uint32_t>(static_cast<unsigned char>(ext[i])) << (8 * i);
+  return key;
+}
+
 constexpr type_row k_types[] = {
     {"sra", "Application", "Source"}, {"apl", "Application", "PCode"},
     {"pra", "Application", "Setup"},  {"srd", "Datawindow", "Source"},
@@ -67,6 +82,12 @@ constexpr type_row k_types[] = {
     {"srw", "Window", "Source"},      {"win", "Window", "PCode"},
     {"prp", "PRPInfo", "Setup"},
 };
+
+constexpr auto k_type_keys = [] {
+  std::array<uint32_t, std::size(k_types)> keys{};
+  for (size_t i = 0; i < keys.size(); ++i) keys[i] = ext_key(k_types[i].extension);
+  return keys;
+}();
 
 }  // namespace
 
@@ -124,8 +145,8 @@ int32_t unv_node::uf_parse(std::vector<s_libentry>& astr_libentry) {
     const std::string_view data = iblb_node[k].bytes;
     size_t pos = 32;
     while (ent_at(data, pos)) {
-      s_libentry row;
-      row.i_libversion = version_number(text_at(data, pos + 4, 4));
+      s_libentry& row = astr_libentry.emplace_back();
+      row.i_libversion = version_number(text_view(data, pos + 4, 4));
       const std::string_view field = data.substr(pos);
       row.ul_offset = value.uf_set_reverse_from_blob(field, 9);
       row.s_offset = value.uf_get_hexstring();
@@ -136,7 +157,6 @@ int32_t unv_node::uf_parse(std::vector<s_libentry>& astr_libentry) {
       const size_t name_len = u16_at(data, pos + 22);
       row.s_objectname = text_at(data, pos + 24, name_len);
       uf_get_objecttypeinfo(row.s_objectname, row.s_objecttype, row.s_filetype);
-      astr_libentry.push_back(std::move(row));
       ++rows;
       pos += 24 + name_len;
     }
@@ -175,10 +195,11 @@ int32_t unv_node::uf_get_objecttypeinfo(const std::string& as_objectname,
                                    ? std::string_view(as_objectname)
                                    : std::string_view(as_objectname).substr(point + 1);
   if (ext.size() <= 3) {
-    for (const type_row& t : k_types) {
-      if (ext == t.extension) {
-        as_objecttype.assign(t.object_type);
-        as_filetype.assign(t.file_type);
+    const uint32_t key = ext_key(ext);
+    for (size_t i = 0; i < k_type_keys.size(); ++i) {
+      if (k_type_keys[i] == key) {
+        as_objecttype.assign(k_types[i].object_type);
+        as_filetype.assign(k_types[i].file_type);
         return 1;
       }
     }
