@@ -381,6 +381,10 @@ TEST_F(FrameTest, ShowToolbarHidesAndShowsTheToolbar) {
   show->trigger();
   EXPECT_TRUE(show->isChecked());
   EXPECT_TRUE(frame_->menu()->toolbar()->isVisible());
+  // The frame's own context menu offers no other way to hide it, which
+  // would leave the check mark set over a hidden toolbar.
+  std::unique_ptr<QMenu> popup(frame_->createPopupMenu());
+  EXPECT_TRUE(!popup || !popup->actions().contains(frame_->menu()->toolbar()->toggleViewAction()));
 }
 
 TEST_F(FrameTest, ArrangementItemsTileAndLayerTheSheets) {
