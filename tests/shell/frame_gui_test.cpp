@@ -489,6 +489,30 @@ TEST_F(FrameTest, TheBlockDumpWindowSubscribesNothing) {
   delete dump;
 }
 
+TEST_F(FrameTest, TheBlockDumpWindowOutlivesItsSheetAndGoesWithTheFrame) {
+  frame_->wf_open_file(writeLibrary(QStringLiteral("a.pbl"), 3));
+  settle();
+  auto* sheet = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(sheet);
+  sheet->dw_lib_blocks->SetRow(2);
+  sheet->dw_lib_blocks->ue_dumpblock();
+  QPointer<w_blockdump> dump = sheet->dw_lib_blocks->iw_blockdump;
+  ASSERT_TRUE(dump);
+  const uint32_t offset = dump->offset();
+  item("m_close")->trigger();
+  settle();
+  ASSERT_TRUE(sheets().isEmpty());
+  ASSERT_TRUE(dump);
+  EXPECT_TRUE(dump->isVisible());
+  // It goes on reading through the reader the grid lent it.
+  EXPECT_EQ(dump->wf_read_block(0), 1);
+  EXPECT_EQ(dump->wf_read_block(static_cast<int32_t>(offset)), 1);
+  item("m_exit")->trigger();
+  settle();
+  EXPECT_TRUE(dump.isNull());
+  frame_ = nullptr;
+}
+
 TEST_F(FrameTest, TheWindowMenuListsTheOpenSheets) {
   const QString a = writeLibrary(QStringLiteral("a.pbl"));
   const QString b = writeLibrary(QStringLiteral("b.pbl"));
