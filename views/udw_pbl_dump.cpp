@@ -1,6 +1,7 @@
 #include "views/udw_pbl_dump.h"
 
 #include <QCursor>
+#include <algorithm>
 
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
@@ -86,7 +87,11 @@ void udw_pbl_dump::ue_dumpblock() {
   w_blockdump* window = w_blockdump::open(iw_blockdump, frame ? frame->frameWindow() : nullptr);
   if (!window) return;
   window->wf_set_block_reader(inv_block_reader);
-  window->wf_read_block(static_cast<int32_t>(*offset));
+  // The column holds an unsigned 32-bit offset; it is handed on as the
+  // signed 32-bit offset the window reads with, bit for bit (a double beyond
+  // the int32 range has no defined conversion).
+  const double unsigned_offset = std::clamp(*offset, 0.0, 4294967295.0);
+  window->wf_read_block(static_cast<int32_t>(static_cast<uint32_t>(unsigned_offset)));
 }
 
 void udw_pbl_dump::ue_object_info() {
