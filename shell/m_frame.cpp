@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolBar>
+#include <QtMath>
+#include <cmath>
 
 #include "platform/print/print.h"
 #include "platform/ui/ui.h"
@@ -73,6 +75,40 @@ QIcon arrangementIcon(const QString& picture) {
   return icon;
 }
 
+// The Reload picture: a circular arrow in the highlight colour. The icon
+// themes draw theirs in light grey, which reads as a disabled button.
+QIcon reloadIcon() {
+  QIcon icon;
+  for (int size : {16, 22, 24, 32, 48}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = QApplication::palette().color(QPalette::Highlight);
+    const double w = std::max(1.5, size / 8.0);
+    const double m = size / 6.0 + w / 2;
+    const QRectF ring(m, m, size - 2 * m, size - 2 * m);
+    p.setPen(QPen(ink, w, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    // From the top clockwise round to the right, leaving a gap at the top right.
+    p.drawArc(ring, 90 * 16, -290 * 16);
+    // The arrow head at the open end, pointing clockwise.
+    const QPointF tip(ring.center().x() + ring.width() / 2 * std::cos(qDegreesToRadians(20.0)),
+                      ring.center().y() - ring.height() / 2 * std::sin(qDegreesToRadians(20.0)));
+    const double h = size / 4.0;
+    QPolygonF head;
+    head << QPointF(tip.x() - h * 0.9, tip.y() - h * 0.15)
+         << QPointF(tip.x() + h * 0.55, tip.y() - h * 0.35)
+         << QPointF(tip.x() + h * 0.1, tip.y() + h * 0.95);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPolygon(head);
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
 // The picture of a toolbar button: the desktop's icon theme (Adwaita when
 // the desktop names none), else the style's own icon.
 QIcon pictureIcon(const QString& picture) {
@@ -95,7 +131,6 @@ QIcon pictureIcon(const QString& picture) {
       {"Sort!", "view-sort-ascending", QStyle::SP_ArrowUp},
       {"Where!", "edit-find", QStyle::SP_FileDialogContentsView},
       {"EditDataGrid!", "document-print-preview", QStyle::SP_FileDialogDetailedView},
-      {"Continue!", "view-refresh", QStyle::SP_BrowserReload},
       {"Preferences!", "preferences-system", QStyle::SP_FileDialogInfoView},
       {"Run!", "system-run", QStyle::SP_MediaPlay},
       {"Help!", "help-contents", QStyle::SP_DialogHelpButton},
@@ -103,6 +138,7 @@ QIcon pictureIcon(const QString& picture) {
   if (picture == QLatin1String("Tile!") || picture == QLatin1String("Horizontal!") ||
       picture == QLatin1String("Layer!") || picture == QLatin1String("Cascade!"))
     return arrangementIcon(picture);
+  if (picture == QLatin1String("Continue!")) return reloadIcon();
   static const bool theme_ready = [] {
     if (!QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
       const QString before = QIcon::themeName();

@@ -1,6 +1,7 @@
 #include "shell/w_dde_client.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "platform/instance/handover_channel.h"
 #include "platform/ui/ui.h"
@@ -11,11 +12,15 @@ w_dde_client::w_dde_client(const QString& as_ddeappname, int wait_ms, QWidget* p
 }
 
 QString w_dde_client::uf_execute_text(const QString& as_commandline) {
-  if (as_commandline.trimmed().isEmpty()) return QLatin1String("");
+  QString name = as_commandline;
+  // The quote rule of the open-file entry point comes first: a name in
+  // quotes names the same file as without them.
+  if (name.startsWith(QLatin1Char('\'')) || name.startsWith(QLatin1Char('"')))
+    name = name.mid(1, std::max<qsizetype>(0, name.size() - 2));
+  if (name.trimmed().isEmpty()) return QLatin1String("");
   // The running copy has its own current folder: the path travels absolute,
   // and between quotes so that blanks in it survive the parse.
-  return QStringLiteral("FileOpen \"") + QFileInfo(as_commandline).absoluteFilePath() +
-         QLatin1Char('"');
+  return QStringLiteral("FileOpen \"") + QFileInfo(name).absoluteFilePath() + QLatin1Char('"');
 }
 
 void w_dde_client::open(const QString& as_commandline) {

@@ -20,7 +20,8 @@ class w_dde_client : public QWidget {
   void open(const QString& as_commandline);
 
   // The execute text for a file: "FileOpen" and the absolute path between
-  // double quotes; the empty text for no file.
+  // double quotes (a name in quotes loses its first and last character
+  // first); the empty text for no file.
   static QString uf_execute_text(const QString& as_commandline);
 
  private:

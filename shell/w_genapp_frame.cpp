@@ -203,7 +203,9 @@ void w_genapp_frame::remoteexec(const QString& command) {
   QString action;
   QString filepath;
   QString filename;
-  if (invo_dde_conversion->of_parse_action(command, action, filepath, filename) != 1) return;
+  // A null text is no blank command: it is opened as a file named "NULL".
+  const QString text = command.isNull() ? QStringLiteral("NULL") : command;
+  if (invo_dde_conversion->of_parse_action(text, action, filepath, filename) != 1) return;
   if (filepath.isEmpty() && filename.isEmpty()) filename = action;
   // A hand-over brings the frame forward, like any file opened in it.
   if (isMinimized()) showMaximized();

@@ -80,6 +80,10 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public u
   QRect uf_mdi_1_geometry() const override;
   QWidget* GetActiveSheet() const override { return activeSheet(); }
 
+  // No context menu over the menu bar and the toolbar: the toolbar is shown
+  // and hidden by Window > Show Toolbar alone, in step with its check mark.
+  QMenu* createPopupMenu() override { return nullptr; }
+
   QMdiArea* mdi_1 = nullptr;
   std::unique_ptr<nvo_dde_conversion> invo_dde_conversion;
 

@@ -1,12 +1,14 @@
 #include "views/udw_pbl_dump.h"
 
 #include <QCursor>
+#include <algorithm>
 
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
 #include "engine/unv_library.h"
 #include "engine/unv_pbtypes.h"
 #include "platform/file/file.h"
+#include "platform/mdi/mdi.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
 #include "services/unv_dw_sort_srv.h"
@@ -79,10 +81,17 @@ void udw_pbl_dump::ue_dumpblock() {
   if (!offset) return;
   if (!inv_block_reader) inv_block_reader = std::make_shared<unv_block_reader>();
   inv_block_reader->uf_set_filename(inv_library->uf_get_filename());
-  w_blockdump* window = w_blockdump::open(iw_blockdump, this);
+  // A window of its own that belongs to the frame, not to this grid: it may
+  // stay open after the sheet has closed.
+  platform::mdi::Frame* frame = platform::mdi::frame();
+  w_blockdump* window = w_blockdump::open(iw_blockdump, frame ? frame->frameWindow() : nullptr);
   if (!window) return;
   window->wf_set_block_reader(inv_block_reader);
-  window->wf_read_block(static_cast<int32_t>(*offset));
+  // The column holds an unsigned 32-bit offset; it is handed on as the
+  // signed 32-bit offset the window reads with, bit for bit (a double beyond
+  // the int32 range has no defined conversion).
+  const double unsigned_offset = std::clamp(*offset, 0.0, 4294967295.0);
+  window->wf_read_block(static_cast<int32_t>(static_cast<uint32_t>(unsigned_offset)));
 }
 
 void udw_pbl_dump::ue_object_info() {

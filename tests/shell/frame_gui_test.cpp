@@ -381,6 +381,10 @@ TEST_F(FrameTest, ShowToolbarHidesAndShowsTheToolbar) {
   show->trigger();
   EXPECT_TRUE(show->isChecked());
   EXPECT_TRUE(frame_->menu()->toolbar()->isVisible());
+  // The frame's own context menu offers no other way to hide it, which
+  // would leave the check mark set over a hidden toolbar.
+  std::unique_ptr<QMenu> popup(frame_->createPopupMenu());
+  EXPECT_TRUE(!popup || !popup->actions().contains(frame_->menu()->toolbar()->toggleViewAction()));
 }
 
 TEST_F(FrameTest, ArrangementItemsTileAndLayerTheSheets) {
@@ -483,6 +487,30 @@ TEST_F(FrameTest, TheBlockDumpWindowSubscribesNothing) {
   sheet->activate();
   EXPECT_TRUE(item("m_refresh")->isEnabled());
   delete dump;
+}
+
+TEST_F(FrameTest, TheBlockDumpWindowOutlivesItsSheetAndGoesWithTheFrame) {
+  frame_->wf_open_file(writeLibrary(QStringLiteral("a.pbl"), 3));
+  settle();
+  auto* sheet = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(sheet);
+  sheet->dw_lib_blocks->SetRow(2);
+  sheet->dw_lib_blocks->ue_dumpblock();
+  QPointer<w_blockdump> dump = sheet->dw_lib_blocks->iw_blockdump;
+  ASSERT_TRUE(dump);
+  const uint32_t offset = dump->offset();
+  item("m_close")->trigger();
+  settle();
+  ASSERT_TRUE(sheets().isEmpty());
+  ASSERT_TRUE(dump);
+  EXPECT_TRUE(dump->isVisible());
+  // It goes on reading through the reader the grid lent it.
+  EXPECT_EQ(dump->wf_read_block(0), 1);
+  EXPECT_EQ(dump->wf_read_block(static_cast<int32_t>(offset)), 1);
+  item("m_exit")->trigger();
+  settle();
+  EXPECT_TRUE(dump.isNull());
+  frame_ = nullptr;
 }
 
 TEST_F(FrameTest, TheWindowMenuListsTheOpenSheets) {

@@ -57,6 +57,12 @@ TEST(DdeClient, SendsTheFileAbsoluteAndQuoted) {
   EXPECT_EQ(w_dde_client::uf_execute_text(QStringLiteral("/a b/c.pbl")), "FileOpen \"/a b/c.pbl\"");
   EXPECT_EQ(w_dde_client::uf_execute_text(QStringLiteral("c d.pbl")),
             QStringLiteral("FileOpen \"") + QDir::currentPath() + QStringLiteral("/c d.pbl\""));
+  // A name in quotes is the same file as without them, as the first copy
+  // would open it.
+  EXPECT_EQ(w_dde_client::uf_execute_text(QStringLiteral("\"/a b/c.pbl\"")),
+            "FileOpen \"/a b/c.pbl\"");
+  EXPECT_EQ(w_dde_client::uf_execute_text(QStringLiteral("'c.pbl'")),
+            QStringLiteral("FileOpen \"") + QDir::currentPath() + QStringLiteral("/c.pbl\""));
   // What the running copy makes of it is the path, blanks and all.
   nvo_dde_conversion parser;
   QString action, path, name;
