@@ -97,7 +97,11 @@ TEST_F(GridTest, ModifySetsPropertiesAndReportsUnknownOnes) {
   EXPECT_TRUE(err.startsWith("Line 1")) << err.toStdString();
   EXPECT_TRUE(err.contains("nosuch")) << err.toStdString();
   EXPECT_EQ(dw.Describe("name.width kind.width"), "10\n200");  // applied up to the error
-  EXPECT_NE(dw.Modify("size.width=abc"), "");
+  // Widths that are no usable size are refused and change nothing.
+  for (const char* bad : {"abc", "nan", "inf", "-1", "1e12", "32768", "2147483647"}) {
+    EXPECT_NE(dw.Modify(QString("size.width=") + bad), "") << bad;
+    EXPECT_EQ(dw.Describe("size.width kind.x"), "400\n437") << bad;
+  }
   EXPECT_EQ(dw.Modify(""), "");
   EXPECT_NE(dw.Modify("datawindow.zoom=abc"), "");
   EXPECT_EQ(dw.Describe("datawindow.zoom"), "100");
