@@ -152,7 +152,7 @@ TEST_F(GridServices, LayoutIsSavedAndRestored) {
       << services_test::readFile(gnv_app->is_inifile).toStdString();
   // Pairs without a numeric width and dummy_no columns are skipped.
   gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout",
-                               "name 700 size abc kind 250 xdummy_nox 12 size");
+                               "name nan name 700 size abc kind 250 size inf xdummy_nox 12 size");
   layout.of_load_gridlayout();
   EXPECT_EQ(grid->Describe("name.width size.width kind.width"), "700\n300\n250");
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
@@ -180,6 +180,13 @@ TEST_F(GridServices, StoredLayoutsThatNameNoColumnAreIgnored) {
   EXPECT_EQ(testing_support::globalUi().messages[0].title, "unv_dw_grid_srv.of_set_gridlayout");
   EXPECT_TRUE(testing_support::globalUi().messages[0].text.contains("gone"));
   EXPECT_EQ(grid->Describe("kind.width"), "210");
+  // A width the grid cannot take is reported the same way and changes nothing.
+  testing_support::globalUi().clear();
+  gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout", "size 1e12 ");
+  layout.of_load_gridlayout();
+  ASSERT_EQ(testing_support::globalUi().messages.size(), 1u);
+  EXPECT_EQ(testing_support::globalUi().messages[0].title, "unv_dw_grid_srv.of_set_gridlayout");
+  EXPECT_EQ(grid->Describe("size.width"), "300");
 }
 
 TEST_F(GridServices, SortOrderIsSavedRestoredAndShownByTheIndicator) {
