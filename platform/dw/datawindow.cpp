@@ -197,10 +197,7 @@ int DataWindow::unitsToPixelsY(int units) const {
 
 namespace {
 int fontHeight(const Font& f, int zoom) {
-  QFont font(f.face);
-  font.setPointSizeF(f.points * zoom / 100.0);
-  font.setWeight(static_cast<QFont::Weight>(f.weight));
-  return QFontMetrics(font).height();
+  return QFontMetrics(screenFont(f, zoom)).height();
 }
 }  // namespace
 
