@@ -156,9 +156,9 @@ TEST_F(Definitions, CrossReferenceShowsObjectNamesThroughItsDropDown) {
   EXPECT_EQ(grid_test::titles(objects), (QStringList{"Objectname", "Firstblock"}));
   EXPECT_EQ(grid_test::shownRow(objects, 4), (QStringList{"TRL*", "9"}));
   EXPECT_EQ(objects.Describe(
-                "datawindow.header.height objectid.visible objectid.tabsequence objectid_t.height "
-                "objectname_t.font.height objectname_t.font.weight"),
-            "0\n0\n30\n64\n-10\n400");
+                "datawindow.header.height objectid.visible objectid.tabsequence objectid_t.y "
+                "objectid_t.height objectname_t.font.height objectname_t.font.weight"),
+            "0\n0\n30\n8\n64\n-10\n400");
   EXPECT_EQ(objects.headerPixelHeight(), 0);
   // A reload: sharing off, new rows, sharing again.
   objects.ShareDataOff();
