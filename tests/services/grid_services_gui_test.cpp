@@ -27,7 +27,10 @@ namespace {
 
 Definition itemsDefinition() {
   Definition d;
-  d.columns = {{"name", ColType::Char, 20}, {"size", ColType::Long}, {"kind", ColType::Char, 4}};
+  d.columns = {{"name", ColType::Char, 20},
+               {"size", ColType::Long},
+               {"kind", ColType::Char, 4},
+               {"note", ColType::Char, 10}};  // hidden: no cell, no heading
   const struct {
     const char* name;
     int x, width;
@@ -258,6 +261,11 @@ TEST_F(GridServices, IndicatorFollowsSortsMadeElsewhereAndGoesWithTheSort) {
   grid->SetSort("");
   grid->Sort();
   EXPECT_EQ(grid->Describe("sort_ln1.type"), "!");
+  // A sort whose first column has no heading has no place for the indicator.
+  doubleClickHeading(0);
+  grid->SetSort("note A, name A");
+  grid->Sort();
+  EXPECT_EQ(grid->Describe("sort_ln1.type sort_ln2.type sort_ln3.type"), "!\n!\n!");
   // A heading that does not exist reads as 0: the lines still go somewhere valid.
   sort.of_set_sortindicator("", "A");
   EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.y1"), "5\n3");
