@@ -331,15 +331,27 @@ TEST_F(GridTest, SaveAsAsksBeforeReplacingAndNeverWritesALibrary) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "keep");
   f.close();
-  // A library name is refused and the dialog asked again; then cancelled.
-  const QString pbl = dir.filePath("lib.PBL");
-  ui.clear();
-  ui.file_answers = {{1, pbl, {}}, {0, {}, {}}};
-  EXPECT_EQ(dw.SaveAs(), -1);
-  EXPECT_FALSE(QFile::exists(pbl));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "This File Suffix is not allowed");
-  EXPECT_EQ(ui.file_dialogs.size(), 2u);
+  // A library name is refused and the dialog asked again; then cancelled. An
+  // existing library is neither asked about nor touched.
+  {
+    QFile lib(dir.filePath("there.pbd"));
+    ASSERT_TRUE(lib.open(QIODevice::WriteOnly));
+    lib.write("HDR*");
+  }
+  for (const char* name : {"lib.PBL", "lib.pbd", "app.Exe", "ext.dll", "there.pbd"}) {
+    const QString path = dir.filePath(name);
+    const bool existed = QFile::exists(path);
+    ui.clear();
+    ui.file_answers = {{1, path, {}}, {0, {}, {}}};
+    EXPECT_EQ(dw.SaveAs(), -1) << name;
+    ASSERT_EQ(ui.messages.size(), 1u) << name;
+    EXPECT_EQ(ui.messages[0].text, "This File Suffix is not allowed") << name;
+    EXPECT_EQ(ui.file_dialogs.size(), 2u) << name;
+    EXPECT_EQ(QFile::exists(path), existed) << name;
+  }
+  QFile lib(dir.filePath("there.pbd"));
+  ASSERT_TRUE(lib.open(QIODevice::ReadOnly));
+  EXPECT_EQ(lib.readAll(), "HDR*");
   // Yes replaces.
   ui.clear();
   ui.file_answers = {{1, existing, {}}};
