@@ -256,10 +256,11 @@ void DataWindow::columnResizedByUser(int display_index, int new_pixels) {
   const int delta = units - o.width;
   if (delta == 0) return;
   const int x0 = o.x;
+  const int right = o.x + o.width;  // lines within the column stay where they are
   for (Object& other : def_.objects) {
     if (other.type == ObjType::Line) {
-      if (other.x1 > x0) other.x1 += delta;
-      if (other.x2 > x0) other.x2 += delta;
+      if (other.x1 >= right) other.x1 += delta;
+      if (other.x2 >= right) other.x2 += delta;
     } else if (other.x > x0) {
       other.x += delta;
     }

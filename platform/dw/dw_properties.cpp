@@ -564,11 +564,12 @@ QString DataWindow::modifyOne(const QString& path, const QString& value) {
       return QStringLiteral("invalid value '%1' for width").arg(value);
     const int delta = n - o.width;
     const int x0 = o.x;
+    const int right = o.x + o.width;  // lines within the column stay where they are
     for (Object& other : def_.objects) {
       if (&other == &o) continue;
       if (other.type == ObjType::Line) {
-        if (other.x1 > x0) other.x1 += delta;
-        if (other.x2 > x0) other.x2 += delta;
+        if (other.x1 >= right) other.x1 += delta;
+        if (other.x2 >= right) other.x2 += delta;
       } else if (other.x > x0) {
         other.x += delta;
       } else if (other.x == x0 && other.band != o.band) {

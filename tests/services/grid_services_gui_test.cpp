@@ -239,6 +239,18 @@ TEST_F(GridServices, HeadingDoubleClickTogglesTheSortAndDrawsTheIndicator) {
   doubleClickHeading(1);
   EXPECT_EQ(grid->Describe("datawindow.table.sort"), "size A");
   EXPECT_EQ(grid->Describe("sort_ln1.x1"), "523");
+  // The indicator stays beside its heading when that column or one before it
+  // changes its width, by Modify or by the user's drag.
+  grid->Modify("size.width=400");
+  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.x2"), "523\n558");
+  grid->Modify("name.width=600");
+  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.x2"), "623\n658");
+  auto* header = grid->findChild<QTableView*>()->horizontalHeader();
+  header->resizeSection(1, header->sectionSize(1) + 30);
+  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.x2"), "623\n658");
+  header->resizeSection(0, header->sectionSize(0) + 10);
+  EXPECT_EQ(grid->Describe("sort_ln1.x1"), QString::number(grid->Describe("size_t.x").toInt() + 5));
+  grid->Modify("name.width=500 size.width=300");
   // A later key of a sort on several columns is toggled and becomes the only key.
   grid->SetSort("kind A, name A");
   doubleClickHeading(0);
