@@ -45,11 +45,11 @@ QString objTypeName(ObjType type) {
 
 QFont toQFont(const Font& f, double pixels_per_point) {
   static const bool substitutes = [] {
-    QFont::insertSubstitutions(QStringLiteral("Arial"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Sans L"),
-                                QStringLiteral("Helvetica"), QStringLiteral("TeX Gyre Heros"),
-                                QStringLiteral("FreeSans")});
+    QFont::insertSubstitutions(
+        QStringLiteral("Arial"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+         QStringLiteral("Nimbus Sans L"), QStringLiteral("Helvetica"),
+         QStringLiteral("TeX Gyre Heros"), QStringLiteral("FreeSans")});
     return true;
   }();
   (void)substitutes;

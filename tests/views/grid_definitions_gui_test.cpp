@@ -3,10 +3,10 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <algorithm>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
+#include <algorithm>
 
 #include "platform/dw/dw_view.h"
 #include "tests/support/gui_test.h"
@@ -98,12 +98,12 @@ TEST_F(Definitions, EntryDumpWidthsBandsAndPrintSettings) {
 // Arial 8 point bold at 96 pixels to the inch fits every title into the width
 // its definition gives it; the grids show them whole.
 TEST_F(Definitions, TitlesFitTheirDesignedWidths) {
-  const QStringList arial_metrics{"Arial", "Liberation Sans", "Arimo", "Nimbus Sans",
-                                  "Nimbus Sans L", "Helvetica", "TeX Gyre Heros", "FreeSans"};
+  const QStringList arial_metrics{"Arial",          "Liberation Sans", "Arimo",
+                                  "Nimbus Sans",    "Nimbus Sans L",   "Helvetica",
+                                  "TeX Gyre Heros", "FreeSans"};
   auto arial_like = [&](const QString& face) {
-    return std::any_of(arial_metrics.begin(), arial_metrics.end(), [&](const QString& f) {
-      return face == f || face.startsWith(f + " [");
-    });
+    return std::any_of(arial_metrics.begin(), arial_metrics.end(),
+                       [&](const QString& f) { return face == f || face.startsWith(f + " ["); });
   };
   const QStringList installed = QFontDatabase::families();
   if (!std::any_of(installed.begin(), installed.end(), arial_like))
@@ -112,8 +112,8 @@ TEST_F(Definitions, TitlesFitTheirDesignedWidths) {
   const QString face =
       QFontInfo(platform::dw::screenFont({QStringLiteral("Arial"), 8, 700}, 100)).family();
   EXPECT_TRUE(arial_like(face)) << face.toStdString();
-  for (const char* name : {"dw_lib_dump_objects", "dw_lib_xref_block", "dw_lib_object_info",
-                           "dw_filemon"}) {
+  for (const char* name :
+       {"dw_lib_dump_objects", "dw_lib_xref_block", "dw_lib_object_info", "dw_filemon"}) {
     udw_base grid;
     ASSERT_EQ(grid.setDataObject(name), 1);
     auto* header = grid.findChild<platform::dw::DwHeader*>();
