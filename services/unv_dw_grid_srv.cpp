@@ -1,14 +1,17 @@
 #include "services/unv_dw_grid_srv.h"
 
+#include <cmath>
+
 #include "platform/ui/ui.h"
 #include "services/gf_get_token.h"
 
 namespace {
 
+// A width is a number when it reads as a finite one ("nan" and "inf" do not).
 bool isNumber(const QString& s) {
   bool ok = false;
-  s.toDouble(&ok);
-  return ok;
+  const double d = s.toDouble(&ok);
+  return ok && std::isfinite(d);
 }
 
 // The column names a layout string sets, read the way of_set_gridlayout reads it.

@@ -99,21 +99,28 @@ void unv_dw_sort_srv::of_clicked() {
   QString direction = QStringLiteral("A");
   if (at >= 0 && criteria.mid(at + column.size() + 3, 1) == u"A") direction = QStringLiteral("D");
   if (idw_requestor->SetSort(column + QLatin1Char(' ') + direction) != 1) return;
+  // The indicator is drawn once the rows are sorted and the redraw is back on.
+  drawing_ = true;
   idw_requestor->SetRedraw(false);
   idw_requestor->Sort();
   idw_requestor->SetRedraw(true);
+  drawing_ = false;
   of_set_sortindicator(column, direction);
 }
 
 void unv_dw_sort_srv::showSortInEffect() {
   if (!idw_requestor || drawing_) return;
   const QString criteria = idw_requestor->Describe(QStringLiteral("datawindow.table.sort"));
-  if (criteria.size() < 3) {
+  const QString first = criteria.section(QStringLiteral(", "), 0, 0);
+  const QString column = first.section(u' ', 0, 0);
+  // No sort, or a first sort column without a heading (a hidden column): no
+  // indicator.
+  if (criteria.size() < 3 ||
+      idw_requestor->Describe(column + QStringLiteral("_t.type")) != u"text") {
     idw_requestor->Modify(QStringLiteral("destroy sort_ln1 destroy sort_ln2 destroy sort_ln3"));
     return;
   }
-  const QString first = criteria.section(QStringLiteral(", "), 0, 0);
-  of_set_sortindicator(first.section(u' ', 0, 0), first.section(u' ', 1, 1));
+  of_set_sortindicator(column, first.section(u' ', 1, 1));
 }
 
 void unv_dw_sort_srv::of_set_sortindicator(const QString& as_column, const QString& as_sort) {

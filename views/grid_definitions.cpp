@@ -31,8 +31,8 @@ Object headerText(const Col& c, const Style& s) {
   t.width = c.width;
   t.alignment = Align::Center;
   t.text = QString::fromLatin1(c.title);
+  t.y = 8;
   if (s.header_shown) {
-    t.y = 8;
     t.height = 56;
     t.font = Font{QStringLiteral("Arial"), 8, 700};
     t.color = colour::black;
@@ -40,7 +40,6 @@ Object headerText(const Col& c, const Style& s) {
     t.background_color = s.header_background;
     t.border = 6;  // raised
   } else {
-    t.y = 4;
     t.height = 64;
     t.font = Font{QStringLiteral("Arial"), 10, 400};
     t.color = colour::window_text;

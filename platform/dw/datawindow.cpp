@@ -197,10 +197,7 @@ int DataWindow::unitsToPixelsY(int units) const {
 
 namespace {
 int fontHeight(const Font& f, int zoom) {
-  QFont font(f.face);
-  font.setPointSizeF(f.points * zoom / 100.0);
-  font.setWeight(static_cast<QFont::Weight>(f.weight));
-  return QFontMetrics(font).height();
+  return QFontMetrics(screenFont(f, zoom)).height();
 }
 }  // namespace
 
@@ -259,10 +256,11 @@ void DataWindow::columnResizedByUser(int display_index, int new_pixels) {
   const int delta = units - o.width;
   if (delta == 0) return;
   const int x0 = o.x;
+  const int right = o.x + o.width;  // lines within the column stay where they are
   for (Object& other : def_.objects) {
     if (other.type == ObjType::Line) {
-      if (other.x1 > x0) other.x1 += delta;
-      if (other.x2 > x0) other.x2 += delta;
+      if (other.x1 >= right) other.x1 += delta;
+      if (other.x2 >= right) other.x2 += delta;
     } else if (other.x > x0) {
       other.x += delta;
     }

@@ -1,6 +1,8 @@
 #include "platform/dw/dw_definition.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cmath>
 
 namespace platform::dw {
 
@@ -39,6 +41,29 @@ QString objTypeName(ObjType type) {
       return QStringLiteral("line");
   }
   return {};
+}
+
+QFont toQFont(const Font& f, double pixels_per_point) {
+  static const bool substitutes = [] {
+    QFont::insertSubstitutions(
+        QStringLiteral("Arial"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Nimbus Sans"),
+         QStringLiteral("Nimbus Sans L"), QStringLiteral("Helvetica"),
+         QStringLiteral("TeX Gyre Heros"), QStringLiteral("FreeSans")});
+    return true;
+  }();
+  (void)substitutes;
+  QFont q(f.face);
+  q.setStyleHint(QFont::SansSerif);
+  q.setPixelSize(std::max(1, static_cast<int>(std::lround(f.points * pixels_per_point))));
+  q.setWeight(static_cast<QFont::Weight>(f.weight));
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  return q;
+}
+
+QFont screenFont(const Font& f, int zoom) {
+  return toQFont(f, 96.0 / 72.0 * zoom / 100.0);
 }
 
 int Definition::columnIndex(QStringView column) const {

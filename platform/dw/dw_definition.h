@@ -4,6 +4,7 @@
 // print settings. Definitions are data; grids load them by name from the
 // registry (registerDefinition / findDefinition).
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -29,6 +30,14 @@ struct Font {
   bool italic = false;
   bool underline = false;
 };
+
+// The Qt font for a definition's font at `pixels_per_point` pixels to the
+// point (96 / 72 on the screen at 100 %, the basis of the layout units). Where
+// Arial is not installed, a face with Arial's metrics stands in for it, so
+// that texts take the room they take in Arial.
+QFont toQFont(const Font& font, double pixels_per_point);
+// On the screen at the given zoom (percent).
+QFont screenFont(const Font& font, int zoom);
 
 // One entry of a column's code table: what is shown for a stored value.
 struct CodeValue {

@@ -180,14 +180,7 @@ void DataWindow::renderPage(QPainter& p, const QRectF& target, long page) const 
   p.translate(target.topLeft());
   p.scale(s, s);
   p.translate(ps.margin_left, ps.margin_top);
-  auto font = [](const Font& f) {
-    QFont q(f.face);
-    q.setStyleHint(QFont::SansSerif);
-    q.setPixelSize(std::max(
-        1, static_cast<int>(std::lround(f.points * 384.0 / 72.0))));  // 384 units to the inch
-    q.setWeight(static_cast<QFont::Weight>(f.weight));
-    return q;
-  };
+  auto font = [](const Font& f) { return toQFont(f, 384.0 / 72.0); };  // 384 units to the inch
   auto align = [](Align a) {
     return a == Align::Right    ? Qt::AlignRight
            : a == Align::Center ? Qt::AlignHCenter

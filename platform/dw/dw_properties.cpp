@@ -1,6 +1,8 @@
 // Describe, Modify and Evaluate: the grid's property language.
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <climits>
+#include <cmath>
 
 #include "platform/dw/datawindow.h"
 #include "platform/dw/dw_expression.h"
@@ -75,13 +77,19 @@ bool parseYesNo(const QString& v, bool& out) {
   return true;
 }
 
+// A whole number (a position, a size, a level): "nan",
+// "inf" and values beyond a 32-bit integer are no number here.
 bool toInt(const QString& v, int& out) {
   bool ok = false;
   const double d = v.trimmed().toDouble(&ok);
-  if (!ok) return false;
+  if (!ok || !std::isfinite(d) || d < INT_MIN || d > INT_MAX) return false;
   out = static_cast<int>(d);
   return true;
 }
+
+// Positions and sizes of objects: the grid's positions are 16-bit whole numbers,
+// so that a size added to the positions behind it cannot overflow.
+constexpr int max_extent = 32767;
 
 bool toColour(const QString& v, int64_t& out) {
   bool ok = false;
@@ -202,7 +210,8 @@ QString setObjectProp(Object& o, const QString& p, const QString& v) {
                 : p == u"font.weight"     ? &o.font.weight
                                           : nullptr;
   if (target) {
-    if (!toInt(v, n) || ((p == u"width" || p == u"height") && n < 0)) return bad();
+    if (!toInt(v, n) || ((p == u"width" || p == u"height") && (n < 0 || n > max_extent)))
+      return bad();
     *target = n;
     return {};
   }
@@ -551,14 +560,16 @@ QString DataWindow::modifyOne(const QString& path, const QString& value) {
   if (prop == u"width" && o.type != ObjType::Line) {
     // A column and its title share their width; the columns right of it move.
     int n = 0;
-    if (!toInt(value, n) || n < 0) return QStringLiteral("invalid value '%1' for width").arg(value);
+    if (!toInt(value, n) || n < 0 || n > max_extent)
+      return QStringLiteral("invalid value '%1' for width").arg(value);
     const int delta = n - o.width;
     const int x0 = o.x;
+    const int right = o.x + o.width;  // lines within the column stay where they are
     for (Object& other : def_.objects) {
       if (&other == &o) continue;
       if (other.type == ObjType::Line) {
-        if (other.x1 > x0) other.x1 += delta;
-        if (other.x2 > x0) other.x2 += delta;
+        if (other.x1 >= right) other.x1 += delta;
+        if (other.x2 >= right) other.x2 += delta;
       } else if (other.x > x0) {
         other.x += delta;
       } else if (other.x == x0 && other.band != o.band) {

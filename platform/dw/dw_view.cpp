@@ -16,13 +16,7 @@ namespace platform::dw {
 
 namespace {
 QFont fontOf(const Font& f, int zoom) {
-  QFont font(f.face);
-  font.setStyleHint(QFont::SansSerif);
-  font.setPointSizeF(f.points * zoom / 100.0);
-  font.setWeight(static_cast<QFont::Weight>(f.weight));
-  font.setItalic(f.italic);
-  font.setUnderline(f.underline);
-  return font;
+  return screenFont(f, zoom);
 }
 Qt::Alignment alignOf(Align a) {
   switch (a) {
@@ -114,6 +108,26 @@ DwHeader::DwHeader(DataWindow* dw, QWidget* parent) : QHeaderView(Qt::Horizontal
   setDefaultAlignment(Qt::AlignCenter);
 }
 
+std::pair<QRect, QString> DwHeader::titleLayout(const Object& hdr, const QRect& rect,
+                                                const QFontMetrics& fm) {
+  // A title keeps a margin of 4 pixels while it has the room; one that needs
+  // more takes the section up to its edge lines, as a title takes the whole
+  // width of its text object. Only what is wider still is cut off.
+  QRect tr = rect.adjusted(4, 0, -4, 0);
+  if (fm.horizontalAdvance(hdr.text) > tr.width()) tr = rect.adjusted(1, 0, -2, 0);
+  return {tr, fm.elidedText(hdr.text, Qt::ElideRight, tr.width())};
+}
+
+QString DwHeader::shownTitle(int logical) const {
+  const auto& cols = dw_->displayColumns();
+  if (logical < 0 || static_cast<size_t>(logical) >= cols.size()) return {};
+  const int h = cols[static_cast<size_t>(logical)].header;
+  if (h < 0) return {};
+  const Object& hdr = dw_->def_.objects[static_cast<size_t>(h)];
+  const QRect rect(0, 0, sectionSize(logical), height());
+  return titleLayout(hdr, rect, QFontMetrics(fontOf(hdr.font, dw_->zoom()))).second;
+}
+
 QSize DwHeader::sizeHint() const {
   QSize s = QHeaderView::sizeHint();
   s.setHeight(dw_->headerPixelHeight());
@@ -147,8 +161,7 @@ void DwHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
     p->setFont(fontOf(hdr->font, dw_->zoom()));
     const QColor tc = toColor(hdr->color, pal);
     p->setPen(tc.isValid() ? tc : pal.color(QPalette::ButtonText));
-    const QRect tr = rect.adjusted(4, 0, -4, 0);
-    const QString text = p->fontMetrics().elidedText(hdr->text, Qt::ElideRight, tr.width());
+    const auto [tr, text] = titleLayout(*hdr, rect, p->fontMetrics());
     p->drawText(tr, static_cast<int>(alignOf(hdr->alignment) | Qt::AlignVCenter), text);
   }
   p->restore();

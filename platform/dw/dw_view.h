@@ -7,6 +7,9 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QTableView>
+#include <utility>
+
+#include "platform/dw/dw_definition.h"
 
 namespace platform::dw {
 
@@ -32,6 +35,9 @@ class DwHeader : public QHeaderView {
  public:
   explicit DwHeader(DataWindow* dw, QWidget* parent);
   QSize sizeHint() const override;
+  // The title as the section of display column `logical` shows it at its
+  // present width (cut off with an ellipsis when it does not fit).
+  QString shownTitle(int logical) const;
 
  protected:
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -42,6 +48,8 @@ class DwHeader : public QHeaderView {
   void leaveEvent(QEvent* event) override;
 
  private:
+  static std::pair<QRect, QString> titleLayout(const Object& hdr, const QRect& rect,
+                                               const QFontMetrics& fm);
   DataWindow* dw_;
   int hover_ = -1;
 };

@@ -97,7 +97,11 @@ TEST_F(GridTest, ModifySetsPropertiesAndReportsUnknownOnes) {
   EXPECT_TRUE(err.startsWith("Line 1")) << err.toStdString();
   EXPECT_TRUE(err.contains("nosuch")) << err.toStdString();
   EXPECT_EQ(dw.Describe("name.width kind.width"), "10\n200");  // applied up to the error
-  EXPECT_NE(dw.Modify("size.width=abc"), "");
+  // Widths that are no usable size are refused and change nothing.
+  for (const char* bad : {"abc", "nan", "inf", "-1", "1e12", "32768", "2147483647"}) {
+    EXPECT_NE(dw.Modify(QString("size.width=") + bad), "") << bad;
+    EXPECT_EQ(dw.Describe("size.width kind.x"), "400\n437") << bad;
+  }
   EXPECT_EQ(dw.Modify(""), "");
   EXPECT_NE(dw.Modify("datawindow.zoom=abc"), "");
   EXPECT_EQ(dw.Describe("datawindow.zoom"), "100");
@@ -327,15 +331,27 @@ TEST_F(GridTest, SaveAsAsksBeforeReplacingAndNeverWritesALibrary) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "keep");
   f.close();
-  // A library name is refused and the dialog asked again; then cancelled.
-  const QString pbl = dir.filePath("lib.PBL");
-  ui.clear();
-  ui.file_answers = {{1, pbl, {}}, {0, {}, {}}};
-  EXPECT_EQ(dw.SaveAs(), -1);
-  EXPECT_FALSE(QFile::exists(pbl));
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "This File Suffix is not allowed");
-  EXPECT_EQ(ui.file_dialogs.size(), 2u);
+  // A library name is refused and the dialog asked again; then cancelled. An
+  // existing library is neither asked about nor touched.
+  {
+    QFile lib(dir.filePath("there.pbd"));
+    ASSERT_TRUE(lib.open(QIODevice::WriteOnly));
+    lib.write("HDR*");
+  }
+  for (const char* name : {"lib.PBL", "lib.pbd", "app.Exe", "ext.dll", "there.pbd"}) {
+    const QString path = dir.filePath(name);
+    const bool existed = QFile::exists(path);
+    ui.clear();
+    ui.file_answers = {{1, path, {}}, {0, {}, {}}};
+    EXPECT_EQ(dw.SaveAs(), -1) << name;
+    ASSERT_EQ(ui.messages.size(), 1u) << name;
+    EXPECT_EQ(ui.messages[0].text, "This File Suffix is not allowed") << name;
+    EXPECT_EQ(ui.file_dialogs.size(), 2u) << name;
+    EXPECT_EQ(QFile::exists(path), existed) << name;
+  }
+  QFile lib(dir.filePath("there.pbd"));
+  ASSERT_TRUE(lib.open(QIODevice::ReadOnly));
+  EXPECT_EQ(lib.readAll(), "HDR*");
   // Yes replaces.
   ui.clear();
   ui.file_answers = {{1, existing, {}}};

@@ -27,7 +27,10 @@ namespace {
 
 Definition itemsDefinition() {
   Definition d;
-  d.columns = {{"name", ColType::Char, 20}, {"size", ColType::Long}, {"kind", ColType::Char, 4}};
+  d.columns = {{"name", ColType::Char, 20},
+               {"size", ColType::Long},
+               {"kind", ColType::Char, 4},
+               {"note", ColType::Char, 10}};  // hidden: no cell, no heading
   const struct {
     const char* name;
     int x, width;
@@ -152,7 +155,7 @@ TEST_F(GridServices, LayoutIsSavedAndRestored) {
       << services_test::readFile(gnv_app->is_inifile).toStdString();
   // Pairs without a numeric width and dummy_no columns are skipped.
   gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout",
-                               "name 700 size abc kind 250 xdummy_nox 12 size");
+                               "name nan name 700 size abc kind 250 size inf xdummy_nox 12 size");
   layout.of_load_gridlayout();
   EXPECT_EQ(grid->Describe("name.width size.width kind.width"), "700\n300\n250");
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
@@ -180,6 +183,13 @@ TEST_F(GridServices, StoredLayoutsThatNameNoColumnAreIgnored) {
   EXPECT_EQ(testing_support::globalUi().messages[0].title, "unv_dw_grid_srv.of_set_gridlayout");
   EXPECT_TRUE(testing_support::globalUi().messages[0].text.contains("gone"));
   EXPECT_EQ(grid->Describe("kind.width"), "210");
+  // A width the grid cannot take is reported the same way and changes nothing.
+  testing_support::globalUi().clear();
+  gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout", "size 1e12 ");
+  layout.of_load_gridlayout();
+  ASSERT_EQ(testing_support::globalUi().messages.size(), 1u);
+  EXPECT_EQ(testing_support::globalUi().messages[0].title, "unv_dw_grid_srv.of_set_gridlayout");
+  EXPECT_EQ(grid->Describe("size.width"), "300");
 }
 
 TEST_F(GridServices, SortOrderIsSavedRestoredAndShownByTheIndicator) {
@@ -229,6 +239,18 @@ TEST_F(GridServices, HeadingDoubleClickTogglesTheSortAndDrawsTheIndicator) {
   doubleClickHeading(1);
   EXPECT_EQ(grid->Describe("datawindow.table.sort"), "size A");
   EXPECT_EQ(grid->Describe("sort_ln1.x1"), "523");
+  // The indicator stays beside its heading when that column or one before it
+  // changes its width, by Modify or by the user's drag.
+  grid->Modify("size.width=400");
+  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.x2"), "523\n558");
+  grid->Modify("name.width=600");
+  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.x2"), "623\n658");
+  auto* header = grid->findChild<QTableView*>()->horizontalHeader();
+  header->resizeSection(1, header->sectionSize(1) + 30);
+  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.x2"), "623\n658");
+  header->resizeSection(0, header->sectionSize(0) + 10);
+  EXPECT_EQ(grid->Describe("sort_ln1.x1"), QString::number(grid->Describe("size_t.x").toInt() + 5));
+  grid->Modify("name.width=500 size.width=300");
   // A later key of a sort on several columns is toggled and becomes the only key.
   grid->SetSort("kind A, name A");
   doubleClickHeading(0);
@@ -251,6 +273,11 @@ TEST_F(GridServices, IndicatorFollowsSortsMadeElsewhereAndGoesWithTheSort) {
   grid->SetSort("");
   grid->Sort();
   EXPECT_EQ(grid->Describe("sort_ln1.type"), "!");
+  // A sort whose first column has no heading has no place for the indicator.
+  doubleClickHeading(0);
+  grid->SetSort("note A, name A");
+  grid->Sort();
+  EXPECT_EQ(grid->Describe("sort_ln1.type sort_ln2.type sort_ln3.type"), "!\n!\n!");
   // A heading that does not exist reads as 0: the lines still go somewhere valid.
   sort.of_set_sortindicator("", "A");
   EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.y1"), "5\n3");

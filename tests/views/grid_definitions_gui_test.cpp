@@ -1,10 +1,14 @@
 // The five grid definitions with rows bound as the engine hands them over.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTableView>
+#include <algorithm>
 
+#include "platform/dw/dw_view.h"
 #include "tests/support/gui_test.h"
 #include "tests/views/grid_util.h"
 #include "views/grid_definitions.h"
@@ -91,6 +95,35 @@ TEST_F(Definitions, EntryDumpWidthsBandsAndPrintSettings) {
   EXPECT_GT(view->horizontalHeader()->height(), 0);
 }
 
+// Arial 8 point bold at 96 pixels to the inch fits every title into the width
+// its definition gives it; the grids show them whole.
+TEST_F(Definitions, TitlesFitTheirDesignedWidths) {
+  const QStringList arial_metrics{"Arial",          "Liberation Sans", "Arimo",
+                                  "Nimbus Sans",    "Nimbus Sans L",   "Helvetica",
+                                  "TeX Gyre Heros", "FreeSans"};
+  auto arial_like = [&](const QString& face) {
+    return std::any_of(arial_metrics.begin(), arial_metrics.end(),
+                       [&](const QString& f) { return face == f || face.startsWith(f + " ["); });
+  };
+  const QStringList installed = QFontDatabase::families();
+  if (!std::any_of(installed.begin(), installed.end(), arial_like))
+    GTEST_SKIP() << "no face with Arial's metrics is installed";
+  // Arial, or a face with its metrics in its place.
+  const QString face =
+      QFontInfo(platform::dw::screenFont({QStringLiteral("Arial"), 8, 700}, 100)).family();
+  EXPECT_TRUE(arial_like(face)) << face.toStdString();
+  for (const char* name :
+       {"dw_lib_dump_objects", "dw_lib_xref_block", "dw_lib_object_info", "dw_filemon"}) {
+    udw_base grid;
+    ASSERT_EQ(grid.setDataObject(name), 1);
+    auto* header = grid.findChild<platform::dw::DwHeader*>();
+    ASSERT_NE(header, nullptr);
+    const QStringList titles = grid_test::titles(grid);
+    for (int c = 0; c < titles.size(); ++c)
+      EXPECT_EQ(header->shownTitle(c), titles[c]) << name << " " << titles[c].toStdString();
+  }
+}
+
 TEST_F(Definitions, CrossReferenceShowsObjectNamesThroughItsDropDown) {
   QWidget sheet;
   udw_base grid(&sheet);
@@ -123,9 +156,9 @@ TEST_F(Definitions, CrossReferenceShowsObjectNamesThroughItsDropDown) {
   EXPECT_EQ(grid_test::titles(objects), (QStringList{"Objectname", "Firstblock"}));
   EXPECT_EQ(grid_test::shownRow(objects, 4), (QStringList{"TRL*", "9"}));
   EXPECT_EQ(objects.Describe(
-                "datawindow.header.height objectid.visible objectid.tabsequence objectid_t.height "
-                "objectname_t.font.height objectname_t.font.weight"),
-            "0\n0\n30\n64\n-10\n400");
+                "datawindow.header.height objectid.visible objectid.tabsequence objectid_t.y "
+                "objectid_t.height objectname_t.font.height objectname_t.font.weight"),
+            "0\n0\n30\n8\n64\n-10\n400");
   EXPECT_EQ(objects.headerPixelHeight(), 0);
   // A reload: sharing off, new rows, sharing again.
   objects.ShareDataOff();
