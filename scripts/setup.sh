@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev
-  fonts-dejavu-core adwaita-icon-theme
+  fonts-dejavu-core fonts-liberation2 adwaita-icon-theme
 )
 if [ "${VENDRAK_WITH_DISPLAY:-0}" = 1 ]; then
   packages+=(xvfb xauth x11-utils imagemagick)
