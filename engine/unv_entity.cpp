@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "engine/file_pieces.h"
+#include "engine/file_chunks.h"
 #include "engine/unv_long.h"
 #include "platform/file/file.h"
 #include "platform/file/file_view.h"
@@ -30,7 +30,7 @@ int32_t s32_at(const std::string& b, size_t pos) {
 // The eight bytes at `data_offset` of an entry's data, following its data
 // chain from the first block at `first` (whose head, 10 bytes or more, is
 // `head`). Empty when the chain ends (or loops) before them.
-std::string chain_bytes(file_pieces& reader, int32_t first, std::string head, int64_t data_offset) {
+std::string chain_bytes(file_chunks& reader, int32_t first, std::string head, int64_t data_offset) {
   std::string out;
   std::unordered_set<int32_t> seen{first};
   int32_t at = first;
@@ -65,7 +65,7 @@ std::string chain_bytes(file_pieces& reader, int32_t first, std::string head, in
 void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
                                             std::vector<s_libentry>& astr_libentry) {
   unv_long value;
-  file_pieces reader(ai_filenum);
+  file_chunks reader(ai_filenum);
   // The blocks are read in file order: the rows come out the same whatever
   // the order, and the file is read forwards.
   std::vector<std::pair<int32_t, size_t>> order(astr_libentry.size());

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/file_pieces.h"
+#include "engine/file_chunks.h"
 #include "engine/unv_block_reader.h"
 #include "engine/unv_entity.h"
 #include "engine/unv_rawdata_reader.h"
@@ -115,7 +115,7 @@ int16_t unv_library::uf_load_lib_offset(int16_t a_i_filenum, int32_t& a_l_lib_of
 void unv_library::uf_load_node(int16_t ai_filenum, int32_t al_offset) {
   // Pre-order (node, left subtree, right subtree) with a stack of its own,
   // so that a deep or looping tree cannot exhaust the call stack.
-  file_pieces pieces(ai_filenum);
+  file_chunks pieces(ai_filenum);
   std::vector<int32_t> pending{al_offset};
   while (!pending.empty()) {
     const int32_t offset = pending.back();

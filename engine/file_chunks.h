@@ -8,9 +8,9 @@
 
 #include "platform/file/file_view.h"
 
-class file_pieces {
+class file_chunks {
  public:
-  explicit file_pieces(int16_t file);
+  explicit file_chunks(int16_t file);
 
   // Up to `size` bytes at `offset` (fewer near the end of the file); empty
   // when the position cannot be reached or nothing is there.

@@ -1,12 +1,12 @@
-#include "engine/file_pieces.h"
+#include "engine/file_chunks.h"
 
 #include "platform/file/file.h"
 
-file_pieces::file_pieces(int16_t file) : file_(file) {
+file_chunks::file_chunks(int16_t file) : file_(file) {
   view_.open(file);
 }
 
-std::string file_pieces::at(int64_t offset, int32_t size) {
+std::string file_chunks::at(int64_t offset, int32_t size) {
   std::string data;
   if (offset < 0 || size <= 0) return data;
   if (view_.is_open()) {
@@ -20,7 +20,7 @@ std::string file_pieces::at(int64_t offset, int32_t size) {
   return data;
 }
 
-int32_t file_pieces::at(int64_t offset, char* dst, int32_t size) {
+int32_t file_chunks::at(int64_t offset, char* dst, int32_t size) {
   if (offset < 0 || size <= 0) return 0;
   if (view_.is_open()) {
     const int64_t n = view_.copy(offset, dst, size);
