@@ -33,15 +33,26 @@ struct item_def {
   const char* microhelp;
 };
 
-// The window-arrangement pictures, which no icon theme has: small drawings
-// of the arrangement in the palette's text colour.
-QIcon arrangementIcon(const QString& picture) {
+// An icon drawn at the usual toolbar sizes by `draw(painter, size)`.
+template <class Draw>
+QIcon drawnIcon(Draw draw) {
   QIcon icon;
   for (int size : {16, 22, 24, 32, 48}) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    draw(p, size);
+    p.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+// The window-arrangement pictures, which no icon theme has: small drawings
+// of the arrangement in the palette's text colour.
+QIcon arrangementIcon(const QString& picture) {
+  return drawnIcon([&](QPainter& p, int size) {
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
     const QColor fill = QApplication::palette().color(QPalette::Highlight).lighter(150);
     p.setPen(QPen(ink, std::max(1.0, size / 16.0)));
@@ -69,21 +80,13 @@ QIcon arrangementIcon(const QString& picture) {
       const double step = (all.width() - s) / 2;
       for (int i = 0; i < 3; ++i) box(QRectF(all.left() + i * step, all.top() + i * step, s, s));
     }
-    p.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
+  });
 }
 
 // The Reload picture: a circular arrow in the highlight colour. The icon
 // themes draw theirs in light grey, which reads as a disabled button.
 QIcon reloadIcon() {
-  QIcon icon;
-  for (int size : {16, 22, 24, 32, 48}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+  return drawnIcon([](QPainter& p, int size) {
     const QColor ink = QApplication::palette().color(QPalette::Highlight);
     const double w = std::max(1.5, size / 8.0);
     const double m = size / 6.0 + w / 2;
@@ -103,10 +106,7 @@ QIcon reloadIcon() {
     p.setPen(Qt::NoPen);
     p.setBrush(ink);
     p.drawPolygon(head);
-    p.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
+  });
 }
 
 // The picture of a toolbar button: the desktop's icon theme (Adwaita when

@@ -231,32 +231,33 @@ QList<QMdiSubWindow*> arrangeable(QMdiArea* area) {
     if (!w->isHidden() && !w->isMinimized()) out << w;
   return out;
 }
+
+// Side by side (columns) or one above the other (rows), each the same share
+// of the client area.
+void tile(QMdiArea* mdi, bool columns) {
+  const QList<QMdiSubWindow*> windows = arrangeable(mdi);
+  if (windows.isEmpty()) return;
+  const QRect area = mdi->viewport()->rect();
+  const int n = windows.size();
+  const int length = columns ? area.width() : area.height();
+  for (int i = 0; i < n; ++i) {
+    windows[i]->showNormal();
+    const int from = length * i / n;
+    const int to = length * (i + 1) / n;
+    if (columns)
+      windows[i]->setGeometry(from, 0, to - from, area.height());
+    else
+      windows[i]->setGeometry(0, from, area.width(), to - from);
+  }
+}
 }  // namespace
 
 void w_genapp_frame::wf_tile_vertical() {
-  const QList<QMdiSubWindow*> windows = arrangeable(mdi_1);
-  if (windows.isEmpty()) return;
-  const QRect area = mdi_1->viewport()->rect();
-  const int n = windows.size();
-  for (int i = 0; i < n; ++i) {
-    windows[i]->showNormal();
-    const int x0 = area.width() * i / n;
-    const int x1 = area.width() * (i + 1) / n;
-    windows[i]->setGeometry(x0, 0, x1 - x0, area.height());
-  }
+  tile(mdi_1, true);
 }
 
 void w_genapp_frame::wf_tile_horizontal() {
-  const QList<QMdiSubWindow*> windows = arrangeable(mdi_1);
-  if (windows.isEmpty()) return;
-  const QRect area = mdi_1->viewport()->rect();
-  const int n = windows.size();
-  for (int i = 0; i < n; ++i) {
-    windows[i]->showNormal();
-    const int y0 = area.height() * i / n;
-    const int y1 = area.height() * (i + 1) / n;
-    windows[i]->setGeometry(0, y0, area.width(), y1 - y0);
-  }
+  tile(mdi_1, false);
 }
 
 void w_genapp_frame::wf_layer() {
