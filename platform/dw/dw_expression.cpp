@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace platform::dw {
 
@@ -207,66 +208,56 @@ inline bool cmp(Op op, const T& a, const T& b) {
   return false;
 }
 
+// The comparison of a fixed operator, so that the loops below compile to one
+// tight loop per operator.
+template <Op op, class T>
+inline bool cmpFixed(const T& x, const T& y) {
+  if constexpr (op == Op::Eq)
+    return x == y;
+  else if constexpr (op == Op::Ne)
+    return x != y;
+  else if constexpr (op == Op::Lt)
+    return x < y;
+  else if constexpr (op == Op::Gt)
+    return x > y;
+  else if constexpr (op == Op::Le)
+    return x <= y;
+  else
+    return x >= y;
+}
+
+// Calls f(std::integral_constant<Op, op>{}) for the operator `op`.
+template <class F>
+void withOp(Op op, F&& f) {
+  switch (op) {
+    case Op::Eq:
+      return f(std::integral_constant<Op, Op::Eq>{});
+    case Op::Ne:
+      return f(std::integral_constant<Op, Op::Ne>{});
+    case Op::Lt:
+      return f(std::integral_constant<Op, Op::Lt>{});
+    case Op::Gt:
+      return f(std::integral_constant<Op, Op::Gt>{});
+    case Op::Le:
+      return f(std::integral_constant<Op, Op::Le>{});
+    case Op::Ge:
+      return f(std::integral_constant<Op, Op::Ge>{});
+  }
+}
+
 template <Op op>
 void cmpNumLoop(const double* a, size_t as, const double* b, size_t bs, uint8_t* out, size_t m) {
-  for (size_t i = 0; i < m; ++i) {
-    const double x = a[i * as], y = b[i * bs];
-    if constexpr (op == Op::Eq)
-      out[i] = x == y;
-    else if constexpr (op == Op::Ne)
-      out[i] = x != y;
-    else if constexpr (op == Op::Lt)
-      out[i] = x < y;
-    else if constexpr (op == Op::Gt)
-      out[i] = x > y;
-    else if constexpr (op == Op::Le)
-      out[i] = x <= y;
-    else
-      out[i] = x >= y;
-  }
+  for (size_t i = 0; i < m; ++i) out[i] = cmpFixed<op>(a[i * as], b[i * bs]);
 }
 
 template <Op op, class T, class K>
 void cmpColumnLoop(const T* values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
-  for (size_t i = 0; i < n; ++i) {
-    const K v = static_cast<K>(values[rows[i]]);
-    if constexpr (op == Op::Eq)
-      out[i] = v == k;
-    else if constexpr (op == Op::Ne)
-      out[i] = v != k;
-    else if constexpr (op == Op::Lt)
-      out[i] = v < k;
-    else if constexpr (op == Op::Gt)
-      out[i] = v > k;
-    else if constexpr (op == Op::Le)
-      out[i] = v <= k;
-    else
-      out[i] = v >= k;
-  }
+  for (size_t i = 0; i < n; ++i) out[i] = cmpFixed<op>(static_cast<K>(values[rows[i]]), k);
 }
 
 template <class T, class K>
 void cmpColumn(Op op, const T* values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
-  switch (op) {
-    case Op::Eq:
-      cmpColumnLoop<Op::Eq>(values, rows, n, k, out);
-      break;
-    case Op::Ne:
-      cmpColumnLoop<Op::Ne>(values, rows, n, k, out);
-      break;
-    case Op::Lt:
-      cmpColumnLoop<Op::Lt>(values, rows, n, k, out);
-      break;
-    case Op::Gt:
-      cmpColumnLoop<Op::Gt>(values, rows, n, k, out);
-      break;
-    case Op::Le:
-      cmpColumnLoop<Op::Le>(values, rows, n, k, out);
-      break;
-    case Op::Ge:
-      cmpColumnLoop<Op::Ge>(values, rows, n, k, out);
-      break;
-  }
+  withOp(op, [&](auto o) { cmpColumnLoop<decltype(o)::value>(values, rows, n, k, out); });
 }
 
 struct CmpNode : ExprNode {
@@ -343,27 +334,8 @@ struct CmpNode : ExprNode {
     if (x.type == VT::Num && y.type == VT::Num) {
       const double* xa = x.num.data();
       const double* ya = y.num.data();
-      uint8_t* o = out.val.data();
-      switch (op) {
-        case Op::Eq:
-          cmpNumLoop<Op::Eq>(xa, xs, ya, ys, o, m);
-          break;
-        case Op::Ne:
-          cmpNumLoop<Op::Ne>(xa, xs, ya, ys, o, m);
-          break;
-        case Op::Lt:
-          cmpNumLoop<Op::Lt>(xa, xs, ya, ys, o, m);
-          break;
-        case Op::Gt:
-          cmpNumLoop<Op::Gt>(xa, xs, ya, ys, o, m);
-          break;
-        case Op::Le:
-          cmpNumLoop<Op::Le>(xa, xs, ya, ys, o, m);
-          break;
-        case Op::Ge:
-          cmpNumLoop<Op::Ge>(xa, xs, ya, ys, o, m);
-          break;
-      }
+      uint8_t* res = out.val.data();
+      withOp(op, [&](auto o) { cmpNumLoop<decltype(o)::value>(xa, xs, ya, ys, res, m); });
     } else if (x.type == VT::Str && y.type == VT::Str) {
       if (op == Op::Eq || op == Op::Ne) {
         const bool eq = op == Op::Eq;
