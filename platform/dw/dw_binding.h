@@ -55,26 +55,7 @@ void putValue(RowStore::Column& col, uint32_t r, const V& v, size_t n) {
   } else if constexpr (std::is_same_v<T, DateTime>) {
     if (col.type == ColType::DateTime) col.i64[r] = packDateTime(v);
   } else if constexpr (std::is_arithmetic_v<T>) {
-    switch (col.type) {
-      case ColType::Long:
-      case ColType::Time:
-        col.i32[r] = static_cast<int32_t>(v);
-        break;
-      case ColType::ULong:
-        col.u32[r] = static_cast<uint32_t>(v);
-        break;
-      case ColType::DateTime:
-        col.i64[r] = static_cast<int64_t>(v);
-        break;
-      case ColType::Number:
-        col.f64[r] = static_cast<double>(v);
-        break;
-      case ColType::Char: {
-        const std::string s = std::to_string(v);
-        RowStore::putUtf8(col, r, s);
-        break;
-      }
-    }
+    RowStore::putArithmetic(col, r, v);
   } else {
     static_assert(sizeof(T) == 0, "unsupported field type for row binding");
   }

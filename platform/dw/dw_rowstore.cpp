@@ -321,26 +321,7 @@ void RowStore::setText(uint32_t r, int c, std::string_view utf8) {
 
 void RowStore::setInteger(uint32_t r, int c, int64_t v) {
   Column& col = column(c);
-  switch (col.type) {
-    case ColType::Long:
-    case ColType::Time:
-      col.i32[r] = static_cast<int32_t>(v);
-      break;
-    case ColType::ULong:
-      col.u32[r] = static_cast<uint32_t>(v);
-      break;
-    case ColType::DateTime:
-      col.i64[r] = v;
-      break;
-    case ColType::Number:
-      col.f64[r] = static_cast<double>(v);
-      break;
-    case ColType::Char: {
-      const std::string s = std::to_string(v);
-      putUtf8(col, r, s);
-      break;
-    }
-  }
+  putArithmetic(col, r, v);
   clearNull(col, r);
   touch();
   emit cellChanged(r, c);

@@ -77,6 +77,29 @@ class RowStore : public QObject {
   // Appends a Latin-1 text as UTF-8 to a Char column during bulk loading.
   static void putLatin1(Column& col, uint32_t r, std::string_view latin1);
   static void putUtf8(Column& col, uint32_t r, std::string_view utf8);
+  // Stores a number in a column of any type (a Char column gets its decimal
+  // text) during bulk loading or from a setter.
+  template <class T>
+  static void putArithmetic(Column& col, uint32_t r, T v) {
+    switch (col.type) {
+      case ColType::Long:
+      case ColType::Time:
+        col.i32[r] = static_cast<int32_t>(v);
+        break;
+      case ColType::ULong:
+        col.u32[r] = static_cast<uint32_t>(v);
+        break;
+      case ColType::DateTime:
+        col.i64[r] = static_cast<int64_t>(v);
+        break;
+      case ColType::Number:
+        col.f64[r] = static_cast<double>(v);
+        break;
+      case ColType::Char:
+        putUtf8(col, r, std::to_string(v));
+        break;
+    }
+  }
 
   // Order and filter.
   void setOrder(std::vector<uint32_t> order);  // all rows
