@@ -71,26 +71,6 @@ const RowBinder<Item>& itemBinder() {
   return b;
 }
 
-bool ScriptedDialogs::answer(QString& value) {
-  last_shown = value;
-  if (answers.empty()) return false;
-  auto a = answers.front();
-  answers.pop_front();
-  if (!a) return false;
-  value = *a;
-  return true;
-}
-
-bool ScriptedDialogs::sortDialog(DataWindow&, QString& criteria) {
-  ++sort_calls;
-  return answer(criteria);
-}
-
-bool ScriptedDialogs::filterDialog(DataWindow&, QString& filter) {
-  ++filter_calls;
-  return answer(filter);
-}
-
 QStringList names(const DataWindow& dw) {
   QStringList out;
   for (long r = 1; r <= dw.RowCount(); ++r) out << dw.GetItemString(r, QStringLiteral("name"));

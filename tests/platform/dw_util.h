@@ -1,11 +1,12 @@
 #pragma once
-// Helpers of the grid engine tests: a small definition and a scripted
-// provider of the sort and filter dialogs.
+// Helpers of the grid engine tests: a small definition, and the scripted
+// sort and filter dialogs.
 
 #include <deque>
 #include <optional>
 
 #include "platform/dw/datawindow.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace dw_test {
 
@@ -23,27 +24,8 @@ struct Item {
 };
 const platform::dw::RowBinder<Item>& itemBinder();
 
-class ScriptedDialogs : public platform::dw::DialogProvider {
- public:
-  // nullopt: the user cancels.
-  std::deque<std::optional<QString>> answers;
-  int sort_calls = 0, filter_calls = 0;
-  QString last_shown;
-  bool sortDialog(platform::dw::DataWindow& dw, QString& criteria) override;
-  bool filterDialog(platform::dw::DataWindow& dw, QString& filter) override;
-
- private:
-  bool answer(QString& value);
-};
-
-// Installs a provider for the lifetime of the scope.
-class DialogScope {
- public:
-  explicit DialogScope(platform::dw::DialogProvider& p) {
-    platform::dw::DialogProvider::setCurrent(&p);
-  }
-  ~DialogScope() { platform::dw::DialogProvider::setCurrent(nullptr); }
-};
+using testing_support::DialogScope;
+using testing_support::ScriptedDialogs;
 
 // The names in the grid's display order (column "name").
 QStringList names(const platform::dw::DataWindow& dw);

@@ -78,13 +78,4 @@ QStringList shownRow(platform::dw::DataWindow& dw, long row) {
   return out;
 }
 
-bool ScriptedDialogs::answer(QString& value) {
-  if (answers.empty()) return false;
-  auto a = answers.front();
-  answers.pop_front();
-  if (!a) return false;
-  value = *a;
-  return true;
-}
-
 }  // namespace grid_test

@@ -11,6 +11,7 @@
 #include "engine/s_xref_block.h"
 #include "engine/s_xref_libentry.h"
 #include "platform/dw/datawindow.h"
+#include "tests/support/scripted_dialogs.h"
 
 namespace grid_test {
 
@@ -24,24 +25,7 @@ QStringList titles(platform::dw::DataWindow& dw);
 // What row `row` shows, column by column in screen order.
 QStringList shownRow(platform::dw::DataWindow& dw, long row);
 
-class ScriptedDialogs : public platform::dw::DialogProvider {
- public:
-  std::deque<std::optional<QString>> answers;  // nullopt: cancelled
-  bool sortDialog(platform::dw::DataWindow&, QString& criteria) override {
-    return answer(criteria);
-  }
-  bool filterDialog(platform::dw::DataWindow&, QString& filter) override { return answer(filter); }
-
- private:
-  bool answer(QString& value);
-};
-
-class DialogScope {
- public:
-  explicit DialogScope(platform::dw::DialogProvider& p) {
-    platform::dw::DialogProvider::setCurrent(&p);
-  }
-  ~DialogScope() { platform::dw::DialogProvider::setCurrent(nullptr); }
-};
+using testing_support::DialogScope;
+using testing_support::ScriptedDialogs;
 
 }  // namespace grid_test
