@@ -9,9 +9,9 @@
 // Colours are 0x00BBGGRR values; a value whose high byte is not 0 names a
 // system colour (0x02 window text, 0x04 button face, 0x20 transparent).
 //
-// Notices go out through two procedures that the host installs, as a Win32
-// rich-edit reports its own key and focus events to its window procedure and
-// its change notifications to its parent's:
+// Notices go out through two procedures that the host installs: the window
+// procedure receives the control's own key and focus events, the parent
+// procedure its change notifications:
 //   window procedure: kNoticeTab (detail: 1 Tab, -1 Shift+Tab), kNoticeFocusLost
 //   parent procedure: kNoticeBackground, kNoticeCommand (detail kChange / kSelChange)
 // A procedure answers std::nullopt for "not handled", or the answer.

@@ -135,8 +135,8 @@ void QtUi::setPointer(Pointer pointer) {
   hourglass_ = want;
   if (want) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Like the original platform, the hourglass lasts until the current
-    // handler returns to the event loop.
+    // The hourglass lasts until the current handler returns to the event
+    // loop.
     QTimer::singleShot(0, QApplication::instance(), [this] { setPointer(Pointer::Arrow); });
   } else {
     QApplication::restoreOverrideCursor();
