@@ -233,7 +233,8 @@ QSize DwRowHeader::sizeHint() const {
 
 namespace {
 // The row focus indicator: a hand pointing right at the current row, drawn
-// in a box of 16 by 10 (the ink's outline on the paper's fill).
+// to a shape of 16 by 10 as large as fits into `box` (the ink's outline on
+// the paper's fill).
 void drawHand(QPainter* p, const QRectF& box, const QColor& ink, const QColor& paper) {
   p->save();
   p->setRenderHint(QPainter::Antialiasing);
@@ -261,7 +262,7 @@ void DwRowHeader::paintSection(QPainter* p, const QRect& rect, int logical) cons
   if (logical + 1 != dw_->GetRow()) return;
   const double z = dw_->zoom() / 100.0;
   const double h = std::min(10.0 * z, rect.height() - 2.0);
-  const QRectF box(rect.left() + 2.0, rect.center().y() + 0.5 - h / 2, 1.6 * h, h);
+  const QRectF box(rect.left() + 2.0, rect.center().y() + 0.5 - h / 2, rect.width() - 4.0, h);
   drawHand(p, box, pal.color(QPalette::Text), pal.color(QPalette::Base));
 }
 
