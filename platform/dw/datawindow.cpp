@@ -87,7 +87,8 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   lay->addWidget(table_);
   setFocusProxy(table_);
   // A double-click on a column's edge fits the column to what it shows.
-  connect(header_, &QHeaderView::sectionHandleDoubleClicked, table_, &QTableView::resizeColumnToContents);
+  connect(header_, &QHeaderView::sectionHandleDoubleClicked, table_,
+          &QTableView::resizeColumnToContents);
   connect(header_, &QHeaderView::sectionResized, this, [this](int idx, int, int size) {
     if (!redraw_off_) columnResizedByUser(idx, size);
   });
@@ -568,9 +569,9 @@ void DataWindow::placeCurrent(long row, int display_index) {
   // so that no highlight points at another row than the one commands take.
   QItemSelectionModel* selection = table_->selectionModel();
   const int r = static_cast<int>(row - 1);
-  selection->setCurrentIndex(model_->index(r, display_index),
-                             selection->isRowSelected(r, {}) ? QItemSelectionModel::NoUpdate
-                                                             : QItemSelectionModel::Clear);
+  selection->setCurrentIndex(model_->index(r, display_index), selection->isRowSelected(r, {})
+                                                                  ? QItemSelectionModel::NoUpdate
+                                                                  : QItemSelectionModel::Clear);
 }
 
 int DataWindow::ScrollToRow(long row) {
