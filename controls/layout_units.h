@@ -32,17 +32,16 @@ inline int y(int units) {
 namespace layout_units {
 
 // The fixed-pitch font of the dump and the scroller, at `points` points:
-// Courier New where it is installed, else DejaVu Sans Mono, else the
-// system's fixed font.
+// Courier New, or where it is not installed the face that the system's font
+// configuration matches for it (Liberation Mono, which has its metrics), as
+// long as that is of fixed pitch; else the system's fixed font.
 inline QFont fixedFont(int points) {
-  for (const char* family : {"Courier New", "DejaVu Sans Mono"}) {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSize(points);
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    if (QFontInfo(f).family() == f.family()) return f;
-  }
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  QFont f(QStringLiteral("Courier New"));
+  f.setPointSize(points);
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  if (QFontInfo(f).fixedPitch()) return f;
+  f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   f.setPointSize(points);
   return f;
 }

@@ -132,9 +132,6 @@ void ucst_long_scroller::uf_set_value(uint32_t al_value) {
     sle_value->setText(QString::number(al_value));
   }
   sle_value->setModified(false);
-  shown_text_ = sle_value->text();
-  shown_hex_ = cbx_hex->isChecked();
-  shown_value_ = il_value;
 }
 
 void ucst_long_scroller::uf_set_max_value(uint32_t al_max) {
@@ -157,6 +154,10 @@ bool ucst_long_scroller::eventFilter(QObject* watched, QEvent* event) {
   if (watched == hsb_move) {
     if (event->type() == QEvent::MouseButtonPress) {
       pressed_modifiers_ = static_cast<QMouseEvent*>(event)->modifiers();
+      // The arrow buttons take no focus, so the field would keep its typed
+      // text unread: take it first, as leaving the field does, and step
+      // from there.
+      if (sle_value->isModified()) sle_value_modified();
     } else if (event->type() == QEvent::MouseButtonRelease) {
       pressed_modifiers_ = Qt::NoModifier;
     }
@@ -195,16 +196,6 @@ bool ucst_long_scroller::readHex(const QString& text) {
   return inv_long->uf_set_from_hex(text.toStdString());
 }
 
-void ucst_long_scroller::refuseEntry() {
-  // An entry the owner refuses leaves the value on show as it was, in the
-  // field too.
-  platform::Ui::current().beep(1);
-  il_value = shown_value_;
-  cbx_hex->setChecked(shown_hex_);
-  sle_value->setText(shown_text_);
-  sle_value->setModified(false);
-}
-
 void ucst_long_scroller::sle_value_modified() {
   sle_value->setModified(false);
   bool taken = false;
@@ -236,12 +227,7 @@ void ucst_long_scroller::sle_value_modified() {
     platform::Ui::current().beep(1);
     return;
   }
-  if (ue_modified(static_cast<int32_t>(il_value)) != 1) {
-    refuseEntry();
-    return;
-  }
-  // Accepted: the entry (or what the owner made of it) is the value on show.
-  shown_value_ = il_value;
-  shown_hex_ = cbx_hex->isChecked();
-  shown_text_ = sle_value->text();
+  // A refusal keeps the entry: the value, the base and the field stay as the
+  // entry left them, so the next arrow step starts from it.
+  if (ue_modified(static_cast<int32_t>(il_value)) != 1) platform::Ui::current().beep(1);
 }

@@ -57,16 +57,11 @@ class ucst_long_scroller : public QWidget {
  private:
   bool ctrlDown() const;
   bool readHex(const QString& text);
-  void refuseEntry();
 
   uint32_t il_value = 0;
   uint32_t il_max_value = 0;
   int16_t ii_step = 512;
   int16_t ii_display_mode = 0;
-  // What the field showed for the value on show, put back after a refused entry.
-  QString shown_text_;
-  bool shown_hex_ = true;
-  uint32_t shown_value_ = 0;
   // The modifiers of the press on an arrow button, for the steps it repeats.
   Qt::KeyboardModifiers pressed_modifiers_;
 };

@@ -1,10 +1,12 @@
 #include "controls/w_blockdump.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 
 #include "controls/layout_units.h"
@@ -63,6 +65,17 @@ constexpr std::array<Field, 20> kFields = {{
     {"NOD*", Pane::Hex, 27, 35, w_blockdump::col_nextblock},
     {"NOD*", Pane::Hex, 45, 49, w_blockdump::col_blocklength},
 }};
+
+// The character that stands for byte `code` in the text pane: a blank for
+// the codes up to 20, else the byte's ANSI character. Every byte takes one
+// cell of the row, so the soft hyphen (0xAD), which text layout shows only
+// where it breaks a line and otherwise gives no width, shows as the hyphen
+// it is drawn as there.
+QChar paneChar(uint8_t code) {
+  if (code <= 20) return QChar(u' ');
+  const QChar c = platform::ansiChar(code);
+  return c == QChar(0x00AD) ? QChar(u'-') : c;
+}
 
 // Shows the hourglass while it lives.
 class HourGlass {
@@ -157,11 +170,6 @@ w_blockdump::w_blockdump(QWidget* owner) : QWidget(owner, Qt::Window) {
 
   layoutParts();
 
-  setTabOrder(uo_long_edit->sle_value, ddlb_style);
-  setTabOrder(ddlb_style, uo_offset);
-  setTabOrder(uo_offset, uo_hexdata);
-  setTabOrder(uo_hexdata, uo_data);
-
   uo_long_edit->sle_value->setFocus(Qt::OtherFocusReason);
   connect(ddlb_style, &QComboBox::activated, this, &w_blockdump::ddlb_style_selectionchanged);
 }
@@ -250,7 +258,7 @@ void w_blockdump::wf_show_block(uint32_t al_offset, int16_t ai_length,
       for (int k = 0; k < 4; ++k) {
         const char byte = ablb_block[static_cast<size_t>(r * kRowBytes + g * 4 + k)];
         const uint8_t code = static_cast<uint8_t>(byte);
-        chars += code > 20 ? platform::ansiChar(code) : QChar(u' ');
+        chars += paneChar(code);
         group[static_cast<size_t>(k)] = byte;
       }
       inv_long->uf_set(group);
@@ -299,6 +307,20 @@ int16_t w_blockdump::uo_long_edit_ue_modified(int32_t al_value) {
 
 void w_blockdump::ddlb_style_selectionchanged(int) {
   wf_set_style(ddlb_style->currentText());
+}
+
+bool w_blockdump::focusNextPrevChild(bool next) {
+  // Tab runs through the offset field, the style list and the panes from
+  // left to right. The keyboard focus of a pane lives in its rich-edit
+  // window, whose scroll area parts would otherwise stand in the chain too.
+  const std::array<QWidget*, 5> chain = {uo_long_edit->sle_value, ddlb_style, uo_offset->window(),
+                                         uo_hexdata->window(), uo_data->window()};
+  const auto at = std::find(chain.begin(), chain.end(), QApplication::focusWidget());
+  if (at == chain.end()) return QWidget::focusNextPrevChild(next);
+  const auto n = static_cast<std::ptrdiff_t>(chain.size());
+  const std::ptrdiff_t i = ((at - chain.begin()) + (next ? 1 : n - 1)) % n;
+  chain[static_cast<size_t>(i)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void w_blockdump::changeEvent(QEvent* event) {

@@ -87,7 +87,8 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   lay->addWidget(table_);
   setFocusProxy(table_);
   // A double-click on a column's edge fits the column to what it shows.
-  connect(header_, &QHeaderView::sectionHandleDoubleClicked, table_, &QTableView::resizeColumnToContents);
+  connect(header_, &QHeaderView::sectionHandleDoubleClicked, table_,
+          &QTableView::resizeColumnToContents);
   connect(header_, &QHeaderView::sectionResized, this, [this](int idx, int, int size) {
     if (!redraw_off_) columnResizedByUser(idx, size);
   });
@@ -230,17 +231,10 @@ void DataWindow::applyGeometry() {
     header_->resizeSection(
         static_cast<int>(i),
         std::max(4, unitsToPixelsX(def_.objects[static_cast<size_t>(display_[i].object)].width)));
+  // The detail band is transparent over the grid's background.
   QPalette pal = table_->palette();
   const QColor bg = toColor(def_.color, palette());
-  if (bg.isValid()) {
-    pal.setColor(QPalette::Base, bg);
-    // A quiet stripe: the background a shade towards the text colour.
-    const QColor text = pal.color(QPalette::Text);
-    pal.setColor(QPalette::AlternateBase,
-                 QColor::fromRgbF(bg.redF() * 0.96 + text.redF() * 0.04,
-                                  bg.greenF() * 0.96 + text.greenF() * 0.04,
-                                  bg.blueF() * 0.96 + text.blueF() * 0.04));
-  }
+  if (bg.isValid()) pal.setColor(QPalette::Base, bg);
   table_->setPalette(pal);
   --redraw_off_;
   header_->viewport()->update();
@@ -280,11 +274,7 @@ void DataWindow::connectStore() {
     if (current_row_ > RowCount()) current_row_ = RowCount();
     if (current_row_ == 0 && RowCount() > 0) current_row_ = 1;
     model_->refresh();
-    if (current_row_ > 0) {
-      table_->selectionModel()->setCurrentIndex(
-          model_->index(static_cast<int>(current_row_ - 1), 0),
-          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
+    if (current_row_ > 0) placeCurrent(current_row_, 0);
   };
   store_connections_.push_back(connect(s, &RowStore::dataReset, this, refresh));
   store_connections_.push_back(connect(s, &RowStore::orderChanged, this, refresh));
@@ -568,12 +558,20 @@ QString DataWindow::displayText(long row, int column) const {
 
 int DataWindow::SetRow(long row) {
   if (row < 1 || row > RowCount()) return -1;
-  const int col = std::max(0, table_->currentIndex().column());
-  table_->selectionModel()->setCurrentIndex(
-      model_->index(static_cast<int>(row - 1), col),
-      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  placeCurrent(row, std::max(0, table_->currentIndex().column()));
   current_row_ = row;
   return 1;
+}
+
+void DataWindow::placeCurrent(long row, int display_index) {
+  // The row focus indicator marks the current row; the selection is the
+  // user's. It stays while it holds the new current row and goes otherwise,
+  // so that no highlight points at another row than the one commands take.
+  QItemSelectionModel* selection = table_->selectionModel();
+  const int r = static_cast<int>(row - 1);
+  selection->setCurrentIndex(model_->index(r, display_index), selection->isRowSelected(r, {})
+                                                                  ? QItemSelectionModel::NoUpdate
+                                                                  : QItemSelectionModel::Clear);
 }
 
 int DataWindow::ScrollToRow(long row) {

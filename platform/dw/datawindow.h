@@ -244,6 +244,8 @@ class DataWindow : public QFrame {
   void setStore(std::shared_ptr<RowStore> store);
   int resolveColumn(const QString& name) const;
   long physicalRow(long row) const;  // -1 when out of range
+  // Makes row `row` (1-based) the view's current row without selecting it.
+  void placeCurrent(long row, int display_index);
   QString describeOne(const QString& path);
   QString modifyOne(const QString& path, const QString& value);
   QString modifyCreate(const QString& spec);

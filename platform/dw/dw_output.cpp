@@ -73,21 +73,31 @@ QString DataWindow::exportText(SaveAsType type, bool headers) const {
       break;
     }
     case SaveAsType::HTMLTable: {
+      // The columns shown, in screen order. One without a title whose cells
+      // are all empty carries nothing (the entry dump's closing `rightend`)
+      // and is left out.
+      auto title = [&](const DisplayColumn& dc) {
+        return dc.header >= 0 ? def_.objects[static_cast<size_t>(dc.header)].text : QString();
+      };
+      std::vector<int> shown;
+      for (size_t c = 0; c < display_.size(); ++c) {
+        bool keep = !title(display_[c]).isEmpty();
+        for (long r = 1; r <= rows && !keep; ++r)
+          keep = !displayText(r, static_cast<int>(c)).isEmpty();
+        if (keep) shown.push_back(static_cast<int>(c));
+      }
       out += QStringLiteral("<table>\r\n");
       if (headers) {
         out += QStringLiteral("<tr>");
-        for (const auto& dc : display_)
-          out += QStringLiteral("<th>") +
-                 xmlEscape(dc.header >= 0 ? def_.objects[static_cast<size_t>(dc.header)].text
-                                          : QString()) +
+        for (int c : shown)
+          out += QStringLiteral("<th>") + xmlEscape(title(display_[static_cast<size_t>(c)])) +
                  QStringLiteral("</th>");
         out += QStringLiteral("</tr>\r\n");
       }
       for (long r = 1; r <= rows; ++r) {
         out += QStringLiteral("<tr>");
-        for (size_t c = 0; c < display_.size(); ++c)
-          out += QStringLiteral("<td>") + xmlEscape(displayText(r, static_cast<int>(c))) +
-                 QStringLiteral("</td>");
+        for (int c : shown)
+          out += QStringLiteral("<td>") + xmlEscape(displayText(r, c)) + QStringLiteral("</td>");
         out += QStringLiteral("</tr>\r\n");
       }
       out += QStringLiteral("</table>\r\n");

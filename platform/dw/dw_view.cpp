@@ -228,23 +228,42 @@ DwRowHeader::DwRowHeader(DataWindow* dw, QWidget* parent)
 }
 
 QSize DwRowHeader::sizeHint() const {
-  return QSize(14, 0);
+  return QSize(static_cast<int>(std::lround(20 * dw_->zoom() / 100.0)), 0);
 }
 
-void DwRowHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
+namespace {
+// The row focus indicator: a hand pointing right at the current row, drawn
+// to a shape of 16 by 10 as large as fits into `box` (the ink's outline on
+// the paper's fill).
+void drawHand(QPainter* p, const QRectF& box, const QColor& ink, const QColor& paper) {
   p->save();
-  p->fillRect(rect, palette().color(QPalette::Base));
-  if (logical + 1 == dw_->GetRow()) {
-    p->setRenderHint(QPainter::Antialiasing);
-    const QPointF c(rect.center().x() + 1.0, rect.center().y() + 0.5);
-    QPainterPath tri;
-    tri.moveTo(c.x() - 3, c.y() - 4);
-    tri.lineTo(c.x() + 3, c.y());
-    tri.lineTo(c.x() - 3, c.y() + 4);
-    tri.closeSubpath();
-    p->fillPath(tri, palette().color(QPalette::Highlight));
-  }
+  p->setRenderHint(QPainter::Antialiasing);
+  const double s = std::min(box.width() / 16.0, box.height() / 10.0);
+  p->translate(box.center() - QPointF(8 * s, 5 * s));
+  p->scale(s, s);
+  QPainterPath fist, finger, cuff;
+  fist.addRoundedRect(QRectF(3.0, 1.5, 7.0, 8.0), 2.0, 2.0);
+  finger.addRoundedRect(QRectF(6.0, 1.5, 9.5, 3.0), 1.5, 1.5);
+  cuff.addRect(QRectF(0.5, 2.5, 2.0, 6.0));
+  p->setPen(QPen(ink, 1.0 / s));
+  p->setBrush(paper);
+  p->drawPath((fist | finger).simplified());
+  p->drawPath(cuff);
+  // The folded fingers below the pointing one.
+  p->drawLine(QPointF(7.0, 4.5), QPointF(10.0, 4.5));
+  p->drawLine(QPointF(7.0, 6.5), QPointF(9.8, 6.5));
   p->restore();
+}
+}  // namespace
+
+void DwRowHeader::paintSection(QPainter* p, const QRect& rect, int logical) const {
+  const QPalette& pal = palette();
+  p->fillRect(rect, pal.color(QPalette::Base));
+  if (logical + 1 != dw_->GetRow()) return;
+  const double z = dw_->zoom() / 100.0;
+  const double h = std::min(10.0 * z, rect.height() - 2.0);
+  const QRectF box(rect.left() + 2.0, rect.center().y() + 0.5 - h / 2, rect.width() - 4.0, h);
+  drawHand(p, box, pal.color(QPalette::Text), pal.color(QPalette::Base));
 }
 
 // ---------------------------------------------------------------- delegate
@@ -284,7 +303,7 @@ DwTable::DwTable(DataWindow* dw) : QTableView(dw), dw_(dw) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setAlternatingRowColors(true);
+  setAlternatingRowColors(false);
   setShowGrid(false);
   setWordWrap(false);
   setTextElideMode(Qt::ElideRight);

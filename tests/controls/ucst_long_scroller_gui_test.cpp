@@ -249,23 +249,57 @@ TEST_F(ScrollerTest, TypedDecimalIsANumberOrFallsBackToHexadecimal) {
   EXPECT_FALSE(s.cbx_hex->isChecked());
 }
 
-TEST_F(ScrollerTest, AnEntryTheOwnerRefusesPutsThePreviousValueBack) {
+TEST_F(ScrollerTest, AnEntryTheOwnerRefusesStaysAndTheNextStepStartsFromIt) {
   s.uf_set_value(2048);
   accept = false;
   type(QStringLiteral("FFFF0000"));
   EXPECT_EQ(asked, std::vector<uint32_t>{0xFFFF0000u});
   EXPECT_EQ(beeps(), 1);
-  EXPECT_EQ(s.sle_value->text(), QStringLiteral("00000800"));
-  EXPECT_EQ(s.value(), 2048u);
-  // The base that the entry switched to goes back too.
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("FFFF0000"));
+  EXPECT_EQ(s.value(), 0xFFFF0000u);
+  // The base that the entry switched to stays too.
   s.cbx_hex->click();
   type(QStringLiteral("ABC"));
-  EXPECT_FALSE(s.cbx_hex->isChecked());
-  EXPECT_EQ(s.sle_value->text(), QStringLiteral("2048"));
-  // The next step starts from the value on show.
+  EXPECT_EQ(asked.back(), 0xABCu);
+  EXPECT_TRUE(s.cbx_hex->isChecked());
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("ABC"));
+  EXPECT_EQ(beeps(), 2);
+  // The next step starts from the refused entry.
   accept = true;
   s.lineright();
-  EXPECT_EQ(asked.back(), 2560u);
+  EXPECT_EQ(asked.back(), 0xABCu + 512);
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("00000CBC"));
+}
+
+TEST_F(ScrollerTest, AClickOnAnArrowFirstTakesTheTypedText) {
+  // Text typed but not yet taken (the field still has the focus: the arrow
+  // buttons take none) is read before the step, as leaving the field would.
+  s.uf_set_value(1024);
+  s.sle_value->setText(QStringLiteral("2000"));
+  s.sle_value->setModified(true);
+  clickArrow(true);
+  EXPECT_EQ(asked, (std::vector<uint32_t>{0x2000, 0x2200}));
+  EXPECT_EQ(s.value(), 0x2200u);
+  EXPECT_EQ(s.sle_value->text(), QStringLiteral("00002200"));
+  // A refused entry is stepped from as well; an untouched field is not read
+  // again.
+  asked.clear();
+  accept = false;
+  s.sle_value->setText(QStringLiteral("5000"));
+  s.sle_value->setModified(true);
+  clickArrow(false);
+  EXPECT_EQ(asked, (std::vector<uint32_t>{0x5000, 0x4E00}));
+  asked.clear();
+  clickArrow(false);
+  EXPECT_EQ(asked, std::vector<uint32_t>{0x4E00});
+  // Unreadable text beeps, and the step goes from the value as it was.
+  asked.clear();
+  testing_support::globalUi().clear();
+  s.sle_value->setText(QStringLiteral("zz"));
+  s.sle_value->setModified(true);
+  clickArrow(true);
+  EXPECT_EQ(asked, std::vector<uint32_t>{0x5200});
+  EXPECT_EQ(beeps(), 2) << "one for the text, one for the refused step";
 }
 
 TEST_F(ScrollerTest, WithoutAnOwnerEveryChangeIsRefused) {

@@ -5,8 +5,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <cstdio>
 #include <map>
 
@@ -42,7 +47,7 @@ PaneTexts expectedPanes(std::string_view bytes, uint32_t offset) {
       if (i > 0 && i % 4 == 0) t.hex += u' ';
       std::snprintf(buf, sizeof buf, "%02X", c);
       t.hex += QString::fromLatin1(buf);
-      t.chars += c > 20 ? platform::ansiChar(c) : QChar(u' ');
+      t.chars += c == 0xAD ? QChar(u'-') : c > 20 ? platform::ansiChar(c) : QChar(u' ');
     }
   }
   return t;
@@ -113,6 +118,23 @@ void expectColouring(w_blockdump& w, const QString& style) {
   }
   for (const auto& [pos, color] : backgrounds(w.uo_offset)) {
     EXPECT_EQ(color, white) << "offset pane position " << pos;
+  }
+}
+
+// Every row of the text pane: 16 characters in 16 cells of the fixed font.
+void expectSixteenCellsARow(w_blockdump& w) {
+  w.show();
+  QApplication::processEvents();
+  QTextDocument* doc = w.uo_data->window()->document();
+  ASSERT_EQ(doc->blockCount(), 32);
+  const double cell = QFontMetricsF(w.uo_data->window()->font()).horizontalAdvance(u'0');
+  for (QTextBlock row = doc->begin(); row.isValid(); row = row.next()) {
+    SCOPED_TRACE(row.blockNumber());
+    ASSERT_EQ(row.length() - 1, 16);
+    QTextLayout* layout = row.layout();
+    ASSERT_EQ(layout->lineCount(), 1);
+    const QTextLine line = layout->lineAt(0);
+    for (int i = 0; i <= 16; ++i) EXPECT_NEAR(line.cursorToX(i), i * cell, 0.5) << "cell " << i;
   }
 }
 
@@ -200,6 +222,22 @@ TEST_F(BlockDumpTest, LayoutTextsAndPaneColours) {
     EXPECT_EQ(doc->blockCount(), 32);
     EXPECT_LE(doc->idealWidth(), pane->window()->viewport()->width());
     EXPECT_LE(doc->size().height(), pane->window()->viewport()->height());
+  }
+  // The font: Courier New, or the face that the font configuration matches
+  // for it.
+  QProcess match;
+  match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family[0]}"),
+                                           QStringLiteral("Courier New")});
+  if (match.waitForFinished(5000) && match.exitCode() == 0) {
+    const QString matched = QString::fromUtf8(match.readAllStandardOutput()).trimmed();
+    for (QWidget* part :
+         std::vector<QWidget*>{fresh.uo_data->window(), fresh.uo_hexdata->window(),
+                               fresh.uo_offset->window(), fresh.uo_long_edit->sle_value}) {
+      SCOPED_TRACE(part->objectName().toStdString());
+      const QFontInfo info(part->font());
+      EXPECT_EQ(info.family(), matched);
+      EXPECT_TRUE(info.fixedPitch());
+    }
   }
   // Text colours: offsets dark red, characters dark blue, hexadecimal digits
   // in the window-text colour; all on white.
@@ -355,26 +393,65 @@ TEST_F(BlockDumpTest, HexadecimalAndDecimalEntry) {
   EXPECT_EQ(beeps(), 1);
 }
 
-TEST_F(BlockDumpTest, ARefusedOffsetLeavesTheBlockAndPutsThePreviousOffsetBack) {
+TEST_F(BlockDumpTest, ARefusedOffsetLeavesTheBlockAndTheNextStepStartsFromTheTypedOffset) {
   const uint32_t node = file.lib.root_node();
   ASSERT_EQ(window->wf_read_block(static_cast<int32_t>(node)), 1);
   const QString hex_before = window->uo_hexdata->copytext(false);
-  for (const QString& typed :
-       {QStringLiteral("FFFFFF00"), QString::number(fileLength() - 511, 16).toUpper()}) {
-    SCOPED_TRACE(typed.toStdString());
+  // Past the end, and 511 bytes before it: one beep each; the scroller keeps
+  // the typed offset while the panes keep the block on show.
+  const uint32_t short_of_a_block = fileLength() - 511;
+  for (const uint32_t typed : {0xFFFFFF00u, short_of_a_block}) {
+    const QString text = QStringLiteral("%1").arg(typed, 8, 16, QChar(u'0')).toUpper();
+    SCOPED_TRACE(text.toStdString());
     testing_support::globalUi().clear();
-    type(typed);
+    type(text);
     EXPECT_EQ(beeps(), 1);
-    EXPECT_EQ(field(), QStringLiteral("%1").arg(node, 8, 16, QChar(u'0')).toUpper());
-    EXPECT_EQ(window->uo_long_edit->value(), node);
+    EXPECT_EQ(field(), text);
+    EXPECT_EQ(window->uo_long_edit->value(), typed);
     EXPECT_EQ(window->uo_hexdata->copytext(false), hex_before);
+    EXPECT_EQ(window->offset(), node);
   }
-  // The next step starts from the block on show.
-  window->uo_long_edit->lineright();
-  expectShows(node + 512);
+  // The next step starts from the typed offset.
+  window->uo_long_edit->lineleft();
+  expectShows(short_of_a_block - 512);
   EXPECT_EQ(window->wf_read_block(-1), -1);
   EXPECT_EQ(window->wf_read_block(static_cast<int32_t>(fileLength())), -1);
-  expectShows(node + 512);
+  expectShows(short_of_a_block - 512);
+}
+
+TEST_F(BlockDumpTest, EveryByteValueTakesOneCellOfItsTextRow) {
+  // Two rounds of the 256 byte values: every text row is 16 characters that
+  // stand in 16 cells of the fixed font, whatever the bytes (no code shows
+  // as nothing or as two cells: the soft hyphen 0xAD among them).
+  std::string block(512, '\0');
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>(i % 256);
+  window->wf_show_block(0, 512, block);
+  expectSixteenCellsARow(*window);
+  EXPECT_EQ(window->uo_data->copytext(false).split(QStringLiteral("\r\n"))[10].at(13), u'-');
+}
+
+TEST_F(BlockDumpTest, TabRunsThroughTheFieldTheStyleListAndThePanesFromLeftToRight) {
+  window->show();
+  window->activateWindow();
+  QApplication::processEvents();
+  const std::vector<QWidget*> order = {window->uo_long_edit->sle_value, window->ddlb_style,
+                                       window->uo_offset->window(), window->uo_hexdata->window(),
+                                       window->uo_data->window()};
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers mods) {
+    QKeyEvent event(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(QApplication::focusWidget(), &event);
+    QApplication::processEvents();
+  };
+  order[0]->setFocus();
+  QApplication::processEvents();
+  for (size_t i = 1; i <= order.size(); ++i) {
+    press(Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "Tab " << i;
+  }
+  for (size_t i = order.size(); i > 0; --i) {
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "Shift+Tab to " << i - 1;
+  }
 }
 
 TEST_F(BlockDumpTest, StepsAtTheStartAndTheEndOfTheFile) {
@@ -513,9 +590,9 @@ TEST_F(BlockDumpTest, TheWindowReportsItsActivationToTheMenu) {
 }
 
 TEST(BlockDumpRealDataTest, ShowsTheHeaderAndTheFirstNodeOfARealLibrary) {
-  const std::string path = "/work/shared/realdata/pb80_peat.pbl";
+  const std::string path = std::string(VENDRAK_SOURCE_DIR) + "/../shared/realdata/pb80_peat.pbl";
   QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no real libraries here";
+  if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no real library at " << path;
   const QByteArray bytes = f.read(2048);
   ASSERT_EQ(bytes.size(), 2048);
   auto reader = std::make_shared<unv_block_reader>();
@@ -532,5 +609,18 @@ TEST(BlockDumpRealDataTest, ShowsTheHeaderAndTheFirstNodeOfARealLibrary) {
     EXPECT_EQ(window->ddlb_style->currentText(), offset == 0 ? "HDR*" : "NOD*");
     expectColouring(*window, window->ddlb_style->currentText());
   }
+  // The blocks with a soft hyphen (0xAD) keep their rows in 16 cells.
+  QFile all(QString::fromStdString(path));
+  ASSERT_TRUE(all.open(QIODevice::ReadOnly));
+  const QByteArray file = all.readAll();
+  int checked = 0;
+  for (qsizetype offset = 0; offset + 512 <= file.size(); offset += 512) {
+    if (!file.mid(offset, 512).contains('\xAD')) continue;
+    SCOPED_TRACE(offset);
+    ASSERT_EQ(window->wf_read_block(static_cast<int32_t>(offset)), 1);
+    expectSixteenCellsARow(*window);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
   delete window.data();
 }

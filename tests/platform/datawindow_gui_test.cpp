@@ -169,6 +169,25 @@ TEST_F(GridTest, SortByCriteriaStablyAndDescribesThem) {
   EXPECT_EQ(dw.Describe("datawindow.table.sort"), "?");
 }
 
+TEST_F(GridTest, NullTextsComeFirstAscendingInASortOnSeveralKeys) {
+  // "bravo" and "delta" lose their kind: nulls sort before the empty text of
+  // "\xe9t\xe9", ascending, and after every text descending; names break ties.
+  ASSERT_EQ(dw.SetItemNull(4, "kind"), 1);
+  ASSERT_EQ(dw.SetItemNull(1, "kind"), 1);
+  const QString e = QString::fromUtf8("\xc3\xa9t\xc3\xa9");
+  const std::pair<const char*, QStringList> cases[] = {
+      {"kind A, name A", {"bravo", "delta", e, "alpha", "charlie"}},
+      {"kind A, name D", {"delta", "bravo", e, "alpha", "charlie"}},
+      {"kind D, name A", {"charlie", "alpha", e, "bravo", "delta"}},
+      {"kind A, size A", {"bravo", "delta", e, "alpha", "charlie"}},
+  };
+  for (const auto& [criteria, expected] : cases) {
+    ASSERT_EQ(dw.SetSort(criteria), 1) << criteria;
+    ASSERT_EQ(dw.Sort(), 1);
+    EXPECT_EQ(names(dw), expected) << criteria;
+  }
+}
+
 TEST_F(GridTest, FilterExpressions) {
   const QString e = QString::fromUtf8("\xc3\xa9t\xc3\xa9");
   const std::pair<const char*, QStringList> cases[] = {
@@ -536,6 +555,73 @@ TEST_F(GridTest, PagesFollowRowsAndPrintSettings) {
   }
   EXPECT_EQ(dw.Describe("Evaluate('Page()',0)"), QString::number(pages));
   EXPECT_EQ(dw.ScrollPriorPage(), pages - 1);
+}
+
+// The colour of the detail band at the middle of the blank end of `column`'s
+// cell in `row` (0-based), as the view shows it.
+QColor cellBackground(QTableView* view, int row, int column) {
+  const QImage shot = view->viewport()->grab().toImage();
+  const QRect cell = view->visualRect(view->model()->index(row, column));
+  return shot.pixelColor(cell.right() - 3, cell.center().y());
+}
+
+TEST_F(GridTest, TheCurrentRowIsMarkedByTheHandAndOnlyTheUsersSelectionIsDrawn) {
+  dw.SetRowFocusIndicator(RowFocusIndicator::Hand);
+  dw.resize(800, 300);
+  dw.show();
+  QApplication::processEvents();
+  auto* view = dw.findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  const QColor base = view->palette().color(QPalette::Base);
+  EXPECT_EQ(base, QColor(Qt::white)) << "the definitions' window background";
+  // Every row on the grid's background: no stripes, no highlight of the
+  // current row.
+  auto expectPlain = [&](const char* when) {
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(cellBackground(view, r, 0), base) << when << " row " << r;
+  };
+  EXPECT_EQ(dw.GetRow(), 1);
+  expectPlain("after binding");
+  ASSERT_EQ(dw.SetRow(3), 1);
+  expectPlain("after SetRow");
+  dw.SetSort("name A");
+  dw.Sort();
+  expectPlain("after a sort");
+  // The hand stands beside the current row only.
+  QHeaderView* rows = view->verticalHeader();
+  ASSERT_TRUE(rows->isVisible());
+  const QImage marks = rows->grab().toImage();
+  auto inked = [&](int r) {
+    int n = 0;
+    const int top = rows->sectionViewportPosition(r), h = rows->sectionSize(r);
+    for (int y = top; y < top + h; ++y)
+      for (int x = 0; x < marks.width(); ++x) n += marks.pixelColor(x, y).lightness() < 128;
+    return n;
+  };
+  EXPECT_GT(inked(dw.GetRow() - 1), 10);
+  for (int r = 0; r < 5; ++r) {
+    if (r == dw.GetRow() - 1) continue;
+    EXPECT_EQ(inked(r), 0) << r;
+  }
+  // A row the user clicks is current and drawn selected; moving the current
+  // row elsewhere takes the selection away.
+  const QRect cell = view->visualRect(view->model()->index(3, 0));
+  QMouseEvent press(QEvent::MouseButtonPress, cell.center(),
+                    view->viewport()->mapToGlobal(cell.center()), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, cell.center(),
+                      view->viewport()->mapToGlobal(cell.center()), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &press);
+  QApplication::sendEvent(view->viewport(), &release);
+  EXPECT_EQ(dw.GetRow(), 4);
+  EXPECT_TRUE(view->selectionModel()->isRowSelected(3, {}));
+  EXPECT_NE(cellBackground(view, 3, 0), base);
+  EXPECT_EQ(cellBackground(view, 2, 0), base);
+  ASSERT_EQ(dw.SetRow(4), 1);
+  EXPECT_TRUE(view->selectionModel()->isRowSelected(3, {})) << "the selection holds the row";
+  ASSERT_EQ(dw.SetRow(2), 1);
+  EXPECT_FALSE(view->selectionModel()->hasSelection());
+  expectPlain("after moving away");
 }
 
 TEST_F(GridTest, TabStopsOnlyInColumnsWithATabOrder) {

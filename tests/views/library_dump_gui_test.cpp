@@ -88,6 +88,23 @@ TEST_F(LibraryDumpTest, ReloadReadsTheFileAgain) {
   EXPECT_EQ(names(*sheet.dw_lib_blocks), QStringList({"a.srw", "b.srw"}));
 }
 
+TEST_F(LibraryDumpTest, ReloadShowsEveryEntryAgainInTheSortOrderWhateverTheFilter) {
+  const QString path = writeLibrary(QStringLiteral("app.pbl"));
+  w_s_library_dump sheet;
+  sheet.wf_set_filename(path);
+  udw_pbl_dump& grid = *sheet.dw_lib_blocks;
+  ASSERT_EQ(grid.SetSort(QStringLiteral("objectname D")), 1);
+  ASSERT_EQ(grid.SetFilter(QStringLiteral("objectname like 'w%'")), 1);
+  ASSERT_EQ(grid.Filter(), 1);
+  ASSERT_EQ(names(grid), QStringList({"w_main.srw"}));
+  // The reload sets the rows anew and sorts them; the filter is no longer in
+  // effect, though the filter dialog still proposes it.
+  grid.ue_reload();
+  EXPECT_EQ(names(grid), QStringList({"w_main.srw", "n_util.sru", "d_list.srd"}));
+  EXPECT_EQ(grid.FilteredCount(), 0);
+  EXPECT_EQ(grid.Describe(QStringLiteral("datawindow.table.filter")), "objectname like 'w%'");
+}
+
 TEST_F(LibraryDumpTest, AFileThatCannotBeOpenedIsReported) {
   const QString path = writeLibrary(QStringLiteral("gone.pbl"));
   w_s_library_dump sheet;

@@ -108,6 +108,22 @@ TEST_F(BaseGrid, SaveAsAsksForFileAndFormat) {
       lines[1],
       "Datawindow,srd,d_list.srd,7,Listing,2003-04-05 06:07:08,2004-01-02 03:04:05,,3,1500,4096,"
       "00001000,600\r");
+  // HTML: the columns shown, in screen order; the closing empty cell under
+  // its empty title (rightend) carries nothing and is left out.
+  const QString html = dir.filePath("entries.html");
+  testing_support::globalUi().file_answers.push_back({1, html, {}});
+  QMetaObject::invokeMethod(&grid, "ue_saveas");
+  QFile h(html);
+  ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+  const QList<QByteArray> rows = h.readAll().split('\n');
+  ASSERT_GE(rows.size(), 3);
+  EXPECT_EQ(rows[1],
+            "<tr><th>Type</th><th>Filetype</th><th>Name</th><th>Offset</th><th>Offset "
+            "(Hex)</th><th>Size</th><th>Node</th><th>Modfied</th><th>Regenerated</th>"
+            "<th>Comment</th></tr>\r");
+  EXPECT_TRUE(rows[2].startsWith("<tr><td>Datawindow</td><td>srd</td><td>d_list.srd</td>"));
+  EXPECT_TRUE(rows[2].endsWith("<td>Listing</td></tr>\r")) << rows[2].toStdString();
+  EXPECT_EQ(rows[2].count("<td>"), 10);
   // Cancelled: nothing written, nothing reported.
   testing_support::globalUi().clear();
   QMetaObject::invokeMethod(&grid, "ue_saveas");

@@ -269,9 +269,14 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   changed.add_entry("w_new.srw", std::string(3000, 'n'));
   changed.add_entry("m_menu.srm", std::string(20, 'q'));
   const fixtures::Library lib = changed.write(file.toStdString());
+  // A filter in effect before the reload hides nothing after it.
+  ASSERT_EQ(dw->SetFilter("blocktype = 'D'"), 1);
+  ASSERT_EQ(dw->Filter(), 1);
+  ASSERT_LT(dw->RowCount(), before);
   ASSERT_EQ(platform::triggerEvent(dw, "ue_reload"), 1);  // Reload (F5) reaches the grid so
 
   ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(dw->FilteredCount(), 0);
   EXPECT_NE(dw->RowCount(), before);
   ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), 5);
   EXPECT_EQ(dw->idw_lib_xref_objectid->GetItemString(4, "objectname"), "w_new.srw");
