@@ -372,8 +372,8 @@ TEST_F(XrefTest, DuringALoadNeitherLibrarySheetClosesAndReloadsWaitUntilItHasEnd
   xref->dw_lib()->Reset();
   long during_dump = -1, during_xref = -1;
   whileALoadRuns(frame.get(), [&] {
-    // Closing the frame closes the sheets first: they stay, and so does it.
-    EXPECT_FALSE(frame->area->subWindowList()[0]->close());
+    // The user (or the frame, which closes its sheets first) closes them.
+    EXPECT_FALSE(dump->parentWidget()->close());
     EXPECT_FALSE(xref->parentWidget()->close());
     dump->dw_lib_blocks->ue_reload();
     xref->dw_lib()->ue_reload();
