@@ -404,6 +404,13 @@ QAction* m_frame::item(const QString& name) const {
   return nullptr;
 }
 
+QList<QKeySequence> m_frame::shortcuts() const {
+  QList<QKeySequence> keys;
+  for (QAction* top : top_level_items())
+    for (QAction* sub : top->menu()->actions()) keys += sub->shortcuts();
+  return keys;
+}
+
 QString m_frame::open_filter() {
   return QStringLiteral(
       "PowerBuilder Library (*.PBL),*.PBL,"
@@ -486,7 +493,7 @@ void m_frame::clicked(QAction* item) {
   } else if (item == m_layer) {
     frame_->wf_layer();
   } else if (item == m_cascade) {
-    frame_->mdi_1->cascadeSubWindows();
+    frame_->wf_cascade();
   } else if (item == m_showtoolbar) {
     // The check mark was inverted by the click itself (a checkable action).
     toolbar_->setVisible(m_showtoolbar->isChecked());

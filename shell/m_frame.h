@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QAction;
+class QKeySequence;
 class QMainWindow;
 class QMenu;
 class QToolBar;
@@ -35,6 +36,8 @@ class m_frame : public QObject {
   QList<QAction*> top_level_items() const;
   // The item named `name` ("m_refresh"), or null.
   QAction* item(const QString& name) const;
+  // Every key that chooses an item.
+  QList<QKeySequence> shortcuts() const;
   // The file-type list of the open dialog.
   static QString open_filter();
 

@@ -1,5 +1,6 @@
 #include "shell/w_genapp_frame.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 #include "shell/nvo_dde_conversion.h"
 #include "shell/unv_mnu_srv.h"
 #include "shell/vendrak.h"
+#include "views/busy_load.h"
 #include "views/w_s_library_dump.h"
 
 w_genapp_frame::w_genapp_frame(QWidget* parent) : QMainWindow(parent) {
@@ -85,6 +87,9 @@ w_genapp_frame::sheet_kind w_genapp_frame::wf_sheet_kind(const QString& as_filen
 }
 
 void w_genapp_frame::wf_open_file(QString as_filename) {
+  // A request that comes while a load runs (a hand-over, a drop) waits until
+  // it has ended: one load at a time.
+  if (views::defer_while_busy(this, [this, as_filename] { wf_open_file(as_filename); })) return;
   if (as_filename.startsWith(QLatin1Char('\'')) || as_filename.startsWith(QLatin1Char('"')))
     as_filename = as_filename.mid(1, std::max<qsizetype>(0, as_filename.size() - 2));
   switch (wf_sheet_kind(as_filename)) {
@@ -143,6 +148,14 @@ bool w_genapp_frame::openSheet(QWidget* sheet) {
   if (!sheet) return false;
   // The sheet opens at the size it was designed with.
   const QSize designed = sheet->testAttribute(Qt::WA_Resized) ? sheet->size() : sheet->sizeHint();
+  // While the active sheet is maximized, the new one opens maximized in its
+  // place and the other goes back to its own size, as switching sheets does.
+  // Qt would pass the state on as the new window is shown; it is done here
+  // instead, around placing the window, which only a window of normal size
+  // can take.
+  QMdiSubWindow* active = mdi_1->currentSubWindow();
+  const bool maximized = active && active->isMaximized();
+  if (maximized) active->showNormal();
   QMdiSubWindow* window = mdi_1->addSubWindow(sheet);
   if (!window) {
     delete sheet;
@@ -150,6 +163,7 @@ bool w_genapp_frame::openSheet(QWidget* sheet) {
   }
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowIcon(sheet->windowIcon());
+  yield_menu_keys(window);
   // Each new sheet opens a step down and to the right of the one opened
   // before, at its designed size, and starts again at the top left when it
   // would leave the client area.
@@ -160,18 +174,36 @@ bool w_genapp_frame::openSheet(QWidget* sheet) {
       designed.isValid() ? designed + (margins.isValid() ? margins : QSize()) : window->size();
   const QSize area = mdi_1->viewport()->size();
   if (area.width() > 0 && area.height() > 0) size = size.boundedTo(area);
-  const int step =
-      std::max(20, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
-  QPoint at(before * step, before * step);
-  if (at.x() + size.width() > area.width() || at.y() + size.height() > area.height()) {
-    const int fits = std::max(
-        1,
-        std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
-    at = QPoint((before % fits) * step, (before % fits) * step);
-  }
-  window->setGeometry(QRect(at, size));
+  window->setGeometry(QRect(cascade_position(before, size, area, cascade_step(window)), size));
   mdi_1->setActiveSubWindow(window);
+  if (maximized) window->showMaximized();
   return true;
+}
+
+int w_genapp_frame::cascade_step(const QWidget* window) {
+  return std::max(20, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+}
+
+QPoint w_genapp_frame::cascade_position(int index, QSize size, QSize area, int step) {
+  // As many steps as fit before the window would leave the area; then the
+  // diagonal starts again at the top left.
+  const int fits = std::max(
+      1,
+      std::min((area.width() - size.width()) / step, (area.height() - size.height()) / step) + 1);
+  const int at = (index % fits) * step;
+  return QPoint(at, at);
+}
+
+void w_genapp_frame::yield_menu_keys(QMdiSubWindow* window) {
+  // The sheet window's own menu closes it with Ctrl+F4 and Ctrl+W. Ctrl+W is
+  // File > Close's, which also brings the menu up to date: two actions on one
+  // key would leave the key doing nothing.
+  const QList<QKeySequence> taken = menu_->shortcuts();
+  for (QAction* action : window->actions()) {
+    QList<QKeySequence> keys = action->shortcuts();
+    if (keys.removeIf([&](const QKeySequence& key) { return taken.contains(key); }) > 0)
+      action->setShortcuts(keys);
+  }
 }
 
 QRect w_genapp_frame::uf_mdi_1_geometry() const {
@@ -220,8 +252,10 @@ void w_genapp_frame::wf_print_active_sheet() {
   statusBar()->showMessage(QStringLiteral("Printing active sheet..."));
   // The sheet window as shown on screen, frame and title included.
   QWidget* window = sheet->parentWidget() ? sheet->parentWidget() : sheet;
-  platform::printWindow(window, 1, 1);
-  statusBar()->showMessage(QString());
+  if (platform::printWindow(window, 1, 1) == 1)
+    statusBar()->showMessage(QString());
+  else
+    statusBar()->showMessage(QStringLiteral("The active sheet could not be printed."));
 }
 
 namespace {
@@ -270,12 +304,39 @@ void w_genapp_frame::wf_layer() {
   if (active) mdi_1->setActiveSubWindow(active);
 }
 
+void w_genapp_frame::wf_cascade() {
+  // From the bottom of the stack to the top, each a step down and to the
+  // right of the one before, at two thirds of the client area: the sheet in
+  // front stays in front and active.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdi_1->subWindowList(QMdiArea::StackingOrder))
+    if (!w->isHidden() && !w->isMinimized()) windows << w;
+  if (windows.isEmpty()) return;
+  QMdiSubWindow* active = mdi_1->currentSubWindow();
+  const QSize area = mdi_1->viewport()->size();
+  const QSize size(area.width() * 2 / 3, area.height() * 2 / 3);
+  for (int i = 0; i < windows.size(); ++i) {
+    windows[i]->showNormal();
+    windows[i]->setGeometry(QRect(cascade_position(i, size, area, cascade_step(windows[i])), size));
+    windows[i]->raise();
+  }
+  if (active) mdi_1->setActiveSubWindow(active);
+}
+
 void w_genapp_frame::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  // When the frame becomes the active window again, so does its active
-  // sheet: it puts the focus back on its control and the menu follows.
+  // When the frame becomes the active window again (after the block dump
+  // window, say), the menu follows its active sheet again. That waits until
+  // the activation is done: the click that brought the frame back may have
+  // made another sheet the active one, and that sheet keeps the focus.
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-    if (QWidget* sheet = activeSheet()) platform::triggerEvent(sheet, QStringLiteral("activate"));
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (QWidget* sheet = activeSheet(); sheet && isActiveWindow())
+            platform::triggerEvent(sheet, QStringLiteral("activate"));
+        },
+        Qt::QueuedConnection);
   }
 }
 

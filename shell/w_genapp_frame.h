@@ -56,6 +56,7 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public u
   void wf_tile_vertical();
   void wf_tile_horizontal();
   void wf_layer();
+  void wf_cascade();
   // The sheets wf_open_file opens for other files: the text editor on
   // `as_filename` (w_lib_notepad, then wf_load) and the file-monitor sheet
   // (w_s_filemon, then wf_load_file). Hooks until those sheets exist.
@@ -93,6 +94,10 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public u
 
  private:
   void sheet_activated(QMdiSubWindow* window);
+  // The n-th place (from 0) of a cascade of windows of `size` in `area`.
+  static QPoint cascade_position(int index, QSize size, QSize area, int step);
+  static int cascade_step(const QWidget* window);
+  void yield_menu_keys(QMdiSubWindow* window);
   void wf_open_library_dump(const QString& as_filename);
 
   m_frame* menu_ = nullptr;

@@ -1,26 +1,110 @@
 #include "views/busy_load.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace views {
 
 namespace {
+
 int g_running = 0;
+
+struct idle_call {
+  QPointer<QObject> context;
+  std::function<void()> fn;
+};
+// Calls that came due while a load was running; posted again when it ends.
+std::vector<idle_call> g_waiting;
+
+void post_idle(QObject* context, std::function<void()> fn) {
+  QMetaObject::invokeMethod(
+      context,
+      [context, fn = std::move(fn)]() mutable {
+        // A load may have begun since it was queued: its wait runs posted
+        // calls too.
+        if (busy_running())
+          g_waiting.push_back({context, std::move(fn)});
+        else
+          fn();
+      },
+      Qt::QueuedConnection);
+}
 
 struct RunningGuard {
   RunningGuard() { ++g_running; }
-  ~RunningGuard() { --g_running; }
+  ~RunningGuard() {
+    if (--g_running > 0) return;
+    std::vector<idle_call> due = std::exchange(g_waiting, {});
+    for (idle_call& call : due)
+      if (call.context) post_idle(call.context, std::move(call.fn));
+  }
 };
+
+bool is_user_input(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Discards user input while the busy dialog is the top modal window. A dialog
+// opened above it meanwhile (by a handler that ran during the wait) gets its
+// input, or it could never be closed.
+class InputBlocker : public QObject {
+ public:
+  explicit InputBlocker(QWidget* busy) : busy_(busy) { qApp->installEventFilter(this); }
+  ~InputBlocker() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!is_user_input(event->type())) return false;
+    QWidget* modal = QApplication::activeModalWidget();
+    return !modal || modal == busy_;
+  }
+
+ private:
+  QWidget* busy_;
+};
+
 }  // namespace
 
 bool busy_running() {
   return g_running > 0;
+}
+
+void run_when_idle(QObject* context, std::function<void()> fn) {
+  if (context && fn) post_idle(context, std::move(fn));
+}
+
+bool defer_while_busy(QObject* context, std::function<void()> fn) {
+  if (!busy_running()) return false;
+  run_when_idle(context, std::move(fn));
+  return true;
 }
 
 void run_busy(QWidget* parent, const QString& label, const std::function<void()>& work,
@@ -46,8 +130,11 @@ void run_busy(QWidget* parent, const QString& label, const std::function<void()>
     progress.setCancelButton(nullptr);  // the engine's load cannot be interrupted
     progress.setAutoClose(false);
     progress.show();
-    while (!thread->wait(QDeadlineTimer(30)))
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 30);
+    {
+      InputBlocker blocker(&progress);
+      while (!thread->wait(QDeadlineTimer(30)))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+    }
     progress.hide();
   }
   thread.reset();

@@ -4,8 +4,14 @@
 // it, so that the caller still sees a synchronous call with the engine's own
 // results. A load that is done within `delay_ms` is waited for without
 // touching the event loop at all. A longer one shows a busy progress dialog
-// over `parent` and keeps the windows painting until it is done; user input is
-// held back meanwhile, so nothing can reach the object being loaded.
+// over `parent` and keeps the windows painting and the timers and sockets
+// served until it is done; user input that arrives meanwhile is discarded, so
+// nothing the user does can reach the object being loaded (a dialog that some
+// other handler opens during the wait still takes its input).
+//
+// Whatever would start another load or show a dialog meanwhile waits until
+// the load has ended: callers queue it with run_when_idle() or
+// defer_while_busy(). Everything here runs on the user-interface thread.
 //
 // `work` must not touch widgets: it runs on the worker thread. Whatever it
 // throws is thrown again on the calling thread.
@@ -13,6 +19,7 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace views {
@@ -22,5 +29,13 @@ void run_busy(QWidget* parent, const QString& label, const std::function<void()>
 
 // True while run_busy() waits for a load (a sheet refuses to close meanwhile).
 bool busy_running();
+
+// Runs `fn` once the current event's handler has returned and no load is
+// running, in the order queued; not at all when `context` is destroyed first.
+void run_when_idle(QObject* context, std::function<void()> fn);
+
+// While a load is running: queues `fn` as run_when_idle() does and answers
+// true. Otherwise false, and the caller goes on at once.
+bool defer_while_busy(QObject* context, std::function<void()> fn);
 
 }  // namespace views

@@ -7,12 +7,13 @@
 #include "engine/unv_block_reader.h"
 #include "engine/unv_library.h"
 #include "engine/unv_pbtypes.h"
-#include "platform/file/file.h"
 #include "platform/mdi/mdi.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
 #include "services/unv_dw_sort_srv.h"
+#include "views/busy_load.h"
 #include "views/grid_rows.h"
+#include "views/library_load.h"
 #include "views/m_popup.h"
 #include "views/view_hooks.h"
 #include "views/w_s_library_xref.h"
@@ -48,23 +49,18 @@ void udw_pbl_dump::uf_set_library(unv_library* anv_library) {
 
 void udw_pbl_dump::ue_reload() {
   udw_base::ue_reload();
-  if (!inv_library) return;
+  if (!inv_library || views::defer_while_busy(this, [this] { ue_reload(); })) return;
+  unv_library* library = inv_library;
+  const std::string filename = library->uf_get_filename();
+  // The entries are read beside the window; they are bound here, on the
+  // user-interface thread, as the load would have bound them.
+  const int16_t li_rc = views::load_library(this, QStringLiteral("entries"), filename, [library] {
+    return library->uf_load_library_dump_fast(nullptr);
+  });
+  if (li_rc != 1) return;
   grid_row_target<s_libentry> target(*this);
-  if (inv_library->uf_load_library_dump_fast(&target) == -1) {
-    // The load also fails on a file that opens but holds no library; only
-    // a file that cannot be opened (gone, unreadable) is reported.
-    const std::string filename = inv_library->uf_get_filename();
-    const int16_t file = platform::file_open_read(filename);
-    if (file > 0) {
-      platform::file_close(file);
-      return;
-    }
-    platform::Ui::current().messageBox(
-        QStringLiteral("FileOpen"),
-        QStringLiteral("Cannot open file ") + QString::fromStdString(filename),
-        platform::Icon::Exclamation);
-    return;
-  }
+  target.reset();
+  if (!library->uf_get_libentries().empty()) target.set_rows(library->uf_get_libentries());
   if (inv_dw_sort_srv) inv_dw_sort_srv->of_sort();
 }
 

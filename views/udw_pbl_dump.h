@@ -27,8 +27,9 @@ class udw_pbl_dump : public udw_base {
   void uf_set_library(unv_library* anv_library);
 
   // Loads the entry list from the library and applies the sort expression
-  // (the saved one, or the one last chosen). A file that cannot be read is
-  // reported in a message box titled "FileOpen"; the rows on show stay.
+  // (the saved one, or the one last chosen). A file that cannot be opened is
+  // reported (views/library_load.h); the rows on show stay. While another
+  // load runs, the reload waits until it has ended.
   Q_INVOKABLE void ue_reload() override;
   // The row pop-up menu.
   Q_INVOKABLE void ue_popup();

@@ -1,7 +1,6 @@
 #include "views/udw_pbl_xref.h"
 
 #include <QCursor>
-#include <QFileInfo>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
 #include "views/grid_rows.h"
+#include "views/library_load.h"
 #include "views/m_popup.h"
 #include "views/view_hooks.h"
 
@@ -74,51 +74,24 @@ void udw_pbl_xref::uf_set_library(unv_library* anv_library) {
 
 void udw_pbl_xref::ue_reload() {
   udw_base::ue_reload();
-  if (!inv_library || ib_loading) return;
-  // Busy from here to the end, whichever way the load ends.
-  struct busy_guard {
-    bool& loading;
-    explicit busy_guard(bool& b) : loading(b) {
-      loading = true;
-      platform::Ui::current().setPointer(platform::Pointer::HourGlass);
-    }
-    ~busy_guard() {
-      platform::Ui::current().setPointer(platform::Pointer::Arrow);
-      loading = false;
-    }
-  };
-  int16_t li_rc = -1;
-  const QString name = QString::fromStdString(inv_library->uf_get_filename());
-  {
-    busy_guard busy(ib_loading);
-    // A large file takes a while: the read runs beside the window, which
-    // keeps painting; its result is the engine's own either way.
-    views::run_busy(this,
-                    QStringLiteral("Reading the blocks of %1 ...").arg(QFileInfo(name).fileName()),
-                    [lib = inv_library, &li_rc] { li_rc = lib->uf_load_library_xref(); });
-    // Whatever the load gave, both grids take the engine's lists as they now
-    // are: after a file that could not be opened, those of the last load.
-    idw_lib_xref_objectid->ShareDataOff();
-    idw_lib_xref_objectid->Reset();
-    grid_row_target<s_xref_block> blocks(*this);
-    grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
-    inv_library->uf_get_xref_data(&blocks, &objects);
+  if (!inv_library || views::defer_while_busy(this, [this] { ue_reload(); })) return;
+  unv_library* library = inv_library;
+  const std::string filename = library->uf_get_filename();
+  // A large file takes a while: the read runs beside the window, which keeps
+  // painting; its result is the engine's own either way.
+  views::load_library(this, QStringLiteral("blocks"), filename,
+                      [library] { return library->uf_load_library_xref(); });
+  // Whatever the load gave, both grids take the engine's lists as they now
+  // are: after a file that could not be opened, those of the last load.
+  idw_lib_xref_objectid->ShareDataOff();
+  idw_lib_xref_objectid->Reset();
+  grid_row_target<s_xref_block> blocks(*this);
+  grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
+  library->uf_get_xref_data(&blocks, &objects);
 
-    platform::dw::DataWindowChild* child = nullptr;
-    if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
-      idw_lib_xref_objectid->ShareData(*child);
-  }
-  // The sheet's own first load shows no message: an unreadable file leaves
-  // the grid empty under its path. A later reload that cannot open the file
-  // would otherwise show the rows of the last load as if they were current,
-  // so the user is told, as the entry dump does.
-  const bool lb_reload = ib_loaded_once;
-  ib_loaded_once = true;
-  if (li_rc == -1 && lb_reload) {
-    platform::Ui::current().messageBox(QStringLiteral("FileOpen"),
-                                       QStringLiteral("Cannot open file ") + name,
-                                       platform::Icon::Exclamation);
-  }
+  platform::dw::DataWindowChild* child = nullptr;
+  if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
+    idw_lib_xref_objectid->ShareData(*child);
 }
 
 void udw_pbl_xref::rbuttondown(int /*xpos*/, int /*ypos*/, long row, const QString& /*dwo*/) {

@@ -36,8 +36,8 @@ class udw_pbl_xref : public udw_base {
   void uf_set_library(unv_library* anv_library);
 
   // Reads the cross-reference again and shows it. A file that cannot be
-  // opened keeps the rows on show; any load after the first says so
-  // ("FileOpen", "Cannot open file <path>").
+  // opened is reported (views/library_load.h) and keeps the rows on show.
+  // While another load runs, the reload waits until it has ended.
   Q_INVOKABLE void ue_reload() override;
   // Pops up the row pop-up menu for this grid at the pointer.
   Q_INVOKABLE void ue_popup();
@@ -68,6 +68,4 @@ class udw_pbl_xref : public udw_base {
 
  private:
   unv_library* inv_library = nullptr;
-  bool ib_loading = false;
-  bool ib_loaded_once = false;  // a load has run (the sheet's first one)
 };

@@ -10,6 +10,7 @@
 #include "platform/mdi/mdi.h"
 #include "services/unv_dw_grid_srv.h"
 #include "services/unv_dw_sort_srv.h"
+#include "views/busy_load.h"
 #include "views/udw_pbl_dump.h"
 
 w_s_library_dump::w_s_library_dump(QWidget* parent) : QWidget(parent) {
@@ -81,6 +82,11 @@ void w_s_library_dump::dw_lib_blocks_doubleclicked() {
 }
 
 void w_s_library_dump::closeEvent(QCloseEvent* event) {
+  // A load in progress reads through this sheet's reader: the sheet stays.
+  if (views::busy_running()) {
+    event->ignore();
+    return;
+  }
   if (!closed_) {
     closed_ = true;
     dw_lib_blocks->inv_dw_grid_srv->of_save_gridlayout();

@@ -21,14 +21,14 @@ constexpr quint32 kMagic = 0x564B4831;  // "VKH1"
 constexpr qint64 kMaxRequest = 256 * 1024;
 constexpr int kPeerTimeoutMs = 5000;
 
-// True when the peer on `socket` runs as the same user as this process.
-bool samePeerUser(const QLocalSocket* socket) {
+// True when the peer on `socket` runs as user `uid`.
+bool peerIsUser(const QLocalSocket* socket, uint uid) {
   const qintptr fd = socket->socketDescriptor();
   if (fd < 0) return false;
   struct ucred cred {};
   socklen_t len = sizeof(cred);
   if (getsockopt(static_cast<int>(fd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
-  return cred.uid == geteuid();
+  return cred.uid == uid;
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ QString handOverPath(const QString& service) {
   return instance::runtimePath(service, QStringLiteral(".sock"));
 }
 
-HandOverServer::HandOverServer(QObject* parent) : QObject(parent) {}
+HandOverServer::HandOverServer(QObject* parent) : QObject(parent), peer_uid_(geteuid()) {}
 
 HandOverServer::~HandOverServer() {
   stopServer();
@@ -77,7 +77,7 @@ QString HandOverServer::serverPath() const {
 void HandOverServer::onNewConnection() {
   while (server_ && server_->hasPendingConnections()) {
     QLocalSocket* socket = server_->nextPendingConnection();
-    if (!samePeerUser(socket)) {
+    if (!peerIsUser(socket, peer_uid_)) {
       socket->abort();
       socket->deleteLater();
       continue;
@@ -112,7 +112,11 @@ void HandOverServer::onReadyRead(QLocalSocket* socket) {
   out.setVersion(QDataStream::Qt_6_4);
   out << qint32(accepted ? 1 : -1);
   socket->flush();
-  if (accepted) emit remoteExec(command);
+  // One execute per connection: whatever follows is not read.
+  disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+  if (accepted)
+    QMetaObject::invokeMethod(
+        this, [this, command] { emit remoteExec(command); }, Qt::QueuedConnection);
 }
 
 HandOverChannel::HandOverChannel() = default;

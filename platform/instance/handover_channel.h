@@ -8,7 +8,10 @@
 //
 // On the wire (QDataStream, Qt 6.4 format): the client sends a magic number,
 // the topic and the execute text; the server answers one qint32, 1 for an
-// accepted execute and -1 for a refused one (an unknown topic).
+// accepted execute and -1 for a refused one (an unknown topic). An accepted
+// execute is handed on (remoteExec) only once the socket's handler has
+// returned: what it opens may run an event loop of its own (a message box),
+// in which the connection can end and its socket go.
 
 #include <QObject>
 #include <QString>
@@ -34,9 +37,13 @@ class HandOverServer : public QObject {
   bool isServing() const;
   // The socket's path while serving.
   QString serverPath() const;
+  // The user whose copies may hand over: this process's own (effective) user
+  // unless set otherwise. Peers of any other user are dropped unread.
+  void setPeerUser(uint uid) { peer_uid_ = uid; }
 
  signals:
-  // An execute arrived (after it has been answered).
+  // An execute arrived: queued after it has been answered, so it runs once
+  // the socket's handler has returned.
   void remoteExec(const QString& command);
 
  private:
@@ -46,6 +53,7 @@ class HandOverServer : public QObject {
   std::unique_ptr<QLocalServer> server_;
   QString topic_;
   QString item_;
+  uint peer_uid_;
 };
 
 class HandOverChannel {

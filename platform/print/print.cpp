@@ -4,14 +4,49 @@
 #include <QPrinter>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 
 #include "platform/ui/ui.h"
 
 namespace platform {
 
-QPrinter& currentPrinter() {
-  static QPrinter printer(QPrinter::HighResolution);
+namespace {
+
+std::unique_ptr<QPrinter>& printer_slot() {
+  static std::unique_ptr<QPrinter> printer;
   return printer;
+}
+
+// A new printer with the settings of `old`.
+std::unique_ptr<QPrinter> renewed(const QPrinter& old) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(old.outputFormat());
+  if (old.outputFormat() == QPrinter::NativeFormat) printer->setPrinterName(old.printerName());
+  printer->setOutputFileName(old.outputFileName());
+  printer->setPageLayout(old.pageLayout());
+  printer->setCopyCount(old.copyCount());
+  printer->setCollateCopies(old.collateCopies());
+  printer->setDuplex(old.duplex());
+  printer->setColorMode(old.colorMode());
+  printer->setPageOrder(old.pageOrder());
+  printer->setFullPage(old.fullPage());
+  printer->setDocName(old.docName());
+  return printer;
+}
+
+}  // namespace
+
+QPrinter& currentPrinter() {
+  std::unique_ptr<QPrinter>& printer = printer_slot();
+  if (!printer) {
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  } else if (printer->printerState() != QPrinter::Idle) {
+    // A job that could not be opened or did not end leaves the printer
+    // active (or aborted, or in error) for good: it would refuse every later
+    // job and every change of its settings.
+    printer = renewed(*printer);
+  }
+  return *printer;
 }
 
 int printSetup() {
@@ -36,8 +71,7 @@ int printWindow(QWidget* window, int x, int y) {
   painter.translate(origin);
   painter.scale(scale, scale);
   window->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-  painter.end();
-  return 1;
+  return painter.end() ? 1 : -1;
 }
 
 }  // namespace platform

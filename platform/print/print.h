@@ -9,6 +9,8 @@ class QWidget;
 namespace platform {
 
 // The program's current printer (created on first use, kept until the end).
+// Every call finds it idle: after a job that failed, a new printer with the
+// same settings takes its place (so a reference is good until the next call).
 QPrinter& currentPrinter();
 
 // Shows the printer setup dialog for the current printer (through
@@ -18,7 +20,8 @@ int printSetup();
 // Opens a print job on the current printer, draws `window` as shown on
 // screen at (x, y) in thousandths of an inch from the top-left corner of the
 // printable area (shrunk to fit the page when it is larger), and closes the
-// job. 1 printed, -1 when there is no window or no job could be opened.
+// job. 1 printed, -1 when there is no window, no job could be opened or the
+// job failed.
 int printWindow(QWidget* window, int x, int y);
 
 }  // namespace platform

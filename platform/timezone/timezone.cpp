@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -13,7 +14,10 @@ namespace {
 std::optional<s_time_zone_information> g_test_zone;
 bool g_conversion_fails = false;
 
-// The system record, cached for the TZ value it was computed under.
+// The system record, cached for the TZ value it was computed under, and the
+// offsets kept per hour. Loads convert times on worker threads while the
+// user-interface thread may read the zone: all of it is used under this lock.
+std::mutex g_cache_mutex;
 bool g_cache_valid = false;
 std::string g_cache_tz;
 bool g_cache_tz_set = false;
@@ -263,6 +267,7 @@ int32_t gettimezoneinformation(s_time_zone_information& tzi) {
     if (tzi.daylight_date.ui_wmonth == 0) return k_time_zone_id_unknown;
     return k_time_zone_id_standard;
   }
+  std::lock_guard lock(g_cache_mutex);
   g_cache_valid = false;  // read the zone afresh, as the system would
   int32_t id;
   tzi = cached_system_record(&id);
@@ -274,11 +279,14 @@ bool systemtimetotzspecificlocaltime(const s_time_zone_information* tzi, const s
   if (g_conversion_fails || !valid(utc)) return false;
   int64_t t = to_seconds(utc);
   // The record has no padding (172 bytes of fields), so bytes compare as fields.
+  std::unique_lock lock(g_cache_mutex);
   if (tzi == nullptr || std::memcmp(tzi, &system_record_now(), sizeof *tzi) == 0) {
     long off = 0;
     if (!system_offset(t, off)) return false;
+    lock.unlock();
     return from_seconds(t + off, utc.ui_wmilliseconds, local);
   }
+  lock.unlock();
   return from_seconds(by_rules(*tzi, t), utc.ui_wmilliseconds, local);
 }
 

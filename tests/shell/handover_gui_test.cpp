@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/instance/handover_channel.h"
@@ -14,6 +17,7 @@
 #include "shell/w_dde_client.h"
 #include "shell/w_genapp_frame.h"
 #include "tests/shell/shell_test_util.h"
+#include "views/busy_load.h"
 
 namespace {
 
@@ -117,6 +121,26 @@ TEST_F(HandOverTest, ASecondStartHandsItsFileToTheRunningCopyAndEnds) {
   EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(HandOverTest, AFileThatCannotBeOpenedIsReportedAfterTheHandOverHasEnded) {
+  // The message box's own event loop runs while the user reads it: the
+  // second copy ends meanwhile and its connection goes.
+  ui().on_message = [](const platform::MessageBoxCall&) {
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
+  const QString folder = dir_.filePath(QStringLiteral("folder.pbl"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  for (const QString& name : {folder, dir_.filePath(QStringLiteral("missing.pbl"))}) {
+    ui().messages.clear();
+    EXPECT_EQ(runSecondCopy({name}, dir_.path()), 0);
+    settle();
+    ASSERT_EQ(ui().messages.size(), 1u) << name.toStdString();
+    EXPECT_EQ(ui().messages[0].title, "FileOpen");
+    EXPECT_EQ(ui().messages[0].text, "Cannot open file " + name);
+  }
+}
+
 TEST_F(HandOverTest, ASecondStartWithoutAFileOpensNothing) {
   EXPECT_EQ(runSecondCopy({}, dir_.path()), 0);
   EXPECT_TRUE(sheets().isEmpty());
@@ -172,6 +196,74 @@ TEST_F(HandOverTest, TheChannelAnswersEachExecuteAndRefusesOtherTopics) {
   EXPECT_EQ(accepted, 1);
   ASSERT_EQ(sheets().size(), 1);  // only the accepted execute opened a sheet
   EXPECT_EQ(sheets()[0]->windowTitle(), path);
+}
+
+TEST_F(HandOverTest, AHandOverDuringALoadIsAnsweredAtOnceAndOpensOnceTheLoadHasEnded) {
+  const QString path = writeLibrary(QStringLiteral("waits.pbl"));
+  std::atomic<int> answer{0};
+  int answered_during = 0;
+  size_t sheets_during = 99;
+  std::thread client;
+  QTimer::singleShot(30, [&] {
+    client = std::thread([&] {
+      platform::HandOverChannel channel;
+      if (channel.openChannel(QStringLiteral("murgalith"), QStringLiteral("System"), 2000) == 1)
+        answer = channel.execRemote(path);
+    });
+  });
+  // Another sheet's load, long enough for the busy dialog.
+  views::run_busy(
+      frame_, "Loading",
+      [&] {
+        for (int i = 0; i < 200 && answer == 0; ++i)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        answered_during = answer;
+      },
+      10);
+  sheets_during = sheets().size();
+  client.join();
+  EXPECT_EQ(answered_during, 1);
+  EXPECT_EQ(sheets_during, 0u);
+  settle();
+  ASSERT_EQ(sheets().size(), 1);
+  EXPECT_EQ(sheets()[0]->windowTitle(), path);
+}
+
+TEST_F(HandOverTest, AnotherUsersConnectionIsDroppedUnread) {
+  // The server takes this process's user for another's: its own channel is
+  // then a stranger's.
+  frame_->dde_server().setPeerUser(geteuid() + 1);
+  const QString path = writeLibrary(QStringLiteral("stranger.pbl"));
+  std::atomic<int> result{0};
+  std::thread client([&] {
+    platform::HandOverChannel channel;
+    result = channel.openChannel(QStringLiteral("murgalith"), QStringLiteral("System"), 2000) == 1
+                 ? channel.execRemote(path)
+                 : -100;
+  });
+  QElapsedTimer clock;
+  clock.start();
+  while (result == 0 && clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  client.join();
+  settle();
+  EXPECT_EQ(result, -2);  // connected, then dropped without an answer
+  EXPECT_TRUE(sheets().isEmpty());
+
+  // The user it serves is answered as before.
+  frame_->dde_server().setPeerUser(geteuid());
+  result = 0;
+  std::thread own([&] {
+    platform::HandOverChannel channel;
+    if (channel.openChannel(QStringLiteral("murgalith"), QStringLiteral("System"), 2000) == 1)
+      result = channel.execRemote(QString());
+  });
+  clock.restart();
+  while (result == 0 && clock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  own.join();
+  EXPECT_EQ(result, 1);
 }
 
 TEST_F(HandOverTest, TheChannelIsTheUsersAlone) {

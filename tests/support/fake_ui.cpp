@@ -7,6 +7,10 @@ namespace testing_support {
 int FakeUi::messageBox(const QString& title, const QString& text, platform::Icon icon,
                        platform::Buttons buttons, int default_button) {
   messages.push_back({title, text, icon, buttons, default_button});
+  if (on_message) {
+    const platform::MessageBoxCall call = messages.back();
+    on_message(call);
+  }
   if (message_answers.empty()) return 1;
   const int answer = message_answers.front();
   message_answers.pop_front();
@@ -46,6 +50,7 @@ int FakeUi::getFolder(const QString& title, QString& folder) {
 }
 
 void FakeUi::clear() {
+  on_message = nullptr;
   message_answers.clear();
   file_answers.clear();
   folder_answers.clear();
@@ -55,6 +60,7 @@ void FakeUi::clear() {
   pointers.clear();
   beeps = 0;
   print_setups = 0;
+  setup_printer = nullptr;
 }
 
 }  // namespace testing_support

@@ -4,6 +4,7 @@
 // first button) and unanswered file dialogs are cancelled (0).
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -25,12 +26,17 @@ class FakeUi : public platform::Ui {
   int getFileOpenName(const QString& title, QString& pathname, QString& filename,
                       const QString& default_extension, const QString& filter) override;
   int getFolder(const QString& title, QString& folder) override;
-  int printSetup(QPrinter&) override {
+  int printSetup(QPrinter& printer) override {
     ++print_setups;
+    setup_printer = &printer;
     return 0;
   }
   void beep(int count) override { beeps += count; }
   void setPointer(platform::Pointer pointer) override { pointers.push_back(pointer); }
+
+  // Runs inside every message box, after it has been recorded: a test can
+  // spin a nested event loop here, as a real message box does.
+  std::function<void(const platform::MessageBoxCall&)> on_message;
 
   // Answers, consumed in order.
   std::deque<int> message_answers;
@@ -44,6 +50,7 @@ class FakeUi : public platform::Ui {
   std::vector<platform::Pointer> pointers;
   int beeps = 0;
   int print_setups = 0;
+  QPrinter* setup_printer = nullptr;  // the printer the last setup was shown for
 
   void clear();
 

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
@@ -68,6 +73,77 @@ TEST(BusyLoad, LongLoadShowsProgressAndKeepsPainting) {
       EXPECT_FALSE(p->isVisible());
     }
   }
+}
+
+// Work that takes `ms` on the worker thread.
+std::function<void()> sleeping(int ms) {
+  return [ms] { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+}
+
+TEST(BusyLoad, UserInputDuringALongLoadIsDiscarded) {
+  QWidget window;
+  auto* edit = new QLineEdit(&window);
+  auto* button = new QPushButton(QStringLiteral("Reload"), &window);
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(edit);
+  layout->addWidget(button);
+  window.show();
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  bool typed = false;
+  QTimer::singleShot(50, [&] {
+    QTest::keyClicks(edit, QStringLiteral("abc"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    typed = true;
+  });
+  views::run_busy(&window, "Loading", sleeping(300), 10);
+  ASSERT_TRUE(typed);  // the input came while the load ran
+  EXPECT_EQ(edit->text(), "");
+  EXPECT_EQ(clicks, 0);
+  // Afterwards the windows take input again.
+  QTest::keyClicks(edit, QStringLiteral("d"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(edit->text(), "d");
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(BusyLoad, ADialogThatOpensDuringTheLoadTakesItsInput) {
+  QWidget window;
+  window.show();
+  QString answer;
+  QTimer::singleShot(50, [&] {
+    QDialog dialog(&window);
+    auto* edit = new QLineEdit(&dialog);
+    QTimer::singleShot(20, &dialog, [&] {
+      QTest::keyClicks(edit, QStringLiteral("ok"));
+      QTest::keyClick(edit, Qt::Key_Escape);  // closes the dialog
+    });
+    QTimer::singleShot(3000, &dialog, &QDialog::reject);  // were its keys lost
+    dialog.exec();
+    answer = edit->text();
+  });
+  views::run_busy(&window, "Loading", sleeping(300), 10);
+  EXPECT_EQ(answer, "ok");
+}
+
+TEST(BusyLoad, CallsQueuedDuringALoadRunOnceItHasEndedInTheirOrder) {
+  QWidget window;
+  QStringList ran;
+  EXPECT_FALSE(views::defer_while_busy(&window, [&] { ran << "never"; }));
+  auto gone = std::make_unique<QObject>();
+  QStringList during;
+  QTimer::singleShot(30, [&] {
+    views::run_when_idle(&window, [&] { ran << "first"; });
+    EXPECT_TRUE(views::defer_while_busy(&window, [&] { ran << "second"; }));
+    views::run_when_idle(gone.get(), [&] { ran << "gone"; });
+    gone.reset();
+  });
+  QTimer::singleShot(150, [&] { during = ran; });
+  views::run_busy(&window, "Loading", sleeping(300), 10);
+  EXPECT_TRUE(during.isEmpty());
+  EXPECT_TRUE(ran.isEmpty());  // not inside the handler that ran the load
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ran, QStringList({"first", "second"}));
 }
 
 TEST(BusyLoad, FailureOfTheWorkReachesTheCaller) {

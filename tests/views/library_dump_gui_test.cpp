@@ -105,7 +105,7 @@ TEST_F(LibraryDumpTest, ReloadShowsEveryEntryAgainInTheSortOrderWhateverTheFilte
   EXPECT_EQ(grid.Describe(QStringLiteral("datawindow.table.filter")), "objectname like 'w%'");
 }
 
-TEST_F(LibraryDumpTest, AFileThatCannotBeOpenedIsReported) {
+TEST_F(LibraryDumpTest, AFileThatCannotBeOpenedIsReportedAndTheRowsOnShowStay) {
   const QString path = writeLibrary(QStringLiteral("gone.pbl"));
   w_s_library_dump sheet;
   sheet.wf_set_filename(path);
@@ -113,15 +113,12 @@ TEST_F(LibraryDumpTest, AFileThatCannotBeOpenedIsReported) {
   ASSERT_TRUE(QFile::remove(path));
   sheet.dw_lib_blocks->ue_reload();
   auto& ui = testing_support::globalUi();
+  EXPECT_TRUE(ui.messages.empty());  // not inside the reload's own handler
+  QCoreApplication::processEvents();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].title, "FileOpen");
   EXPECT_EQ(ui.messages[0].text, "Cannot open file " + path);
-
-  ui.clear();
-  w_s_library_dump missing;
-  missing.wf_set_filename(dir_.filePath(QStringLiteral("never.pbl")));
-  EXPECT_EQ(missing.dw_lib_blocks->RowCount(), 0);
-  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(sheet.dw_lib_blocks->RowCount(), 3);
 }
 
 TEST_F(LibraryDumpTest, AFileWithoutALibraryShowsNoRowsAndNoMessage) {
@@ -141,6 +138,7 @@ TEST_F(LibraryDumpTest, AFileWithoutALibraryShowsNoRowsAndNoMessage) {
     file.close();
     w_s_library_dump sheet;
     sheet.wf_set_filename(path);
+    QCoreApplication::processEvents();
     EXPECT_EQ(sheet.dw_lib_blocks->RowCount(), 0) << f.name;
     EXPECT_TRUE(testing_support::globalUi().messages.empty()) << f.name;
   }

@@ -4,15 +4,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "controls/layout_units.h"
 #include "controls/w_blockdump.h"
@@ -24,6 +28,7 @@
 #include "services/nvo_app.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/support/gui_test.h"
+#include "views/busy_load.h"
 #include "views/m_popup.h"
 #include "views/udw_pbl_dump.h"
 #include "views/udw_pbl_xref.h"
@@ -294,6 +299,7 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   dw->SetItem(1, "sequence", 99.0);
   ASSERT_TRUE(QFile::remove(file));
   dw->ue_reload();
+  settle();
   ASSERT_EQ(ui().messages.size(), 1u);
   EXPECT_EQ(ui().messages[0].title, "FileOpen");
   EXPECT_EQ(ui().messages[0].text, "Cannot open file " + file);
@@ -307,18 +313,88 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
 }
 
-TEST_F(XrefTest, UnreadableFileAtOpenLeavesTheGridEmptyWithoutAMessage) {
-  const QString file = path("later.pbl");
-  w_s_library_xref* sheet = openXref(file);
-  ASSERT_TRUE(sheet);
-  EXPECT_EQ(sheet->windowTitle(), file);
-  EXPECT_EQ(sheet->dw_lib()->RowCount(), 0);
-  EXPECT_TRUE(ui().messages.empty());
-
+TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHasReturned) {
+  const QString folder = path("folder.pbl");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString missing = path("later.pbl");
+  for (const QString& file : {folder, missing}) {
+    for (const bool xref : {false, true}) {
+      ui().clear();
+      QWidget* sheet = xref ? static_cast<QWidget*>(new w_s_library_xref) : new w_s_library_dump;
+      ASSERT_TRUE(frame->openSheet(sheet));
+      platform::dw::DataWindow* grid = nullptr;
+      if (auto* x = qobject_cast<w_s_library_xref*>(sheet)) {
+        x->wf_set_filename(file);
+        grid = x->dw_lib();
+      } else {
+        auto* d = qobject_cast<w_s_library_dump*>(sheet);
+        d->wf_set_filename(file);
+        grid = d->dw_lib_blocks;
+      }
+      const std::string what = (xref ? "xref " : "dump ") + file.toStdString();
+      EXPECT_TRUE(ui().messages.empty()) << what;
+      settle();
+      EXPECT_EQ(sheet->windowTitle(), file) << what;
+      EXPECT_EQ(grid->RowCount(), 0) << what;
+      ASSERT_EQ(ui().messages.size(), 1u) << what;
+      EXPECT_EQ(ui().messages[0].title, "FileOpen") << what;
+      EXPECT_EQ(ui().messages[0].text, "Cannot open file " + file) << what;
+    }
+  }
   // Once the file is there, Reload shows it.
-  const fixtures::Library lib = threeEntries().write(file.toStdString());
+  const fixtures::Library lib = threeEntries().write(missing.toStdString());
+  w_s_library_xref* sheet = frame->sheets<w_s_library_xref>().back();
+  ui().clear();
   ASSERT_EQ(platform::triggerEvent(sheet->dw_lib(), "ue_reload"), 1);
+  settle();
   EXPECT_EQ(sheet->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+// Runs `during` from a timer while a long load (one that shows the busy
+// dialog) runs, then settles.
+void whileALoadRuns(QWidget* parent, const std::function<void()>& during) {
+  bool ran = false;
+  QTimer::singleShot(40, [&] {
+    during();
+    ran = true;
+  });
+  views::run_busy(
+      parent, "Loading", [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }, 10);
+  EXPECT_TRUE(ran);
+  settle();
+}
+
+TEST_F(XrefTest, DuringALoadNeitherLibrarySheetClosesAndReloadsWaitUntilItHasEnded) {
+  const QString file = path("lib.pbl");
+  const fixtures::Library lib = threeEntries().write(file.toStdString());
+  auto* dump = new w_s_library_dump;
+  ASSERT_TRUE(frame->openSheet(dump));
+  dump->wf_set_filename(file);
+  w_s_library_xref* xref = openXref(file);
+  ASSERT_TRUE(xref);
+  dump->dw_lib_blocks->Reset();
+  xref->dw_lib()->Reset();
+  long during_dump = -1, during_xref = -1;
+  whileALoadRuns(frame.get(), [&] {
+    // The user (or the frame, which closes its sheets first) closes them.
+    EXPECT_FALSE(dump->parentWidget()->close());
+    EXPECT_FALSE(xref->parentWidget()->close());
+    dump->dw_lib_blocks->ue_reload();
+    xref->dw_lib()->ue_reload();
+    during_dump = dump->dw_lib_blocks->RowCount();
+    during_xref = xref->dw_lib()->RowCount();
+  });
+  EXPECT_EQ(during_dump, 0);
+  EXPECT_EQ(during_xref, 0);
+  EXPECT_EQ(frame->sheets<w_s_library_dump>().size(), 1u);
+  EXPECT_EQ(frame->sheets<w_s_library_xref>().size(), 1u);
+  // The reloads ran once the load had ended.
+  EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 3);
+  EXPECT_EQ(xref->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+  // Afterwards both close as usual.
+  EXPECT_TRUE(xref->parentWidget()->close());
+  EXPECT_TRUE(dump->parentWidget()->close());
   EXPECT_TRUE(ui().messages.empty());
 }
 

@@ -1,0 +1,62 @@
+#include "views/library_load.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include "platform/file/file.h"
+#include "platform/ui/ui.h"
+#include "views/busy_load.h"
+
+namespace views {
+
+namespace {
+
+struct load_message {
+  QString title;
+  QString text;
+};
+
+// What the user is told about a load of `filename` that gave `result`; an
+// empty title when there is nothing to tell.
+load_message message_for(int16_t result, const std::string& filename) {
+  if (result != -1) return {};
+  // A load also fails on a file that opens but holds no library; only a
+  // file that cannot be opened is reported.
+  const int16_t file = platform::file_open_read(filename);
+  if (file > 0) {
+    platform::file_close(file);
+    return {};
+  }
+  return {QStringLiteral("FileOpen"),
+          QStringLiteral("Cannot open file ") + QString::fromStdString(filename)};
+}
+
+// The hourglass pointer while it lives.
+struct hourglass {
+  hourglass() { platform::Ui::current().setPointer(platform::Pointer::HourGlass); }
+  ~hourglass() { platform::Ui::current().setPointer(platform::Pointer::Arrow); }
+  hourglass(const hourglass&) = delete;
+  hourglass& operator=(const hourglass&) = delete;
+};
+
+}  // namespace
+
+int16_t load_library(QWidget* grid, const QString& what, const std::string& filename,
+                     const std::function<int16_t()>& load) {
+  int16_t result = -1;
+  {
+    hourglass busy;
+    const QString name = QFileInfo(QString::fromStdString(filename)).fileName();
+    run_busy(grid, QStringLiteral("Reading the %1 of %2 ...").arg(what, name),
+             [&] { result = load(); });
+  }
+  load_message message = message_for(result, filename);
+  if (!message.title.isEmpty()) {
+    run_when_idle(grid, [message = std::move(message)] {
+      platform::Ui::current().messageBox(message.title, message.text, platform::Icon::Exclamation);
+    });
+  }
+  return result;
+}
+
+}  // namespace views

@@ -1,0 +1,25 @@
+#pragma once
+// How the library grids read their file: the engine's load runs behind the
+// busy dialog (run_busy), and what the load came to is told to the user here,
+// in one place for every library sheet.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace views {
+
+// Runs `load`, an engine load of `filename` (on a worker thread: it must not
+// touch widgets), with the hourglass pointer and, when it takes a while, the
+// busy dialog "Reading the <what> of <file name> ...", and returns its result.
+// A load that failed (-1) because the file cannot be opened (missing, a
+// folder, unreadable) is reported in a message box titled "FileOpen", "Cannot
+// open file <path>", shown once the current event's handler has returned and
+// no load is running. A file that opens but holds no library is not reported.
+int16_t load_library(QWidget* grid, const QString& what, const std::string& filename,
+                     const std::function<int16_t()>& load);
+
+}  // namespace views
