@@ -13,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "services/unv_dw_sort_srv.h"
 #include "views/grid_rows.h"
+#include "views/library_messages.h"
 #include "views/m_popup.h"
 #include "views/view_hooks.h"
 #include "views/w_s_library_xref.h"
@@ -50,7 +51,11 @@ void udw_pbl_dump::ue_reload() {
   udw_base::ue_reload();
   if (!inv_library) return;
   grid_row_target<s_libentry> target(*this);
-  if (inv_library->uf_load_library_dump_fast(&target) == -1) {
+  const int16_t li_rc = inv_library->uf_load_library_dump_fast(&target);
+  if (li_rc == unv_library::k_unicode_format)
+    views::post_unicode_format_message(this,
+                                       QString::fromStdString(inv_library->uf_get_filename()));
+  if (li_rc == -1) {
     // The load also fails on a file that opens but holds no library; only
     // a file that cannot be opened (gone, unreadable) is reported.
     const std::string filename = inv_library->uf_get_filename();

@@ -16,6 +16,7 @@
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
 #include "views/grid_rows.h"
+#include "views/library_messages.h"
 #include "views/m_popup.h"
 #include "views/view_hooks.h"
 
@@ -119,6 +120,7 @@ void udw_pbl_xref::ue_reload() {
                                        QStringLiteral("Cannot open file ") + name,
                                        platform::Icon::Exclamation);
   }
+  if (li_rc == unv_library::k_unicode_format) views::post_unicode_format_message(this, name);
 }
 
 void udw_pbl_xref::rbuttondown(int /*xpos*/, int /*ypos*/, long row, const QString& /*dwo*/) {
