@@ -24,64 +24,22 @@
 // the end.
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/counted_heap.h"
 #include "engine/unv_library.h"
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
-
-// Heap accounting: current and peak bytes of every operator new.
-namespace {
-std::atomic<size_t> g_current{0};
-std::atomic<size_t> g_peak{0};
-
-void* counted_alloc(size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  size_t now = g_current += malloc_usable_size(p);
-  size_t peak = g_peak.load();
-  while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-void counted_free(void* p) {
-  if (!p) return;
-  g_current -= malloc_usable_size(p);
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(size_t n) {
-  return counted_alloc(n);
-}
-void* operator new[](size_t n) {
-  return counted_alloc(n);
-}
-void operator delete(void* p) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p) noexcept {
-  counted_free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  counted_free(p);
-}
 
 namespace {
 
@@ -231,14 +189,14 @@ struct figures {
 
 // Child: one entry dump of `path`.
 int run_dump(const char* path) {
-  const size_t base = g_current.load();
-  g_peak = base;
+  const size_t base = bench::heap_now();
+  bench::heap_reset_peak();
   unv_library lib;
   lib.uf_set_filename(path);
   const auto t0 = std::chrono::steady_clock::now();
   lib.uf_load_library_dump_fast(nullptr);
   const double ms = ms_since(t0);
-  std::printf("%zu %zu %.3f\n", lib.uf_get_libentries().size(), g_peak.load() - base, ms);
+  std::printf("%zu %zu %.3f\n", lib.uf_get_libentries().size(), bench::heap_peak() - base, ms);
   return 0;
 }
 
