@@ -58,11 +58,11 @@ function(vendrak_test name)
   endif()
   set(real_name ${name})
   if(others GREATER 0)
-    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-*RealData*)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-*RealData*.*)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
     set(real_name ${name}_realdata)
   endif()
-  add_test(NAME ${real_name} COMMAND ${name} --gtest_filter=*RealData*)
+  add_test(NAME ${real_name} COMMAND ${name} --gtest_filter=*RealData*.*)
   # The text of fixtures::kNoRealData.
   set_tests_properties(${real_name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600
     SKIP_REGULAR_EXPRESSION "no real libraries at ")

@@ -27,10 +27,10 @@ class unv_filesystem {
 
   // Lets the user choose a file in the save dialog (proposing `as_pathname`
   // and `as_filename`), asks before replacing an existing one, refuses a
-  // library file (".pbl", also through a link), and writes the blob there,
-  // replacing it. 1 when
-  // written; -1 when the user cancelled, the name was refused, or the write
-  // failed (the user is told, and a replaced file keeps its old content).
+  // library file (".pbl", also behind a link), and writes the blob there,
+  // replacing it. 1 when written; -1 when the user cancelled, the name was
+  // refused, or the write failed (the user is told, and a replaced file keeps
+  // its old content).
   int uf_blob_saveas(const QString& as_filename, const QString& as_pathname,
                      const QByteArray& albl_blob);
 

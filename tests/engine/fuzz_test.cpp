@@ -1,10 +1,12 @@
 // Every load of the engine over a few thousand damaged libraries (fixed seed):
 // byte flips, truncations, node links and chain pointers rewritten to loops,
 // huge, negative and unaligned offsets, lying name and comment lengths,
-// rewritten tags, trailers and version-control pointers. Each load must end
-// with one of its documented results and rows within what the file can hold,
-// every block read must return the file's own bytes, and two runs on the same
-// file must give the same results. Crashes, hangs and leaks show up here and,
+// rewritten tags, trailers and version-control pointers, all entries naming
+// one first block with a long comment, node heads planted in entries whose
+// lists would then be listed again. Each load must end with one of its
+// documented results and rows within what the file can hold, every block
+// read must return the file's own bytes, and two runs on the same file must
+// give the same results. Crashes, hangs and leaks show up here and,
 // in the sanitizer build, as AddressSanitizer reports.
 
 #include <gtest/gtest.h>
