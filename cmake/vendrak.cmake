@@ -17,6 +17,11 @@ endfunction()
 # vendrak_test(NAME [GUI] SOURCES ... LINKS ...) - a GoogleTest executable
 # registered with CTest. GUI tests run offscreen; their main() (test_support_gui)
 # creates the QApplication and installs the scripted Ui stand-in.
+#
+# Tests on the real libraries (a suite name with "RealData" in it, see
+# tests/fixtures/real_data.h) run as a CTest test of their own, NAME_realdata
+# (NAME when the sources hold no other tests), which CTest counts as skipped
+# when they skip for want of the folder; the other tests run as NAME.
 function(vendrak_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -28,12 +33,39 @@ function(vendrak_test name)
   target_compile_definitions(${name} PRIVATE
     VENDRAK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VENDRAK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  add_test(NAME ${name} COMMAND ${name})
+  set(real_data 0)
+  set(others 0)
+  foreach(source IN LISTS T_SOURCES)
+    if(source MATCHES "_test\\.cpp$")
+      file(STRINGS ${source} tests REGEX "^TEST(_F|_P)?\\(")
+      foreach(test IN LISTS tests)
+        if(test MATCHES "^TEST(_F|_P)?\\([A-Za-z0-9_]*RealData")
+          math(EXPR real_data "${real_data} + 1")
+        else()
+          math(EXPR others "${others} + 1")
+        endif()
+      endforeach()
+    endif()
+  endforeach()
   set(env "TZ=UTC")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+  if(real_data EQUAL 0)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    return()
+  endif()
+  set(real_name ${name})
+  if(others GREATER 0)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-*RealData*.*)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    set(real_name ${name}_realdata)
+  endif()
+  add_test(NAME ${real_name} COMMAND ${name} --gtest_filter=*RealData*.*)
+  # The text of fixtures::kNoRealData.
+  set_tests_properties(${real_name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600
+    SKIP_REGULAR_EXPRESSION "no real libraries at ")
 endfunction()
 
 # vendrak_test_folder(PREFIX [LINKS ...]) - one test executable per *_test.cpp

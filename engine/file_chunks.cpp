@@ -6,6 +6,11 @@ file_chunks::file_chunks(int16_t file) : file_(file) {
   view_.open(file);
 }
 
+int64_t file_chunks::size() const {
+  if (view_.is_open()) return view_.size();
+  return platform::file_seek(file_, 0, platform::seek_from::end);
+}
+
 std::string file_chunks::at(int64_t offset, int32_t size) {
   std::string data;
   if (offset < 0 || size <= 0) return data;

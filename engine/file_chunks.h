@@ -17,6 +17,9 @@ class file_chunks {
   std::string at(int64_t offset, int32_t size);
   // The same into `dst` (room for `size` bytes); returns the count.
   int32_t at(int64_t offset, char* dst, int32_t size);
+  // The length of the file (as the view saw it when there is one); -1 when it
+  // cannot be had.
+  int64_t size() const;
   // A hint that the bytes at `offset` will be asked for soon.
   void prefetch(int64_t offset) const { view_.prefetch(offset); }
 

@@ -14,7 +14,10 @@ class unv_entity {
  public:
   // Reads the first data block of every row's entry from the open file
   // `ai_filenum` and fills the row's comment, modification and regeneration
-  // times and block count (1 when the block was read, else 0).
+  // times and block count (1 when the block was read, else 0). The comments
+  // together take no more bytes than the file has: one that no longer fits
+  // is cut and ends in " [cut]" (only a damaged library gets there). The
+  // chain walks for PCode times read each block they meet once.
   void uf_parse_entry_information(int16_t ai_filenum, std::vector<s_libentry>& astr_libentry);
   // Marks each object's blocks: from its first block along the next-block
   // numbers; a block reached by several objects keeps the last in list order.

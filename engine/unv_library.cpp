@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "engine/file_chunks.h"
 #include "engine/unv_block_reader.h"
@@ -86,6 +88,15 @@ const char* tag_text(tag t) {
   return "";
 }
 
+// The header block of a library in the Unicode format of PowerBuilder 10 and
+// later: "HDR*", then the text "PowerBuilder" in UTF-16 (little-endian).
+bool unicode_header(std::string_view block) {
+  static constexpr char k_text[] = "P\0o\0w\0e\0r\0B\0u\0i\0l\0d\0e\0r\0";
+  constexpr size_t k_text_size = sizeof k_text - 1;
+  return block.size() >= 4 + k_text_size && block.substr(0, 4) == "HDR*" &&
+         block.substr(4, k_text_size) == std::string_view(k_text, k_text_size);
+}
+
 }  // namespace
 
 std::string unv_library::uf_get_filename() const {
@@ -116,36 +127,44 @@ void unv_library::uf_load_node(int16_t ai_filenum, int32_t al_offset) {
   // Pre-order (node, left subtree, right subtree) with a stack of its own,
   // so that a deep or looping tree cannot exhaust the call stack.
   file_chunks pieces(ai_filenum);
+  const int64_t length = pieces.size();
   std::vector<int32_t> pending{al_offset};
   while (!pending.empty()) {
     const int32_t offset = pending.back();
     pending.pop_back();
     if (!walked_.insert(offset).second) continue;
-    // The node itself first (a negative offset is no position); its entry list
-    // may run on into the bytes behind it, up to one stream read from the
-    // node on, and only then is more read.
-    std::string data = pieces.at(offset, k_node);
-    if (data.size() < static_cast<size_t>(k_node)) continue;
+    // A node is all of its 3,072 bytes (a negative offset is no position).
+    if (offset < 0 || static_cast<int64_t>(offset) + k_node > length) continue;
+    // Bytes another node's buffer holds are no node of their own, and this
+    // node's buffer may not run into them.
+    const auto after = node_spans_.upper_bound(offset);
+    if (after != node_spans_.begin() && std::prev(after)->second > offset) continue;
+    const size_t room = static_cast<size_t>(std::min<int64_t>(
+        platform::k_stream_chunk, after == node_spans_.end() ? INT64_MAX : after->first - offset));
+    // The node's first block, then more only while its entry list runs on,
+    // up to one stream read from the node.
+    std::string data = pieces.at(offset, k_block);
+    if (data.size() < 16) continue;
     s_node node;
     node.s_hdr.assign(data, 0, data.find('\0') < 4 ? data.find('\0') : 4);
     node.l_left = s32_at(data, 4);
     node.l_parent = s32_at(data, 8);
     node.l_right = s32_at(data, 12);
     if (node.s_hdr != "NOD*") continue;
-    bool complete = false;
+    if (data.size() > room) data.resize(room);
+    bool complete = data.size() >= room;
     size_t end = 0, more = 0;
     for (;;) {
       unv_node::dump_list_extent(data, complete, end, more);
       if (more == 0) break;
-      const size_t target =
-          std::min<size_t>(std::max<size_t>(more, data.size() + k_block), platform::k_stream_chunk);
+      const size_t target = std::min(std::max(more, data.size() + k_block), room);
       const int32_t want = static_cast<int32_t>(target - data.size());
       const std::string rest = pieces.at(static_cast<int64_t>(offset) + data.size(), want);
       data += rest;
-      complete = static_cast<int32_t>(rest.size()) < want ||
-                 data.size() >= static_cast<size_t>(platform::k_stream_chunk);
+      complete = static_cast<int32_t>(rest.size()) < want || data.size() >= room;
     }
     data.resize(end);
+    if (end > 0) node_spans_.emplace(offset, static_cast<int64_t>(offset) + end);
     inv_node.uf_first_block(data);
     if (node.l_right > 0) pending.push_back(node.l_right);
     if (node.l_left > 0) pending.push_back(node.l_left);
@@ -159,17 +178,23 @@ int16_t unv_library::uf_load_library_dump_fast(row_target<s_libentry>* adw_dump)
   inv_node.uf_reset();
   istr_libentry.clear();
   istr_libentry.shrink_to_fit();
-  walked_.clear();
   int32_t lib_offset = 0;
   std::string block;
-  uf_load_lib_offset(file, lib_offset, block);
+  if (uf_load_lib_offset(file, lib_offset, block) == 1 && unicode_header(block)) {
+    platform::file_close(file);
+    if (adw_dump) adw_dump->reset();
+    return k_unicode_format;
+  }
   if (lib_offset < 0) {
     platform::file_close(file);
     return -1;
   }
+  walked_.clear();
+  node_spans_.clear();
   // A root beyond the 32-bit offsets cannot be reached.
   if (lib_offset <= INT32_MAX - 1024) uf_load_node(file, lib_offset + 1024);
   walked_.clear();
+  node_spans_.clear();
   inv_node.uf_parse(istr_libentry);
   {
     unv_entity entity;
@@ -305,6 +330,10 @@ int16_t unv_library::uf_load_library_xref() {
     platform::file_close(file);
     return 1;
   }
+  if (unicode_header(block)) {
+    platform::file_close(file);
+    return k_unicode_format;
+  }
   inv_node.uf_reset();
   std::vector<int32_t> next;  // the blocks' next-block numbers, for the owner walks
   scan(file, next);
@@ -354,6 +383,7 @@ int16_t unv_library::uf_load_blocks_of_object_info(std::string& abl_rawdata) {
     reader.uf_set_filename(is_filename);
     const std::string header = reader.uf_read_block(0);
     if (header.size() < static_cast<size_t>(k_block)) return -1;
+    if (unicode_header(header)) return k_unicode_format;
     first = s32_at(header, 284);  // the length at 288 is not needed: the chain's end decides
   }
   unv_rawdata_reader raw;

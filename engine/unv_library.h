@@ -5,6 +5,7 @@
 // Every load opens the file itself and closes it before it returns.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -18,13 +19,20 @@
 
 class unv_library {
  public:
+  // What every load returns for a library in the Unicode format of
+  // PowerBuilder 10 and later (its header carries "PowerBuilder" in UTF-16),
+  // which the engine does not read: distinct from every other result of the
+  // loads, the data-chain reader's -2 to -4 included.
+  static constexpr int16_t k_unicode_format = -5;
+
   std::string uf_get_filename() const;
   // Keeps the path for the loads that follow; the file is not touched. Returns 1.
   int16_t uf_set_filename(const std::string& as_filename);
 
   // Cross-reference: one row per whole 512-byte block of the file and the
   // object list. 1 when the file opened (lists empty when it holds no
-  // library), -1 when the name is empty or the file cannot be opened (the
+  // library), k_unicode_format (lists empty) for a library in the Unicode
+  // format, -1 when the name is empty or the file cannot be opened (the
   // lists keep the rows of the previous load).
   int16_t uf_load_library_xref();
   // The owners of the blocks al_block .. al_block + ai_size - 1, separated by
@@ -40,13 +48,22 @@ class unv_library {
   int16_t uf_add_xref_object(const std::string& as_blocktype, int32_t al_block);
   // Appends the version-control records' data (the chain named at offset 284
   // of the file's first block) to `abl_rawdata`: 1; -1 when there is no
-  // 512-byte first block or no records; -2, -3, -4 from the data-chain reader.
+  // 512-byte first block or no records; -2, -3, -4 from the data-chain reader;
+  // k_unicode_format when the first block is the header of a library in the
+  // Unicode format (nothing is appended).
   int16_t uf_load_blocks_of_object_info(std::string& abl_rawdata);
   // Entry dump: walks the directory tree from the library start + 1024 in
   // pre-order and lists every entry. 1 when the file was read (the target is
-  // reset and, when there are rows, given them); -1 when the name is empty,
-  // the file cannot be opened or the library start is negative (the target
-  // is not touched). A null target is skipped.
+  // reset and, when there are rows, given them); k_unicode_format for a
+  // library in the Unicode format (no rows, the target is reset); -1 when
+  // the name is empty, the file cannot be opened or the library start is
+  // negative (the target is not touched). A null target is skipped.
+  //
+  // The node buffers of a dump never share a byte of the file: a node that
+  // begins inside the bytes another node's buffer holds is skipped, and an
+  // entry list ends where another node's buffer begins. The nodes of a sound
+  // library never overlap; only a damaged one could otherwise list the same
+  // entries over and over.
   int16_t uf_load_library_dump_fast(row_target<s_libentry>* adw_dump);
   // Walks the subtree of the node at `al_offset` into the node collector.
   void uf_load_node(int16_t ai_filenum, int32_t al_offset);
@@ -68,5 +85,6 @@ class unv_library {
   unv_node inv_node;
   std::vector<s_xref_block> istr_xref_block;
   std::vector<s_xref_libentry> istr_xref_libentry;
-  std::unordered_set<int32_t> walked_;  // node offsets walked in this dump
+  std::unordered_set<int32_t> walked_;     // node offsets walked in this dump
+  std::map<int64_t, int64_t> node_spans_;  // file bytes [start, end) of its node buffers
 };

@@ -7,6 +7,7 @@
 #include "platform/ini/profile.h"
 #include "platform/os/os.h"
 #include "services/n_appinfo.h"
+#include "services/unv_filesystem.h"
 
 nvo_app::nvo_app(QObject* parent) : QObject(parent), is_path(QDir::currentPath()) {
   uf_load_app_path();
@@ -45,6 +46,8 @@ QString nvo_app::uf_profilestring(const QString& as_section, const QString& as_k
 
 int nvo_app::uf_setprofilestring(const QString& as_section, const QString& as_key,
                                  const QString& as_value) {
+  // The settings file is written where its links lead, never onto a library.
+  if (unv_filesystem::uf_is_library_name(platform::os::writeTarget(is_inifile).path)) return -1;
   if (!QFileInfo::exists(is_inifile)) {
     QFile create(is_inifile);
     if (create.open(QIODevice::WriteOnly | QIODevice::Append)) create.close();

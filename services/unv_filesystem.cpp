@@ -31,6 +31,13 @@ int askReplace(const QString& title, const QString& path) {
       platform::Icon::Question, platform::Buttons::YesNoCancel, 2);
 }
 
+// Whether a write to `path` would reach a library: by its own name or by the
+// name of the file its links finally lead to.
+bool reachesLibrary(const QString& path, const platform::os::WriteTarget& target) {
+  return unv_filesystem::uf_is_library_name(path) ||
+         unv_filesystem::uf_is_library_name(target.path);
+}
+
 }  // namespace
 
 bool unv_filesystem::uf_is_library_name(const QString& as_filename) {
@@ -54,10 +61,15 @@ bool unv_filesystem::uf_write_piece(QIODevice& file, const char* data, qsizetype
 
 int unv_filesystem::uf_filewrite(const QString& as_filename, const QByteArray& ablb_data,
                                  bool ab_append) {
-  if (uf_is_library_name(as_filename)) {
+  // The write goes to the file the name finally leads to, and only into a
+  // regular file (or a new one): a link never carries it onto a library, and
+  // a FIFO or a device is neither blocked on nor replaced by a file.
+  const platform::os::WriteTarget target = platform::os::writeTarget(as_filename);
+  if (reachesLibrary(as_filename, target)) {
     refuseLibraryName();
     return -1;
   }
+  if (target.kind == platform::os::WriteTarget::Kind::Other) return -1;
   const qsizetype length = ablb_data.size();
   const qsizetype pieces =
       length <= ics_piece_size ? 1 : (length + ics_piece_size - 1) / ics_piece_size;
@@ -74,14 +86,14 @@ int unv_filesystem::uf_filewrite(const QString& as_filename, const QByteArray& a
   };
 
   if (ab_append) {
-    QFile file(as_filename);
+    QFile file(target.path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return -1;
     const bool written = writePieces(file) && file.flush();
     file.close();
     return written && file.error() == QFileDevice::NoError ? 1 : -1;
   }
 
-  QSaveFile file(as_filename);
+  QSaveFile file(target.path);
   if (!file.open(QIODevice::WriteOnly)) return -1;
   if (!writePieces(file)) {
     file.cancelWriting();
@@ -114,7 +126,7 @@ int unv_filesystem::uf_blob_saveas(const QString& as_filename, const QString& as
   }
 
   ui.setPointer(platform::Pointer::HourGlass);
-  if (uf_is_library_name(path)) {
+  if (reachesLibrary(path, platform::os::writeTarget(path))) {
     refuseLibraryName();
     return -1;
   }

@@ -27,18 +27,22 @@ class unv_filesystem {
 
   // Lets the user choose a file in the save dialog (proposing `as_pathname`
   // and `as_filename`), asks before replacing an existing one, refuses a
-  // library file (".pbl"), and writes the blob there, replacing it. 1 when
-  // written; -1 when the user cancelled, the name was refused, or the write
-  // failed (the user is told, and a replaced file keeps its old content).
+  // library file (".pbl", also behind a link), and writes the blob there,
+  // replacing it. 1 when written; -1 when the user cancelled, the name was
+  // refused, or the write failed (the user is told, and a replaced file keeps
+  // its old content).
   int uf_blob_saveas(const QString& as_filename, const QString& as_pathname,
                      const QByteArray& albl_blob);
 
   // Writes `ablb_data` to `as_filename` in pieces of at most 32,765 bytes,
   // appending when `ab_append` is true, else replacing the file's content
   // (through a temporary file renamed into place, so that a failed write
-  // leaves the old file as it was). 1 when every piece was written; -1 when
-  // the name ends in ".pbl" (after a message), the blob has more pieces than
-  // allowed, the file does not open or a write fails.
+  // leaves the old file as it was). Symbolic links are followed: the write
+  // goes to the file they finally name. 1 when every piece was written; -1
+  // when the name, or that of the file its links lead to, ends in ".pbl"
+  // (after a message), when that file exists and is no regular file (a
+  // folder, a FIFO, a device), the blob has more pieces than allowed, the
+  // file does not open or a write fails.
   int uf_filewrite(const QString& as_filename, const QByteArray& ablb_data, bool ab_append);
 
   // True when `as_filename` ends in ".pbl", in any case.

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "engine/unv_library.h"
 #include "platform/file/file.h"
 #include "platform/ui/ui.h"
 #include "views/busy_load.h"
@@ -19,6 +20,11 @@ struct load_message {
 // What the user is told about a load of `filename` that gave `result`; an
 // empty title when there is nothing to tell.
 load_message message_for(int16_t result, const std::string& filename) {
+  if (result == unv_library::k_unicode_format)
+    return {QStringLiteral("FileOpen"),
+            QString::fromStdString(filename) +
+                QStringLiteral(" is a library in the Unicode format of PowerBuilder 10 and later, "
+                               "which Vendrak does not read.")};
   if (result != -1) return {};
   // A load also fails on a file that opens but holds no library; only a
   // file that cannot be opened is reported.

@@ -18,7 +18,9 @@ namespace views {
 // A load that failed (-1) because the file cannot be opened (missing, a
 // folder, unreadable) is reported in a message box titled "FileOpen", "Cannot
 // open file <path>", shown once the current event's handler has returned and
-// no load is running. A file that opens but holds no library is not reported.
+// no load is running; so is a library in the Unicode format of PowerBuilder 10
+// and later, which is not read (unv_library::k_unicode_format). A file that
+// opens but holds no library is not reported.
 int16_t load_library(QWidget* grid, const QString& what, const std::string& filename,
                      const std::function<int16_t()>& load);
 

@@ -57,7 +57,9 @@ void udw_pbl_dump::ue_reload() {
   const int16_t li_rc = views::load_library(this, QStringLiteral("entries"), filename, [library] {
     return library->uf_load_library_dump_fast(nullptr);
   });
-  if (li_rc != 1) return;
+  // A library of the Unicode format leaves the grid empty; any other failure
+  // leaves the rows on show.
+  if (li_rc != 1 && li_rc != unv_library::k_unicode_format) return;
   grid_row_target<s_libentry> target(*this);
   target.reset();
   if (!library->uf_get_libentries().empty()) target.set_rows(library->uf_get_libentries());

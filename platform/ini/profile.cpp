@@ -1,6 +1,7 @@
 #include "platform/ini/profile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <vector>
 
@@ -178,6 +179,8 @@ bool writeProfileString(QByteArray& content, const QString& section, const QStri
 
 QString profileString(const QString& file, const QString& section, const QString& key,
                       const QString& default_value) {
+  // Only a regular file (a FIFO would keep the open waiting for a writer).
+  if (!QFileInfo(file).isFile()) return default_value;
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) return default_value;
   const QByteArray content = f.readAll();
@@ -189,7 +192,8 @@ bool setProfileString(const QString& file, const QString& section, const QString
   QByteArray content;
   QFile f(file);
   if (f.exists()) {
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    // Only a regular file is read and replaced, never a FIFO or a device.
+    if (!QFileInfo(file).isFile() || !f.open(QIODevice::ReadOnly)) return false;
     content = f.readAll();
     if (f.error() != QFileDevice::NoError) return false;
     f.close();

@@ -18,12 +18,13 @@
 namespace platform::ini {
 
 // The value of `key` in `section` of `file`, or `default_value` when the file,
-// the section or the key is missing.
+// the section or the key is missing, or the file is no regular file.
 QString profileString(const QString& file, const QString& section, const QString& key,
                       const QString& default_value);
 
 // Writes `value` under `key` in `section` of `file` (created when missing).
-// False when the file cannot be read or written, or when the section, key or
+// False when the file cannot be read or written (or is there but is no
+// regular file: a folder, a FIFO, a device), or when the section, key or
 // value could not be stored as one line (line breaks, a key with '=' or
 // starting with ';' or '[', a section with ']', an empty section or key).
 bool setProfileString(const QString& file, const QString& section, const QString& key,

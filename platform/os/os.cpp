@@ -95,6 +95,32 @@ bool deleteFile(const QString& path) {
   return QFile::remove(path);
 }
 
+WriteTarget writeTarget(const QString& path) {
+  WriteTarget target{path, WriteTarget::Kind::Other};
+  // As many links as the system itself follows before it gives up.
+  for (int links = 0; links <= 40; ++links) {
+    const QByteArray native = QFile::encodeName(target.path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0) {
+      if (errno == ENOENT) target.kind = WriteTarget::Kind::Missing;
+      return target;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      if (S_ISREG(st.st_mode)) target.kind = WriteTarget::Kind::RegularFile;
+      return target;
+    }
+    QByteArray link(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(native.constData(), link.data(), static_cast<size_t>(link.size()));
+    if (n <= 0 || n >= link.size()) return target;  // unreadable, or changed meanwhile
+    link.resize(n);
+    const QString next = QFile::decodeName(link);
+    // A relative link counts from the folder that holds it.
+    target.path = QDir::isAbsolutePath(next) ? next : QFileInfo(target.path).path() + '/' + next;
+  }
+  target.kind = WriteTarget::Kind::Other;
+  return target;
+}
+
 int runHiddenAndWait(const QString& program, const QStringList& arguments) {
   if (program.isEmpty() || !QFileInfo(program).isAbsolute()) return -1;
   QProcess process;

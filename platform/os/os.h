@@ -28,6 +28,18 @@ QString copyToUniqueFile(const QString& source, const QString& folder, const QSt
 // Deletes a file (not a folder). True when it was deleted.
 bool deleteFile(const QString& path);
 
+// What a write to `path` reaches: the file the path finally names, with every
+// symbolic link on the way followed (a link to a missing file names the file
+// a write would create), and what is there now. `Other` is anything but a
+// regular file (a folder, a FIFO, a device, a socket) and a chain of links
+// that does not end or cannot be read.
+struct WriteTarget {
+  enum class Kind { Missing, RegularFile, Other };
+  QString path;
+  Kind kind = Kind::Other;
+};
+WriteTarget writeTarget(const QString& path);
+
 // Runs `program` (an absolute path, never looked up or handed to a shell) with
 // `arguments`, each passed to it as one argument, without a window of its own
 // and without input; its output is discarded. Waits for it to end, without a

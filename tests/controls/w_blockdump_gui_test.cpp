@@ -19,6 +19,7 @@
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
 #include "tests/controls/blockdump_util.h"
+#include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
 
 namespace {
@@ -590,9 +591,10 @@ TEST_F(BlockDumpTest, TheWindowReportsItsActivationToTheMenu) {
 }
 
 TEST(BlockDumpRealDataTest, ShowsTheHeaderAndTheFirstNodeOfARealLibrary) {
-  const std::string path = std::string(VENDRAK_SOURCE_DIR) + "/../shared/realdata/pb80_peat.pbl";
+  VENDRAK_SKIP_WITHOUT_REAL_DATA();
+  const std::string path = (fixtures::real_data_folder() / "pb80_peat.pbl").string();
   QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << "no real library at " << path;
+  if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << path << " is not there";
   const QByteArray bytes = f.read(2048);
   ASSERT_EQ(bytes.size(), 2048);
   auto reader = std::make_shared<unv_block_reader>();

@@ -331,6 +331,26 @@ TEST(FixtureWriter, DamageHelpersRewriteFieldsAndGrow) {
   EXPECT_EQ(static_cast<uint8_t>(s[0]), static_cast<uint8_t>('M' ^ 0xFF));
 }
 
+TEST(FixtureWriter, UnicodeHeaderCarriesItsTextInUtf16) {
+  // The header's bytes 4-27 are the only difference.
+  auto build = [](bool unicode) {
+    LibraryBuilder builder;
+    builder.host_prefix(1024).unicode_header(unicode).time(0x35000000);
+    builder.add_entry("m_frame.srm", "menu");
+    return builder.build();
+  };
+  const fixtures::Library ansi = build(false), unicode = build(true);
+  ASSERT_EQ(unicode.lib_start, 1024u);
+  ASSERT_EQ(unicode.bytes.size(), ansi.bytes.size());
+  EXPECT_EQ(unicode.bytes.substr(1024, 4), "HDR*");
+  EXPECT_EQ(unicode.bytes.substr(1024 + 4, 24),
+            std::string("P\0o\0w\0e\0r\0B\0u\0i\0l\0d\0e\0r\0", 24));
+  std::string same = unicode.bytes;
+  same.replace(1024 + 4, 24, ansi.bytes, 1024 + 4, 24);
+  EXPECT_EQ(same, ansi.bytes);
+  EXPECT_EQ(u32(ansi.bytes, 1024 + 22), 0x35000000u);
+}
+
 TEST(FixtureWriter, WriteStoresTheBytes) {
   LibraryBuilder builder;
   builder.add_entry("app.sra", "application");

@@ -1,10 +1,12 @@
 // Every load of the engine over a few thousand damaged libraries (fixed seed):
 // byte flips, truncations, node links and chain pointers rewritten to loops,
 // huge, negative and unaligned offsets, lying name and comment lengths,
-// rewritten tags, trailers and version-control pointers. Each load must end
-// with one of its documented results and rows within what the file can hold,
-// every block read must return the file's own bytes, and two runs on the same
-// file must give the same results. Crashes, hangs and leaks show up here and,
+// rewritten tags, trailers and version-control pointers, all entries naming
+// one first block with a long comment, node heads planted in entries whose
+// lists would then be listed again. Each load must end with one of its
+// documented results and rows within what the file can hold, every block
+// read must return the file's own bytes, and two runs on the same file must
+// give the same results. Crashes, hangs and leaks show up here and,
 // in the sanitizer build, as AddressSanitizer reports.
 
 #include <gtest/gtest.h>
@@ -124,7 +126,7 @@ void damage(Rng& r, const Library& lib, std::string& b) {
     const size_t size = b.size();
     const auto& entry = lib.entries[r.below(lib.entries.size())];
     const uint32_t node = lib.nodes[r.below(lib.nodes.size())];
-    switch (r.below(12)) {
+    switch (r.below(14)) {
       case 0:
         for (uint32_t k = 0, n = 1 + r.below(16); k < n && size > 0; ++k)
           fixtures::flip(b, r.below(size), static_cast<uint8_t>(1 + r.below(255)));
@@ -192,10 +194,31 @@ void damage(Rng& r, const Library& lib, std::string& b) {
       case 10:
         fixtures::truncate(b, r.below(3) ? r.below(size + 1) : r.below(size / 512 + 1) * 512);
         break;
-      default:
+      case 11:
         fixtures::set_next_block(b, lib.free_blocks[r.below(lib.free_blocks.size())],
                                  any_pointer(r, lib, size));
         break;
+      case 12: {
+        // Every entry names one first block, with a long comment.
+        const uint32_t first = lib.entries[r.below(lib.entries.size())].first_block;
+        for (const auto& e : lib.entries) {
+          if (e.record + fixtures::kEntryHeaderSize > size) continue;
+          fixtures::set_entry_first_block(b, e.record, first);
+          fixtures::set_entry_comment_len(b, e.record, r.below(2) ? 0x7FFF : 0xFFFF);
+        }
+        break;
+      }
+      default: {
+        // A node head planted in an entry, its list the rest of its node's,
+        // and linked from a node.
+        const uint32_t next = entry.record + fixtures::kEntryHeaderSize +
+                              fixtures::get_u16(b, entry.record + fixtures::field::kEntryNameLen);
+        if (next >= 32 && next <= size) {
+          fixtures::set_tag(b, next - 32, "NOD*");
+          fixtures::set_node_left(b, node, next - 32);
+        }
+        break;
+      }
     }
   }
 }
@@ -220,10 +243,19 @@ std::string run_all(const std::string& path, const std::string& b, Rng r) {
   fixtures::collected_rows<s_libentry> grid;
   int dump = lib.uf_load_library_dump_fast(&grid);
   EXPECT_TRUE(dump == 1 || dump == -1) << dump;
-  EXPECT_LE(lib.uf_get_libentries().size(),
-            count_of(b, "ENT*") * std::max<size_t>(1, count_of(b, "NOD*")));
+  // No byte of the file is in two node buffers, so each row has an "ENT*"
+  // of its own, and the comments together take no more than the file.
+  EXPECT_LE(lib.uf_get_libentries().size(), count_of(b, "ENT*"));
+  size_t node_bytes = 0, comment_bytes = 0;
+  for (int32_t k = 1; k <= lib.uf_get_node().uf_get_count(); ++k)
+    node_bytes += lib.uf_get_node().uf_get_node_buffer(k).size();
+  EXPECT_LE(node_bytes, size);
   note("dump " + std::to_string(dump));
-  for (const s_libentry& e : lib.uf_get_libentries()) note(fixtures::row_text(e));
+  for (const s_libentry& e : lib.uf_get_libentries()) {
+    comment_bytes += e.s_comment.size();
+    note(fixtures::row_text(e));
+  }
+  EXPECT_LE(comment_bytes, size + 6 * lib.uf_get_libentries().size());
 
   int xref = lib.uf_load_library_xref();
   EXPECT_EQ(xref, 1);

@@ -1,5 +1,5 @@
 // The engine on real libraries made by the PowerBuilder product line
-// (../shared/realdata, absent on most machines: the tests skip then).
+// (tests/fixtures/real_data.h: absent on most machines, the tests skip then).
 //
 // GoldenProbeOutput runs tests/tools/engine_probe on each file and compares
 // its whole output with tests/engine/golden/FILE.txt; those files were
@@ -27,13 +27,13 @@
 #include "engine/unv_library.h"
 #include "engine/unv_library_info.h"
 #include "engine/unv_rawdata_reader.h"
+#include "tests/fixtures/real_data.h"
 #include "tests/fixtures/row_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRealData = fs::path(VENDRAK_SOURCE_DIR) / ".." / "shared" / "realdata";
 const fs::path kGolden = fs::path(VENDRAK_SOURCE_DIR) / "tests" / "engine" / "golden";
 const fs::path kProbe = fs::path(VENDRAK_BINARY_DIR) / "tests" / "tools" / "engine_probe";
 
@@ -70,19 +70,20 @@ std::string run_probe(const fs::path& file) {
   return out;
 }
 
-class RealLibraries : public ::testing::Test {
+class RealDataLibraries : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::is_directory(kRealData)) GTEST_SKIP() << "no real libraries at " << kRealData;
+    VENDRAK_SKIP_WITHOUT_REAL_DATA();
     ::setenv("TZ", "UTC", 1);
   }
+  const fs::path folder_ = fixtures::real_data_folder();
 };
 
-TEST_F(RealLibraries, GoldenProbeOutput) {
+TEST_F(RealDataLibraries, GoldenProbeOutput) {
   ASSERT_TRUE(fs::exists(kProbe)) << kProbe;
   for (const RealFile& f : kFiles) {
     SCOPED_TRACE(f.name);
-    const fs::path file = kRealData / f.name;
+    const fs::path file = folder_ / f.name;
     if (!fs::exists(file)) continue;
     const std::string want = read_file(kGolden / (std::string(f.name) + ".txt"));
     ASSERT_FALSE(want.empty()) << "no golden file for " << f.name;
@@ -107,10 +108,10 @@ TEST_F(RealLibraries, GoldenProbeOutput) {
   }
 }
 
-TEST_F(RealLibraries, ReadmeFacts) {
+TEST_F(RealDataLibraries, ReadmeFacts) {
   for (const RealFile& f : kFiles) {
     SCOPED_TRACE(f.name);
-    const fs::path file = kRealData / f.name;
+    const fs::path file = folder_ / f.name;
     if (!fs::exists(file)) continue;
     unv_library lib;
     lib.uf_set_filename(file.string());

@@ -6,10 +6,9 @@
 
 #include "engine/unv_library.h"
 #include "engine/unv_rawdata_reader.h"
+#include "tests/fixtures/real_data.h"
 
 namespace {
-
-const std::string k_dir = std::string(VENDRAK_SOURCE_DIR) + "/../shared/realdata/";
 
 struct real_file {
   const char* name;
@@ -27,8 +26,9 @@ const real_file k_files[] = {
 class RealData : public ::testing::TestWithParam<real_file> {
  protected:
   void SetUp() override {
-    path_ = k_dir + GetParam().name;
-    if (!std::filesystem::exists(path_)) GTEST_SKIP() << "no real libraries at " << k_dir;
+    VENDRAK_SKIP_WITHOUT_REAL_DATA();
+    path_ = (fixtures::real_data_folder() / GetParam().name).string();
+    if (!std::filesystem::exists(path_)) GTEST_SKIP() << path_ << " is not there";
     lib_.uf_set_filename(path_);
   }
   std::string path_;

@@ -5,6 +5,7 @@
 
 #include "engine/unv_library.h"
 #include "platform/file/file.h"
+#include "platform/file/file_view.h"
 #include "platform/timezone/timezone.h"
 #include "tests/engine/engine_test_util.h"
 #include "tests/fixtures/damage.h"
@@ -178,8 +179,8 @@ TEST(EntryDump, PCodeTimesAfterACommentInAFirstBlockCutByTheEndOfTheFile) {
   // are not pieced together from the two blocks.
   std::string first = dat_block(4608, 502, "ccccc" + std::string(12, 'h') + "\x01\x02\x03");
   first.resize(10 + 5 + 12 + 3);
-  std::string f = block("HDR*") + block("FRE*") +
-                  node(0, 0, 0, entry("a.win", 5120, 0, 0, 5)) + std::string(512, '\0');
+  std::string f = block("HDR*") + block("FRE*") + node(0, 0, 0, entry("a.win", 5120, 0, 0, 5)) +
+                  std::string(512, '\0');
   f += dat_block(0, 502, std::string(502, 'x'));
   ASSERT_EQ(f.size(), 5120u);
   f += first;
@@ -406,9 +407,126 @@ TEST(EntryDump, ReadsOnlyNodesAndTheHeadsOfFirstBlocks) {
   l.uf_set_filename(f.path());
   platform::file_reset_stats();
   ASSERT_EQ(l.uf_load_library_dump_fast(nullptr), 1);
-  // The header block (a PBL: no trailer is looked for), one node, the head
-  // of each first data block (tag to the times at 22 and 26) and two comments.
-  EXPECT_EQ(platform::file_stats().bytes, 512 + 3072 + 20 * 30 + 2 * 4);
+  // The header block (a PBL: no trailer is looked for), the node a block at
+  // a time as far as its entry list reaches (662 bytes), the head of each
+  // first data block (tag to the times at 22 and 26) and two comments.
+  EXPECT_EQ(platform::file_stats().bytes, 512 + 2 * 512 + 20 * 30 + 2 * 4);
+}
+
+TEST(EntryDump, CommentsTogetherTakeNoMoreThanTheFile) {
+  // A comment as the count of its leading 'k's and the rest: "30000k",
+  // "4608k [cut]", "[cut]".
+  auto shape = [](const std::string& c) {
+    const size_t ks = std::min(c.find_first_not_of('k'), c.size());
+    return (ks ? std::to_string(ks) + "k" : "") + c.substr(ks);
+  };
+  // Sixty entries name one data block with a 30,000-byte comment: the first
+  // gets all of it, the second what is left of the file's size, the others
+  // only the mark of the cut.
+  std::string entries;
+  for (int i = 0; i < 60; ++i) entries += entry("c" + std::to_string(i), 4096, 0, 0, 30000);
+  std::string f = block("HDR*") + block("FRE*") + node(0, 0, 0, entries) +
+                  dat_block(0, 502, std::string(502, 'k')) + std::string(30000, 'k');
+  dump_result r = dump(f);
+  ASSERT_EQ(r.rows.size(), 60u);
+  EXPECT_EQ(shape(r.rows[0].s_comment), "30000k");
+  EXPECT_EQ(shape(r.rows[1].s_comment), std::to_string(f.size() - 30000) + "k [cut]");
+  for (size_t i = 2; i < r.rows.size(); ++i) EXPECT_EQ(r.rows[i].s_comment, "[cut]") << i;
+  for (const s_libentry& row : r.rows) EXPECT_EQ(row.i_blocks, 1);
+  // An empty comment after the cut is still empty.
+  std::string g = block("HDR*") + block("FRE*") +
+                  node(0, 0, 0,
+                       entry("long", 4096, 0, 0, 9000) + entry("long2", 4096, 0, 0, 9000) +
+                           entry("empty", 13824, 0, 0, 5)) +
+                  dat_block(0, 502, std::string(502, 'k'));
+  g.resize(13824, 'k');
+  g += dat_block(0, 5, std::string(5, '\0'));
+  r = dump(g);
+  ASSERT_EQ(r.rows.size(), 3u);
+  EXPECT_EQ(shape(r.rows[0].s_comment), "9000k");
+  EXPECT_EQ(shape(r.rows[1].s_comment), std::to_string(g.size() - 9000) + "k [cut]");
+  EXPECT_EQ(r.rows[2].s_comment, "");
+}
+
+TEST(EntryDump, NodesInsideTheEntriesOfAnotherNodeAreNotListedAgain) {
+  // Node X holds 40 entries; inside the name of each lies the head of a
+  // node Y_k whose entry list would be the rest of X's list, and Y_k's left
+  // link names Y_k+1. Walked one by one, they would list 40 + 39 + ... + 1
+  // rows from 2.5 KB of entries. Each entry is listed once, whether X or
+  // the first Y comes first in the walk.
+  constexpr int n = 40;
+  auto hosted = [](uint32_t x) {
+    std::string list;
+    for (int k = 0; k < n; ++k) {
+      const uint32_t at = x + 32 + 64 * k;                         // entry k; its node lies at +32
+      std::string e = entry("e_" + std::to_string(10000 + k), 0);  // 7 characters and NUL
+      engine_test::put16(e, 22, 40);
+      std::string y = "NOD*";
+      put32(y, 4, k + 1 < n ? at + 64 + 32 : 0);
+      y.resize(32, 'f');
+      list += e + y;
+    }
+    return list;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  std::string x_first = block("HDR*") + block("FRE*") + node(0, 0, 0, hosted(1024));
+  put32(x_first, 1024 + 4, 1024 + 32 + 32);  // X's left: Y_0
+  std::string y_first = block("HDR*") + block("FRE*") + node(1024 + 3072 + 32 + 32, 0, 4096, "") +
+                        node(0, 0, 0, hosted(4096));
+  const Case cases[] = {{"X first", x_first}, {"Y first", y_first}};
+  for (const Case& c : cases) {
+    std::string f = c.bytes;
+    f.resize(f.size() + 3072, '\0');
+    dump_result r = dump(f);
+    std::vector<std::string> listed = names(r.rows);
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::string> want;
+    for (int k = 0; k < n; ++k) want.push_back("e_" + std::to_string(10000 + k));
+    EXPECT_EQ(listed, want) << c.what;
+  }
+}
+
+TEST(EntryDump, ChainWalksForPCodeTimesReadEachBlockOnce) {
+  // Forty PCode entries whose times lie in the 20th block of one chain,
+  // after a long comment: all with the same first block, or each with a
+  // first block of its own that leads into the chain. Every block is read
+  // once, and each entry gets the times. Without a file view, every piece
+  // read is a system call.
+  constexpr int n = 40, m = 20;
+  constexpr uint32_t chain = 4096 + n * 512;  // the shared chain's first block
+  for (bool own_first_blocks : {false, true}) {
+    std::string f = block("HDR*") + block("FRE*");
+    std::string entries;
+    const uint32_t comment_len = 502 * (own_first_blocks ? m : m - 1) + 100;
+    for (int i = 0; i < n; ++i)
+      entries += entry("p" + std::to_string(i) + ".win", own_first_blocks ? 4096 + 512 * i : chain,
+                       0, 0, static_cast<uint16_t>(comment_len));
+    f += node(0, 0, 0, entries);
+    for (int i = 0; i < n; ++i) f += dat_block(chain, 502, std::string(502, 'c'));
+    for (int b = 0; b < m; ++b) f += dat_block(b + 1 < m ? chain + 512 * (b + 1) : 0, 502);
+    put32(f, chain + 512 * (m - 1) + 10 + 112, 1052946758);
+    put32(f, chain + 512 * (m - 1) + 10 + 116, 1048987800);
+    temp_file file(f);
+    unv_library lib;
+    lib.uf_set_filename(file.path());
+    platform::file_view_testing::set_disabled(true);
+    platform::file_reset_stats();
+    ASSERT_EQ(lib.uf_load_library_dump_fast(nullptr), 1);
+    const int64_t calls = platform::file_stats().calls;
+    platform::file_view_testing::set_disabled(false);
+    const auto& rows = lib.uf_get_libentries();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(n));
+    for (const s_libentry& row : rows) {
+      EXPECT_EQ(row.dt_modified, dt(2003, 5, 14, 21, 12, 38)) << row.s_objectname;
+      EXPECT_EQ(row.dt_regenerate, dt(2003, 3, 30, 1, 30, 0)) << row.s_objectname;
+    }
+    // The header, the node, at most the head and the comment of each first
+    // block, each block of the chain and the times.
+    EXPECT_LE(calls, 1 + 3 + 2 * n + m + 1) << own_first_blocks;
+  }
 }
 
 TEST(EntryDump, ChosenTimeZoneReachesTheRows) {

@@ -6,6 +6,7 @@
 #include "tests/engine/engine_test_util.h"
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
+#include "tests/fixtures/row_text.h"
 
 namespace {
 
@@ -76,6 +77,44 @@ TEST(LibraryLocation, AppendedLibraryPointersCountInTheHostFile) {
   EXPECT_EQ(got.result, 1);
   EXPECT_EQ(got.start, 1521152);
   EXPECT_EQ(lib.root_node(), 1522176u);
+}
+
+TEST(UnicodeLibrary, EveryLoadSaysSoAndListsNothing) {
+  // A PBL and a host file whose header carries "PowerBuilder" in UTF-16; the
+  // reader held the rows of a library it reads before.
+  for (bool host : {false, true}) {
+    SCOPED_TRACE(host ? "host file" : "PBL");
+    auto build = [host](bool unicode) {
+      fixtures::LibraryBuilder b;
+      b.unicode_header(unicode);
+      if (host) b.host_prefix(2048);
+      b.add_entry("w_main.srw", "forward", "main window");
+      b.add_entry("w_main.win", fixtures::pcode_object(5, 6));
+      if (!host) b.add_vcs_record({"app.pbl", "w_main.srw", "anna", 'r'});
+      return b.build().bytes;
+    };
+    temp_file ansi(build(false)), unicode(build(true));
+    unv_library lib;
+    lib.uf_set_filename(ansi.path());
+    fixtures::collected_rows<s_libentry> target;
+    ASSERT_EQ(lib.uf_load_library_dump_fast(&target), 1);
+    ASSERT_EQ(target.rows.size(), 2u);
+    ASSERT_EQ(lib.uf_load_library_xref(), 1);
+
+    lib.uf_set_filename(unicode.path());
+    EXPECT_EQ(lib.uf_load_library_dump_fast(&target), unv_library::k_unicode_format);
+    EXPECT_EQ(target.resets, 2);
+    EXPECT_TRUE(target.rows.empty());
+    EXPECT_TRUE(lib.uf_get_libentries().empty());
+    EXPECT_EQ(lib.uf_load_library_xref(), unv_library::k_unicode_format);
+    EXPECT_TRUE(lib.uf_get_xref_blocks().empty());
+    EXPECT_TRUE(lib.uf_get_xref_objects().empty());
+    if (!host) {
+      std::string records;
+      EXPECT_EQ(lib.uf_load_blocks_of_object_info(records), unv_library::k_unicode_format);
+      EXPECT_TRUE(records.empty());
+    }
+  }
 }
 
 TEST(LibraryFilename, IsKeptUnchanged) {

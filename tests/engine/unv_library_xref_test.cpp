@@ -281,6 +281,10 @@ TEST(Xref, ObjectListHoldsAtMost32767Objects) {
   ASSERT_EQ(x->objects().size(), 32767u);
   EXPECT_EQ(x->objects().back().i_objectid, 32767);
   EXPECT_EQ(x->objects()[2].s_objectname, "e");
+  // The node's buffer stops growing at its 32,767th entry (26 bytes each):
+  // entries beyond what the list can hold are not kept.
+  ASSERT_EQ(x->lib.uf_get_node().uf_get_count(), 1);
+  EXPECT_EQ(x->lib.uf_get_node().uf_get_node_buffer(1).size(), 32u + 32767u * 26u);
 }
 
 TEST(Xref, NodeBufferKeepsOnlyItsEntryList) {

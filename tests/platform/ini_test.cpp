@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ TEST(IniWrite, NewSectionGoesToTheEnd) {
       {"", "[S]\nk=v\n"},
       {"[a]\r\nx=1\r\n", "[a]\r\nx=1\r\n[S]\r\nk=v\r\n"},  // the file's own line breaks
       {"[a]\nx=1", "[a]\nx=1\n[S]\nk=v\n"},                // last line without a break
-      {"\xEF\xBB\xBF", "\xEF\xBB\xBF[S]\nk=v\n"},            // only a byte-order mark
+      {"\xEF\xBB\xBF", "\xEF\xBB\xBF[S]\nk=v\n"},          // only a byte-order mark
   };
   for (auto& c : cases) {
     QByteArray content = c.before;
@@ -124,6 +125,16 @@ TEST(IniFile, MissingFileReadsDefaultsAndFirstWriteCreatesIt) {
             QByteArray("[DW_Carver]\nLocation=/x/\xc3\xbc tool\n[w_a]\ndw_1_grid_layout=a 1 \n"));
   // Read back trimmed.
   EXPECT_EQ(profileString(file, "W_A", "dw_1_grid_layout", ""), "a 1");
+}
+
+TEST(IniFile, AFifoIsNeitherWaitedOnNorReplaced) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("vendrak.ini");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_EQ(profileString(fifo, "s", "k", "dflt"), "dflt");
+  EXPECT_FALSE(setProfileString(fifo, "s", "k", "v"));
+  EXPECT_FALSE(QFileInfo(fifo).isFile());
+  EXPECT_TRUE(QFileInfo::exists(fifo));
 }
 
 TEST(IniFile, FailedWriteLeavesTheFileAlone) {

@@ -1,6 +1,7 @@
 #include "platform/os/os.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,52 @@ TEST(OsCopy, UniqueExclusiveCopies) {
   EXPECT_FALSE(deleteFile(a));
   EXPECT_FALSE(deleteFile(target));
   EXPECT_TRUE(QFileInfo(target).isDir());
+}
+
+TEST(OsWriteTarget, FollowsEveryLinkToWhatAWriteWouldReach) {
+  QTemporaryDir dir;
+  const QString d = dir.path();
+  ASSERT_TRUE(writeFile(d + "/lib.pbl", "library"));
+  ASSERT_TRUE(QDir().mkdir(d + "/sub"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(d + "/pipe").constData(), 0600), 0);
+  auto link = [&](const QString& target, const QString& name) {
+    ASSERT_TRUE(QFile::link(target, d + "/" + name)) << name.toStdString();
+  };
+  link(d + "/lib.pbl", "notes.txt");
+  link("notes.txt", "chain.txt");        // relative, and on through another link
+  link("../lib.pbl", "sub/up.txt");      // relative to the folder that holds it
+  link(d + "/new.pbl", "dangling.txt");  // a write would create new.pbl
+  link(d + "/pipe", "pipe.txt");
+  link(d + "/sub", "folder.txt");
+  link("loop_b", "loop_a");
+  link("loop_a", "loop_b");
+  using Kind = WriteTarget::Kind;
+  struct Case {
+    QString path;
+    Kind kind;
+    QString target;  // empty: the path itself
+  } cases[] = {
+      {"lib.pbl", Kind::RegularFile, ""},
+      {"missing.txt", Kind::Missing, ""},
+      {"notes.txt", Kind::RegularFile, "lib.pbl"},
+      {"chain.txt", Kind::RegularFile, "lib.pbl"},
+      {"sub/up.txt", Kind::RegularFile, "lib.pbl"},
+      {"dangling.txt", Kind::Missing, "new.pbl"},
+      {"pipe", Kind::Other, ""},
+      {"pipe.txt", Kind::Other, "pipe"},
+      {"sub", Kind::Other, ""},
+      {"folder.txt", Kind::Other, "sub"},
+      {"loop_a", Kind::Other, ""},
+  };
+  for (const Case& c : cases) {
+    const WriteTarget t = writeTarget(d + "/" + c.path);
+    EXPECT_EQ(t.kind, c.kind) << c.path.toStdString();
+    if (c.kind != Kind::Other || !c.target.isEmpty()) {
+      EXPECT_EQ(QFileInfo(t.path).absoluteFilePath(),
+                QFileInfo(d + "/" + (c.target.isEmpty() ? c.path : c.target)).absoluteFilePath())
+          << c.path.toStdString();
+    }
+  }
 }
 
 TEST(OsRun, ArgumentsArriveOneByOneAndTheCallWaits) {

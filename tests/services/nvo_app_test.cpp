@@ -1,6 +1,7 @@
 #include "services/nvo_app.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,6 +96,37 @@ TEST(AppSettings, UnwritableFileGivesMinusOne) {
   nvo_app app(dir.filePath("no/such/folder"));
   EXPECT_EQ(app.uf_setprofilestring("DW_Carver", "Location", "x"), -1);
   EXPECT_EQ(app.uf_profilestring("DW_Carver", "Location", "d"), "d");
+}
+
+TEST(AppSettings, WrittenOnlyIntoARegularFileThatIsNoLibrary) {
+  // The settings file as a link to a library, a dangling link to one, a
+  // FIFO, a link to the FIFO: -1, and nothing changes. A link to a settings
+  // file elsewhere is written through.
+  QTemporaryDir dir;
+  const QString lib = dir.filePath("app.pbl"), fifo = dir.filePath("fifo");
+  writeFile(lib, "library");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString targets[] = {lib, dir.filePath("new.PBL"), fifo};
+  for (const QString& target : targets) {
+    QTemporaryDir program;
+    ASSERT_TRUE(QFile::link(target, program.filePath("vendrak.ini")));
+    nvo_app app(program.path());
+    EXPECT_EQ(app.uf_setprofilestring("DW_Carver", "Location", "x"), -1) << target.toStdString();
+    EXPECT_TRUE(QFileInfo(program.filePath("vendrak.ini")).isSymLink());
+  }
+  EXPECT_EQ(readFile(lib), "library");
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("new.PBL")));
+  EXPECT_FALSE(QFileInfo(fifo).isFile());
+  QTemporaryDir program;
+  ASSERT_TRUE(QDir().mkdir(program.filePath("ini")));
+  ASSERT_TRUE(QFile::link("../vendrak.ini", program.filePath("ini/vendrak.ini")));
+  {
+    // ini/vendrak.ini links to ../vendrak.ini, which is not there yet.
+    nvo_app app(program.filePath("ini"));
+    EXPECT_EQ(app.uf_setprofilestring("DW_Carver", "Location", "/opt/tool"), 1);
+  }
+  EXPECT_EQ(readFile(program.filePath("vendrak.ini")), "[DW_Carver]\nLocation=/opt/tool\n");
+  EXPECT_TRUE(QFileInfo(program.filePath("ini/vendrak.ini")).isSymLink());
 }
 
 TEST(AppTempDir, CachedUntilTheFolderGoesAway) {

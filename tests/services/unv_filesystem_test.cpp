@@ -1,6 +1,7 @@
 #include "services/unv_filesystem.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +131,54 @@ TEST_F(FileHelpers, LibraryNamesAreRefused) {
   for (const char* name : {"lib.pbd", "lib.pblx", "pbl", "lib_pbl"})
     EXPECT_EQ(fs.uf_filewrite(path(name), "data", false), 1) << name;
   EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FileHelpers, LinksAreFollowedAndOnlyRegularFilesWritten) {
+  // The suffix rule applies to the file a name finally leads to; what is
+  // there must be a regular file (or nothing); a link stays a link.
+  ASSERT_TRUE(QDir().mkdir(path("sub")));
+  ASSERT_TRUE(writeFile(path("lib.pbl"), "library"));
+  ASSERT_TRUE(writeFile(path("sub/real.txt"), "old text"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+  auto link = [&](const QString& target, const QString& name) {
+    ASSERT_TRUE(QFile::link(target, path(name))) << name.toStdString();
+  };
+  link(path("lib.pbl"), "notes.txt");
+  link("notes.txt", "chain.txt");
+  link(path("gone.pbl"), "dangling.txt");
+  link(path("pipe"), "pipe.txt");
+  link("sub/real.txt", "text.txt");
+  struct Case {
+    const char* name;
+    int result;
+    bool suffix_message;
+  } cases[] = {
+      {"notes.txt", -1, true}, {"chain.txt", -1, true}, {"dangling.txt", -1, true},
+      {"pipe", -1, false},     {"pipe.txt", -1, false}, {"text.txt", 1, false},
+  };
+  for (const Case& c : cases) {
+    for (bool append : {false, true}) {
+      ui.clear();
+      unv_filesystem fs;
+      EXPECT_EQ(fs.uf_filewrite(path(c.name), "new", append), c.result) << c.name << append;
+      EXPECT_EQ(ui.messages.size(), c.suffix_message ? 1u : 0u) << c.name << append;
+      if (c.suffix_message && !ui.messages.empty()) {
+        EXPECT_EQ(ui.messages[0].text, "This File Suffix is not allowed");
+      }
+      EXPECT_TRUE(QFileInfo(path(c.name)).isSymLink() || QString(c.name) == "pipe");
+    }
+  }
+  EXPECT_EQ(readFile(path("lib.pbl")), "library");
+  EXPECT_FALSE(QFileInfo::exists(path("gone.pbl")));
+  EXPECT_FALSE(QFileInfo(path("pipe")).isFile());
+  EXPECT_EQ(readFile(path("sub/real.txt")), "newnew");  // replaced, then appended to
+  // A regular file behind a link is still replaced atomically: a failed
+  // write leaves it as it was, and nothing beside it.
+  WatchedFs failing;
+  failing.fail_at = 2;
+  EXPECT_EQ(failing.uf_filewrite(path("text.txt"), blob(70000), false), -1);
+  EXPECT_EQ(readFile(path("sub/real.txt")), "newnew");
+  EXPECT_EQ(QDir(path("sub")).entryList(QDir::Files), QStringList{"real.txt"});
 }
 
 TEST_F(FileHelpers, TemporaryCopiesAreFreshAndPrivate) {
@@ -281,6 +330,31 @@ TEST_F(SaveAs, ExistingLibraryIsAskedAboutThenRefused) {
   EXPECT_EQ(ui.messages[0].title, "Save");
   EXPECT_EQ(ui.messages[1].title, "FileWrite");
   EXPECT_EQ(ui.messages[1].text, "This File Suffix is not allowed");
+}
+
+TEST_F(SaveAs, ALinkToALibraryOrAFifoIsNotWritten) {
+  ASSERT_TRUE(writeFile(path("app.pbl"), "library bytes"));
+  ASSERT_TRUE(QFile::link(path("app.pbl"), path("notes.txt")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
+  unv_filesystem fs;
+  // The replace question, then the suffix rule for the file the link names.
+  choose(path("notes.txt"));
+  ui.message_answers = {1};
+  EXPECT_EQ(fs.uf_blob_saveas("notes.txt", "notes.txt", "data"), -1);
+  EXPECT_EQ(readFile(path("app.pbl")), "library bytes");
+  EXPECT_TRUE(QFileInfo(path("notes.txt")).isSymLink());
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].title, "FileWrite");
+  EXPECT_EQ(ui.messages[1].text, "This File Suffix is not allowed");
+  // A FIFO: the save's failure message, and the FIFO stays one.
+  ui.clear();
+  choose(path("pipe.txt"));
+  ui.message_answers = {1};
+  EXPECT_EQ(fs.uf_blob_saveas("pipe.txt", "pipe.txt", "data"), -1);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].title, "Save");
+  EXPECT_EQ(ui.messages[1].text, "The file " + path("pipe.txt") + " could not be written.");
+  EXPECT_FALSE(QFileInfo(path("pipe.txt")).isFile());
 }
 
 TEST_F(SaveAs, FailedWriteIsReportedAndKeepsTheFile) {

@@ -27,6 +27,7 @@
 #include "services/globals.h"
 #include "services/nvo_app.h"
 #include "tests/fixtures/library_builder.h"
+#include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
 #include "views/busy_load.h"
 #include "views/m_popup.h"
@@ -710,10 +711,12 @@ TEST_F(XrefTest, VersionControlRecordsOnlyForPbl) {
 
 // The libraries made by the product line: every block a row, every owner
 // shown by the name the engine gives it.
-TEST_F(XrefTest, RealLibrariesShowTheEnginesRowsAndOwners) {
+class XrefRealDataTest : public XrefTest {};
+
+TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
   namespace fs = std::filesystem;
-  const fs::path real = fs::path(VENDRAK_SOURCE_DIR) / ".." / "shared" / "realdata";
-  if (!fs::is_directory(real)) GTEST_SKIP() << "no real libraries at " << real;
+  VENDRAK_SKIP_WITHOUT_REAL_DATA();
+  const fs::path real = fixtures::real_data_folder();
   int seen = 0;
   for (const auto& file : fs::directory_iterator(real)) {
     const std::string ext = file.path().extension().string();

@@ -1,0 +1,319 @@
+// dump_bound_bench: the entry dump on crafted libraries whose every part is
+// legal on its own but whose whole asks for far more than the file holds,
+// beside a sound library of the same size: peak heap against the file's size
+// and time against a plain read of the file, each a first load in a fresh
+// process.
+//
+//   dump_bound_bench [FOLDER]     (default: the system's temporary folder)
+//
+// The files, each built at 4 MB and at 16 MB:
+//   shared comment   every entry (a thousand per node, entry lists running on
+//                    past their nodes) names one data block with a comment
+//                    of 32,767 bytes
+//   long chains      PCode entries with a comment of 65,000 bytes, each with
+//                    a first block of its own that leads into one chain of
+//                    129 blocks, at whose end their times lie
+//   nested nodes     each entry's name holds the head of a node whose entry
+//                    list is the rest of its node's list
+//   sound library    entries with data chains of their own, as real
+//                    libraries are laid out
+// Every figure is the best of three runs of its own process (the page cache
+// is warm: the file was just written). Memory is the peak of every operator
+// new of the process; the plain read is the file read in pieces of 32,765
+// bytes, what the platform's stream read delivers. The files are deleted at
+// the end.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/counted_heap.h"
+#include "engine/unv_library.h"
+#include "tests/fixtures/damage.h"
+#include "tests/fixtures/library_builder.h"
+
+namespace {
+
+using fixtures::put_bytes;
+using fixtures::put_u16;
+using fixtures::put_u32;
+
+constexpr uint32_t kBlock = 512;
+constexpr uint32_t kNode = 3072;
+
+double ms_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The header and the first free-space block; nodes follow from 1024.
+std::string library_head() {
+  std::string b(1024, '\0');
+  put_bytes(b, 0, "HDR*PowerBuilder");
+  put_bytes(b, 18, "0600");
+  put_bytes(b, 512, "FRE*");
+  return b;
+}
+
+void put_entry(std::string& b, uint32_t at, uint32_t first_block, uint16_t comment_len,
+               const std::string& name, uint16_t name_len) {
+  put_bytes(b, at, "ENT*0600");
+  put_u32(b, at + 8, first_block);
+  put_u32(b, at + 12, 1000);
+  put_u32(b, at + 16, 950000000u);
+  put_u16(b, at + 20, comment_len);
+  put_u16(b, at + 22, name_len);
+  put_bytes(b, at + 24, name);
+}
+
+std::string entry_name(const char* stem, uint32_t i, const char* ext) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%07u%s", stem, i, ext);
+  return buf;
+}
+
+// Nodes of 32 KB, each with an entry list of 991 entries of 33 bytes that
+// runs on past the node, all naming one data block with a long comment.
+std::string shared_comment(size_t size) {
+  std::string b = library_head();
+  const uint32_t regions = static_cast<uint32_t>((size - 1024 - 40000) / 32768);
+  const uint32_t data = 1024 + regions * 32768;
+  uint32_t n = 0;
+  for (uint32_t r = 0; r < regions; ++r) {
+    const uint32_t x = 1024 + r * 32768;
+    put_bytes(b, x, "NOD*");
+    put_u32(b, x + 4, r + 1 < regions ? x + 32768 : 0);
+    for (uint32_t k = 0; k < 991; ++k) {
+      const std::string name = entry_name("c", n++, "");
+      put_entry(b, x + 32 + k * 33, data, 32767, name, 9);
+    }
+  }
+  put_bytes(b, data, "DAT*");
+  put_u16(b, data + 8, 502);
+  b.resize(data + 10, '\0');
+  b.resize(size, 'k');
+  return b;
+}
+
+// PCode entries in nodes of 82, each with a first block of its own that
+// leads into one chain of 129 blocks; their times lie at the chain's end.
+std::string long_chains(size_t size) {
+  std::string b = library_head();
+  const uint32_t blocks = static_cast<uint32_t>(size / kBlock);
+  const uint32_t chain_blocks = 129;
+  const uint32_t entries = (blocks - 2 - chain_blocks) * 82 / (82 + 6);
+  const uint32_t nodes = (entries + 81) / 82;
+  const uint32_t firsts = 1024 + nodes * kNode;
+  const uint32_t chain = firsts + entries * kBlock;
+  for (uint32_t k = 0; k < nodes; ++k) {
+    const uint32_t x = 1024 + k * kNode;
+    put_bytes(b, x, "NOD*");
+    put_u32(b, x + 4, k + 1 < nodes ? x + kNode : 0);
+    for (uint32_t i = k * 82; i < std::min(entries, (k + 1) * 82); ++i)
+      put_entry(b, x + 32 + (i - k * 82) * 37, firsts + i * kBlock, 65000,
+                entry_name("p", i, ".win"), 13);
+  }
+  auto data_block = [&](uint32_t at, uint32_t next) {
+    put_bytes(b, at, "DAT*");
+    put_u32(b, at + 4, next);
+    put_u16(b, at + 8, 502);
+    put_bytes(b, at + 10, std::string(502, 'c'));
+  };
+  for (uint32_t i = 0; i < entries; ++i) data_block(firsts + i * kBlock, chain);
+  for (uint32_t c = 0; c < chain_blocks; ++c)
+    data_block(chain + c * kBlock, c + 1 < chain_blocks ? chain + (c + 1) * kBlock : 0);
+  // 65,012 data bytes in: the 130th block from a first block, at 254.
+  const uint32_t last = chain + (chain_blocks - 1) * kBlock;
+  put_u32(b, last + 10 + 254, 950000100u);
+  put_u32(b, last + 10 + 258, 950000200u);
+  b.resize(std::max<size_t>(b.size(), size), '\0');
+  return b;
+}
+
+// Regions of 32 KB: a node with 511 entries of 64 bytes, the name of each
+// holding the head of a node (linked on from the one before) whose entry
+// list is the rest of the region's list.
+std::string nested_nodes(size_t size) {
+  std::string b = library_head();
+  const uint32_t regions = static_cast<uint32_t>((size - 1024 - kNode) / 32768);
+  uint32_t n = 0;
+  for (uint32_t r = 0; r < regions; ++r) {
+    const uint32_t x = 1024 + r * 32768;
+    put_bytes(b, x, "NOD*");
+    put_u32(b, x + 4, x + 64);                            // left: the first nested node
+    put_u32(b, x + 12, r + 1 < regions ? x + 32768 : 0);  // right: the next region
+    for (uint32_t k = 0; k < 511; ++k) {
+      const uint32_t at = x + 32 + k * 64;
+      put_entry(b, at, 0, 0, entry_name("n", n++, ""), 40);  // 8 characters, NUL, then the node
+      put_bytes(b, at + 32, "NOD*");
+      put_u32(b, at + 36, k + 1 < 511 ? at + 64 + 32 : 0);
+      put_bytes(b, at + 48, std::string(16, 'f'));
+    }
+  }
+  b.resize(std::max<size_t>(b.size(), size), '\0');
+  return b;
+}
+
+// A library laid out as the product writes one: data chains of their own.
+std::string sound_library(size_t size) {
+  fixtures::LibraryBuilder builder;
+  builder.entries_per_node(40).free_blocks(1 + static_cast<int>(size / (504 * 8 * 512)));
+  static const char* const kExt[] = {".srw", ".win", ".srd", ".dwo", ".sru", ".udo"};
+  size_t total = 0;
+  for (uint32_t i = 0; total < size * 9 / 10; ++i) {
+    fixtures::Entry e;
+    e.name = entry_name("w_object_", i, kExt[i % 6]);
+    std::string body(502 * (4 + i % 13) + i % 502, static_cast<char>('a' + i % 26));
+    e.data = i % 2 ? fixtures::pcode_object(950000000u + i, 950000100u + i, body) : body;
+    e.comment = i % 3 == 0 ? "comment of object " + std::to_string(i) : "";
+    e.time = 950000000u + i;
+    total += (e.data.size() + e.comment.size()) / 502 * 512 + 512 + 40;
+    builder.add_entry(std::move(e));
+  }
+  return builder.build().bytes;
+}
+
+struct figures {
+  size_t rows = 0;
+  size_t peak = 0;
+  double ms = 0;
+};
+
+// Child: one entry dump of `path`.
+int run_dump(const char* path) {
+  const size_t base = bench::heap_now();
+  bench::heap_reset_peak();
+  unv_library lib;
+  lib.uf_set_filename(path);
+  const auto t0 = std::chrono::steady_clock::now();
+  lib.uf_load_library_dump_fast(nullptr);
+  const double ms = ms_since(t0);
+  std::printf("%zu %zu %.3f\n", lib.uf_get_libentries().size(), bench::heap_peak() - base, ms);
+  return 0;
+}
+
+// Child: the file read whole in pieces of 32,765 bytes.
+int run_read(const char* path) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const int fd = ::open(path, O_RDONLY);
+  if (fd < 0) return 1;
+  std::vector<char> buf(32765);
+  size_t total = 0;
+  ssize_t n;
+  while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
+  ::close(fd);
+  std::printf("%zu 0 %.3f\n", total, ms_since(t0));
+  return 0;
+}
+
+std::string g_self;  // this program's file
+
+// The figures a fresh process of this program prints for `mode` and `path`;
+// false when it printed none.
+bool run_child(const char* mode, const std::string& path, figures& f) {
+  int out[2];
+  if (::pipe(out) != 0) return false;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], STDOUT_FILENO);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::execl(g_self.c_str(), g_self.c_str(), mode, path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string text;
+  char buf[256];
+  ssize_t n;
+  while ((n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  if (pid > 0) ::waitpid(pid, &status, 0);
+  return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+         std::sscanf(text.c_str(), "%zu %zu %lf", &f.rows, &f.peak, &f.ms) == 3;
+}
+
+// Best of three fresh processes (the largest peak, the shortest time); false
+// when one of them failed (ran out of memory, say).
+bool measure(const char* mode, const std::string& path, figures& best) {
+  best = figures{};
+  best.ms = 1e30;
+  for (int i = 0; i < 3; ++i) {
+    figures f;
+    if (!run_child(mode, path, f)) return false;
+    best.rows = f.rows;
+    best.peak = std::max(best.peak, f.peak);
+    best.ms = std::min(best.ms, f.ms);
+  }
+  return true;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+  std::fclose(f);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--dump") == 0) return run_dump(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return run_read(argv[2]);
+  const std::filesystem::path folder =
+      argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
+  g_self = std::filesystem::read_symlink("/proc/self/exe").string();
+
+  struct kind {
+    const char* name;
+    std::string (*build)(size_t);
+  };
+  const kind kinds[] = {{"shared comment", shared_comment},
+                        {"long chains", long_chains},
+                        {"nested nodes", nested_nodes},
+                        {"sound library", sound_library}};
+  std::printf("%-15s %8s %9s %10s %10s %9s %9s %10s\n", "file", "size MB", "rows", "peak MB",
+              "peak/size", "dump ms", "read ms", "dump/read");
+  double worst_memory = 0, worst_growth = 0;
+  for (const kind& k : kinds) {
+    double per_mb[2] = {0, 0};
+    int step = 0;
+    for (size_t mb : {4, 16}) {
+      const std::string path =
+          (folder / ("vendrak_dump_bound_" + std::to_string(::getpid()) + ".pbl")).string();
+      const std::string bytes = k.build(mb << 20);
+      write_file(path, bytes);
+      figures dump, read;
+      const bool measured = measure("--dump", path, dump) && measure("--read", path, read);
+      std::remove(path.c_str());
+      if (!measured) {
+        std::printf("%-15s %8.1f  the dump's process failed\n", k.name, bytes.size() / 1048576.0);
+        worst_memory = worst_growth = 1e9;
+        continue;
+      }
+      const double size_mb = bytes.size() / 1048576.0;
+      const double memory = static_cast<double>(dump.peak) / static_cast<double>(bytes.size());
+      worst_memory = std::max(worst_memory, memory);
+      per_mb[step++] = dump.ms / size_mb;
+      std::printf("%-15s %8.1f %9zu %10.1f %9.1fx %9.1f %9.2f %9.0fx\n", k.name, size_mb, dump.rows,
+                  dump.peak / 1048576.0, memory, dump.ms, read.ms,
+                  read.ms > 0 ? dump.ms / read.ms : 0.0);
+    }
+    if (step == 2) worst_growth = std::max(worst_growth, per_mb[1] / per_mb[0]);
+  }
+  std::printf("peak heap at most %.1fx the file's size (target 16x: %s)\n", worst_memory,
+              worst_memory <= 16 ? "met" : "MISSED");
+  std::printf("dump time per MB at 16 MB at most %.2fx that at 4 MB (linear within 1.5x: %s)\n",
+              worst_growth, worst_growth <= 1.5 ? "met" : "MISSED");
+  return 0;
+}
