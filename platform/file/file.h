@@ -26,8 +26,9 @@ inline constexpr int32_t k_stream_chunk = 32765;
 // What file_read returns at the end of the file.
 inline constexpr int32_t k_read_end = -100;
 
-// Opens `path` for reading. Returns the file number, or -1 (missing file, a
-// folder, no permission, no free file number).
+// Opens `path`, a regular file, for reading without ever waiting on it.
+// Returns the file number, or -1 (missing file, a folder, a FIFO or a device,
+// no permission, no free file number).
 int16_t file_open_read(const std::string& path);
 
 // Opens `path` for writing, creating it when missing; `replace` empties it

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,12 @@ TEST_F(FileTest, OpenFailsWithMinusOne) {
   EXPECT_EQ(file_open_read(dir_ + "/missing"), -1);
   EXPECT_EQ(file_open_read(""), -1);
   EXPECT_EQ(file_open_read(dir_), -1);  // a folder
+  // A FIFO without a writer would block an open for reading: it is refused
+  // at once, as is a device.
+  const std::string fifo = dir_ + "/pipe.pbl";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(file_open_read(fifo), -1);
+  EXPECT_EQ(file_open_read("/dev/null"), -1);
   EXPECT_EQ(file_open_write(dir_, file_write_mode::replace), -1);
 }
 
