@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <random>
 
 #include "tests/engine/engine_test_util.h"
 
@@ -357,6 +358,32 @@ TEST_F(SystemZone, EachInstanceKeepsTheZoneOfItsCreation) {
   utc.uf_set(1052946758);
   EXPECT_EQ(ny.uf_get_datetime(), dt(2003, 5, 14, 17, 12, 38));
   EXPECT_EQ(utc.uf_get_datetime(), dt(2003, 5, 14, 21, 12, 38));
+}
+
+TEST_F(SystemZone, StampsOfManyYearsAsTheCLibraryGivesThem) {
+  // Stamps spread over the whole range, each in another hour, in zones north
+  // and south, without daylight time and with rules that changed over the
+  // years; the reference is localtime_r itself.
+  std::mt19937 rng(7);
+  std::vector<uint32_t> stamps;
+  for (int i = 0; i < 3000; ++i) stamps.push_back(rng() | 1);
+  for (const char* zone : {"Europe/Berlin", "Australia/Sydney", "Asia/Tokyo", "America/Sao_Paulo",
+                           "America/New_York", "Pacific/Auckland"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    unv_long l;
+    int wrong = 0;
+    for (uint32_t v : stamps) {
+      const time_t t = static_cast<time_t>(v);
+      struct tm m {};
+      localtime_r(&t, &m);
+      l.uf_set(v);
+      if (l.uf_get_datetime() !=
+              dt(m.tm_year + 1900, m.tm_mon + 1, m.tm_mday, m.tm_hour, m.tm_min, m.tm_sec) &&
+          ++wrong <= 3)
+        ADD_FAILURE() << zone << ": " << v;
+    }
+  }
 }
 
 TEST_F(SystemZone, ChosenZoneReachesNewInstances) {
