@@ -165,7 +165,7 @@ bool rule_instant(const s_systemtime& r, int64_t y, int64_t& wall) {
 }
 
 // Local seconds of UTC seconds `t` under the record's own rules.
-int64_t by_rules(const s_time_zone_information& z, int64_t t) {
+[[gnu::noinline]] int64_t by_rules(const s_time_zone_information& z, int64_t t) {
   int64_t standard = t - 60 * (static_cast<int64_t>(z.bias) + z.standard_bias);
   if (z.daylight_date.ui_wmonth == 0 || z.standard_date.ui_wmonth == 0) return standard;
   int64_t daylight = t - 60 * (static_cast<int64_t>(z.bias) + z.daylight_bias);
@@ -226,11 +226,15 @@ const system_zone* read_system_zone() {
 }
 
 // The system zone as last read; read now when it never was.
-const system_zone& current_zone() {
-  if (const system_zone* z = g_current.load(std::memory_order_acquire)) return *z;
+[[gnu::noinline]] const system_zone& first_zone() {
   std::lock_guard lock(g_mutex);
   if (const system_zone* z = g_current.load(std::memory_order_relaxed)) return *z;
   return *read_system_zone();
+}
+
+const system_zone& current_zone() {
+  if (const system_zone* z = g_current.load(std::memory_order_acquire)) return *z;
+  return first_zone();
 }
 
 }  // namespace

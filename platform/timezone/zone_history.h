@@ -57,10 +57,14 @@ class zone_history {
   static std::string identity();
 
  private:
-  static constexpr int k_chunk_bits = 21;  // chunks of about 24 days
+  static constexpr int k_chunk_bits = 20;  // chunks of about 12 days
 
+  // A chunk holds at most a change or two: two steps without a branch, then
+  // the rare rest (the last start is a sentinel, so no step runs past it).
   size_t segment_of(int64_t t) const {
     size_t i = first_[static_cast<uint64_t>(t - k_begin) >> k_chunk_bits];
+    i += starts_[i + 1] <= t;
+    i += starts_[i + 1] <= t;
     while (starts_[i + 1] <= t) ++i;
     return i;
   }

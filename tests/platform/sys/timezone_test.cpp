@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/timezone/calendar.h"
 #include "platform/timezone/zone_history.h"
 
 namespace {
@@ -332,6 +333,33 @@ TEST_F(ZoneEnv, ChosenZoneIsHandedOut) {
   use("UTC");
   gettimezoneinformation(z);
   EXPECT_EQ(z.bias, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Calendar, FastDateOfADayCountAgreesWithTheGeneralOne) {
+  using namespace platform::calendar;
+  auto check = [](int64_t days) {
+    int64_t y, m, d, y2, m2, d2;
+    civil_from_days(days, y, m, d);
+    civil_from_days_any(days, y2, m2, d2);
+    return y == y2 && m == m2 && d == d2 && days_from_civil(y, m, d) == days;
+  };
+  int wrong = 0;
+  // 1601 to 30827 (what the conversions meet) and well beyond, day by day.
+  for (int64_t days = -1000000; days <= 11000000 && wrong < 5; ++days)
+    if (!check(days)) ADD_FAILURE() << "day " << days << (++wrong, "");
+  // The ends of the fast way and past them.
+  for (int64_t days :
+       {-12699422LL - 1, -12699422LL, 1061042401LL, 1061042402LL, -(1LL << 40), 1LL << 40})
+    EXPECT_TRUE(check(days)) << days;
+  int64_t y, m, d;
+  civil_from_days(0, y, m, d);
+  EXPECT_EQ(y * 10000 + m * 100 + d, 19700101);
+  civil_from_days(-719468, y, m, d);  // 0000-03-01
+  EXPECT_EQ(y * 10000 + m * 100 + d, 301);
 }
 
 }  // namespace
