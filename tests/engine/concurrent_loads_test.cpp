@@ -4,8 +4,6 @@
 // these too.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,27 +52,9 @@ std::vector<std::string> xref_text(const std::string& path) {
   return out;
 }
 
-class ConcurrentLoads : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (tz) old_tz_ = tz;
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (had_tz_)
-      setenv("TZ", old_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  bool had_tz_ = false;
-  std::string old_tz_;
-};
-
-TEST_F(ConcurrentLoads, DumpsAndCrossReferencesAtOnceGiveTheRowsOfOneLoad) {
+TEST(ConcurrentLoads, DumpsAndCrossReferencesAtOnceGiveTheRowsOfOneLoad) {
+  const engine_test::scoped_zone zone;
+  zone.use("Europe/Berlin");
   const temp_file f(spread_library());
   const std::vector<std::string> dump_alone = dump_text(f.path());
   const std::vector<std::string> xref_alone = xref_text(f.path());
