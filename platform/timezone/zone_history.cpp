@@ -83,8 +83,16 @@ uint64_t be(std::string_view d, size_t at, int bytes) {
 }
 
 // The transition instants of a zone file (tzfile(5)): the 64-bit list of a
-// version 2 file or later, else the 32-bit one. Empty for anything else.
-std::vector<int64_t> file_transitions(std::string_view d) {
+// version 2 file or later, else the 32-bit one; none for anything else. The
+// C library takes its closing rule from the list's last transition on (the
+// last as stored: in a damaged file the list need not be in order), so only
+// the transitions before it count, in order.
+struct listed_changes {
+  std::vector<int64_t> times;
+  int64_t rule_from = INT64_MIN;  // INT64_MIN: no list
+};
+
+listed_changes file_transitions(std::string_view d) {
   struct counts {
     uint64_t isut, isstd, leap, time, type, chars;
   };
@@ -95,7 +103,7 @@ std::vector<int64_t> file_transitions(std::string_view d) {
          be(d, at + 32, 4), be(d, at + 36, 4), be(d, at + 40, 4)};
     return true;
   };
-  std::vector<int64_t> out;
+  listed_changes out;
   char version = 0;
   counts c{};
   if (!header(0, version, c)) return out;
@@ -108,14 +116,18 @@ std::vector<int64_t> file_transitions(std::string_view d) {
     width = 8;
   }
   if (c.time > (d.size() - std::min(d.size(), at)) / static_cast<uint64_t>(width)) return out;
-  out.reserve(static_cast<size_t>(c.time));
+  std::vector<int64_t>& times = out.times;
+  times.reserve(static_cast<size_t>(c.time));
   for (uint64_t i = 0; i < c.time; ++i) {
     const uint64_t raw = be(d, at + static_cast<size_t>(i) * width, width);
-    out.push_back(width == 8 ? static_cast<int64_t>(raw)
-                             : static_cast<int64_t>(static_cast<int32_t>(raw)));
+    times.push_back(width == 8 ? static_cast<int64_t>(raw)
+                               : static_cast<int64_t>(static_cast<int32_t>(raw)));
   }
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  if (times.empty()) return out;
+  out.rule_from = times.back();
+  std::sort(times.begin(), times.end());
+  times.erase(std::upper_bound(times.begin(), times.end(), out.rule_from), times.end());
+  times.erase(std::unique(times.begin(), times.end()), times.end());
   return out;
 }
 
@@ -207,20 +219,18 @@ void follow_rule(prober& p, int64_t end) {
 }  // namespace
 
 zone_history::zone_history() {
-  const std::vector<int64_t> listed = file_transitions(read_small_file(zone_file_path()));
+  const listed_changes listed = file_transitions(read_small_file(zone_file_path()));
   // The table reaches three years past today, or as far as the zone file
   // lists its changes when that is later.
   const int64_t horizon = static_cast<int64_t>(std::time(nullptr)) + 3 * 366 * k_day;
-  end_ =
-      std::clamp(listed.empty() ? horizon : std::max(horizon, listed.back()), k_begin + 1, k_end);
+  end_ = std::clamp(std::max(horizon, listed.rule_from), k_begin + 1, k_end);
   prober p(k_begin);
-  for (int64_t t : listed) {
+  for (int64_t t : listed.times) {
     if (t <= k_begin || t >= end_) continue;
     p.probe(t - 1);
     p.probe(t);
   }
-  // The C library takes the file's closing rule from its last transition on.
-  const int64_t rule_from = listed.empty() ? k_begin : std::max(listed.back(), k_begin);
+  const int64_t rule_from = std::max(listed.rule_from, k_begin);
   if (rule_from < end_ - 1) follow_rule(p, end_ - 1);
   p.probe(end_ - 1);
 

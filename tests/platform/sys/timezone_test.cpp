@@ -244,9 +244,16 @@ TEST_F(ZoneEnv, ZoneFileWithItsClosingRuleAndDamagedZoneFiles) {
   std::string truncated = good.substr(0, good.size() / 2);
   std::string garbage = good;
   for (size_t i = 44; i < garbage.size(); i += 7) garbage[i] = static_cast<char>(0xFF);
+  // Out of order: the list's last transition is not its latest.
+  std::vector<int64_t> shuffled_times = times;
+  std::vector<uint8_t> shuffled_types = types;
+  std::swap(shuffled_times[4], shuffled_times.back());
+  std::swap(shuffled_types[4], shuffled_types.back());
+  const std::string unordered = zone_file(
+      shuffled_times, shuffled_types, {{7200, false}, {10800, true}}, "XST-2XDT,M3.5.0,M10.5.0/3");
   for (const auto& [name, bytes] :
        {std::pair{"good", good}, std::pair{"cut", truncated}, std::pair{"garbage", garbage},
-        std::pair{"empty", std::string()}}) {
+        std::pair{"unordered", unordered}, std::pair{"empty", std::string()}}) {
     const std::string path = write(name, bytes);
     use(path.c_str());
     expect_system_times(name);
