@@ -19,9 +19,9 @@ int64_t days_from_civil(int64_t year, int64_t month, int64_t day);
 // Any day count; civil_from_days takes this way outside its fast range.
 void civil_from_days_any(int64_t days, int64_t& year, int64_t& month, int64_t& day);
 
-// Date of a day count. From about 32,800 years before 1970 to about
-// 2.9 million years after it in 32-bit steps without a division by a
-// variable (Neri and Schneider's calendar algorithm), else the general way.
+// Date of a day count. From the year -32,800 to about 2.9 million years after
+// 1970 in 32-bit steps without a division by a variable (Neri and Schneider's
+// calendar algorithm), else the general way.
 inline void civil_from_days(int64_t days, int64_t& year, int64_t& month, int64_t& day) {
   constexpr int64_t k_shift = 82;                           // 400-year cycles moved
   constexpr uint32_t k_offset = 719468 + 146097 * k_shift;  // days from 0000-03-01, moved
