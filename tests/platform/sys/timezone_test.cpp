@@ -277,7 +277,7 @@ TEST_F(ZoneEnv, ZoneFileWithItsClosingRuleAndDamagedZoneFiles) {
 TEST_F(ZoneEnv, HistoryChangesAreTheOffsetChanges) {
   use("Europe/Berlin");
   const zone_history history;
-  ASSERT_GT(history.end(), 1900000000);  // at least into the 2030s
+  ASSERT_GT(history.end(), std::time(nullptr) + 2 * 365 * 86400);  // some years past today
   // 2003: daylight time from 2003-03-30 01:00 UTC to 2003-10-26 01:00 UTC.
   int32_t offset = 0;
   bool daylight = false;
