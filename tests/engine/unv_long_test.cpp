@@ -343,7 +343,7 @@ TEST_F(SystemZone, EachInstanceKeepsTheZoneOfItsCreation) {
 }
 
 TEST_F(SystemZone, StampsOfManyYearsAsTheCLibraryGivesThem) {
-  // Stamps spread over the whole range, each in another hour, in zones north
+  // Stamps spread over the whole range of stored times, in zones north
   // and south, without daylight time and with rules that changed over the
   // years; the reference is localtime_r itself.
   std::mt19937 rng(7);
