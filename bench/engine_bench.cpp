@@ -1,222 +1,392 @@
-// engine_bench: the entry dump and the block cross-reference on a large
-// library, against a plain sequential read of the same file.
+// engine_bench: the entry dump and the block cross-reference as the user
+// meets them, against a plain read of the same file.
 //
-//   engine_bench [FOLDER]     (default: the system's temporary folder)
+//   engine_bench [--runs N] [FOLDER]    (default: the system's temporary folder)
+//   engine_bench --write FILE MB        writes one library of about MB megabytes
+//   engine_bench --fresh-process dump|xref|plain FILE   one figure (for a profiler)
 //
-// Builds a library of about 210 MB (20,000 entries in 500 directory nodes,
-// data chains of up to 480 blocks), reads it once so that the page cache is
-// warm, then times, best of nine: a plain read of the whole file in pieces
-// of 32,765 bytes (what the platform's stream read delivers to the engine),
-// the entry dump and the cross-reference. It prints the ratios of the two
-// loads to the plain read, and the peak heap of the cross-reference (every
-// allocation of the process is counted) beside the size of its rows. The
-// file is deleted at the end.
+// Writes libraries of about 10 MB, 228 MB and 1 GB into FOLDER, one after the
+// other (each only when the folder has the room, and removed once measured),
+// shaped like real ones: entries of every kind with data chains of a few
+// blocks and every 50th a long one, comments, and time stamps spread over
+// twenty years, every entry's in another hour, compiled objects with two
+// times more. The page cache holds the file (the benchmark reads it once
+// first); then every figure is the first load of a fresh process on a fresh
+// thread, as the program makes each load: a plain read of the file in pieces
+// of 32,765 bytes (what the platform's stream read hands the engine), the
+// entry dump and the cross-reference, each run N times (default 5) and the
+// median taken. The cross-reference's resident memory is measured in its
+// process against the size of its rows. The stored-time conversion is timed
+// alone on a million stamps against localtime_r.
+//
+// Times are converted in the zone of TZ; without TZ the benchmark takes
+// Europe/Berlin, a zone with daylight time, as most users have one.
 
 #include <fcntl.h>
-#include <malloc.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <functional>
-#include <new>
+#include <numeric>
 #include <string>
 #include <vector>
 
+#include "bench/fresh_process.h"
+#include "engine/row_target.h"
 #include "engine/unv_library.h"
-#include "platform/file/file.h"
+#include "engine/unv_long.h"
 #include "tests/fixtures/library_builder.h"
-#include "tests/fixtures/row_text.h"
-
-// Heap accounting: current and peak bytes of every operator new.
-namespace {
-std::atomic<size_t> g_current{0};
-std::atomic<size_t> g_peak{0};
-
-void* counted_alloc(size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  size_t now = g_current += malloc_usable_size(p);
-  size_t peak = g_peak.load();
-  while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-  }
-  return p;
-}
-void counted_free(void* p) {
-  if (!p) return;
-  g_current -= malloc_usable_size(p);
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(size_t n) {
-  return counted_alloc(n);
-}
-void* operator new[](size_t n) {
-  return counted_alloc(n);
-}
-void operator delete(void* p) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p) noexcept {
-  counted_free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  counted_free(p);
-}
 
 namespace {
 
-constexpr int kEntries = 20000;
-constexpr int kEntriesPerNode = 40;
+constexpr uint32_t k_first_stamp = 1072915200u;  // 2004-01-01 00:00:00 UTC
+constexpr uint32_t k_twenty_years = 631152000u;
 
-double seconds_of(const std::function<void()>& f) {
-  double best = 1e30;
-  for (int i = 0; i < 9; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
+struct size_plan {
+  const char* label;
+  double megabytes;
+};
+constexpr size_plan k_sizes[] = {{"10 MB", 10}, {"228 MB", 227.9}, {"1 GB", 1000}};
 
-size_t plain_read(const std::string& path, size_t piece) {
-  int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return 0;
-  std::vector<char> buf(piece);
+// A row target that takes the rows as the engine hands them over and keeps
+// only their number: binding them is the grid's work, measured by grid_bench.
+template <class Row>
+struct counted_rows : row_target<Row> {
+  size_t count = 0;
+  void reset() override { count = 0; }
+  void set_rows(const std::vector<Row>& rows) override { count = rows.size(); }
+};
+
+// ---- the fresh processes ----
+
+int plain_read(const std::string& path, size_t piece) {
   size_t total = 0;
-  ssize_t n;
-  while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
-  ::close(fd);
-  return total;
+  const double s = bench::seconds_on_fresh_thread([&] {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::vector<char> buf(piece);
+    ssize_t n;
+    while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
+    ::close(fd);
+  });
+  std::printf("seconds %.9f\nbytes %zu\n", s, total);
+  return total > 0 ? 0 : 1;
 }
 
-size_t heap_of(const std::string& s) {
-  return s.capacity() > 15 ? s.capacity() + 1 : 0;
+int dump(const std::string& path) {
+  counted_rows<s_libentry> rows;
+  const double s = bench::seconds_on_fresh_thread([&] {
+    unv_library lib;
+    lib.uf_set_filename(path);
+    lib.uf_load_library_dump_fast(&rows);
+  });
+  std::printf("seconds %.9f\nrows %zu\n", s, rows.count);
+  return rows.count > 0 ? 0 : 1;
 }
 
-// Sizes in blocks of 502 bytes: mostly small objects, every 50th a long one.
+int xref(const std::string& path) {
+  unv_library lib;
+  lib.uf_set_filename(path);
+  const long long resident_before = bench::status_bytes("VmRSS");
+  const long long anon_before = bench::status_bytes("RssAnon");
+  const double s = bench::seconds_on_fresh_thread([&] { lib.uf_load_library_xref(); });
+  const long long anon_after = bench::status_bytes("RssAnon");
+  const long long peak = bench::status_bytes("VmHWM");
+  const auto& blocks = lib.uf_get_xref_blocks();
+  const auto& objects = lib.uf_get_xref_objects();
+  auto heap_of = [](const std::string& t) { return t.capacity() > 15 ? t.capacity() + 1 : 0; };
+  size_t rows =
+      blocks.capacity() * sizeof(s_xref_block) + objects.capacity() * sizeof(s_xref_libentry);
+  for (const auto& r : blocks) rows += heap_of(r.c_blocktype);
+  for (const auto& r : objects) rows += heap_of(r.s_objectname);
+  std::printf("seconds %.9f\nblocks %zu\nobjects %zu\nrows_bytes %zu\n", s, blocks.size(),
+              objects.size(), rows);
+  std::printf("resident_bytes %lld\npeak_bytes %lld\n", anon_after - anon_before,
+              peak - resident_before);
+  return blocks.empty() ? 1 : 0;
+}
+
+// A million stamps over twenty years, in an order that jumps about.
+std::vector<uint32_t> conversion_stamps() {
+  std::vector<uint32_t> v(1000000);
+  for (size_t k = 0; k < v.size(); ++k)
+    v[k] = k_first_stamp + static_cast<uint32_t>((k * 2654435761u) % k_twenty_years);
+  return v;
+}
+
+int convert() {
+  const std::vector<uint32_t> stamps = conversion_stamps();
+  const auto t0 = std::chrono::steady_clock::now();
+  unv_long value;  // reads the zone, as each load's first parse does
+  const auto t1 = std::chrono::steady_clock::now();
+  long long sum = 0;
+  for (uint32_t s : stamps) {
+    value.uf_set(s);
+    const pb_optional_datetime d = value.uf_get_datetime();
+    sum += ((d->year * 13LL + d->month) * 32 * 86400 + d->day * 86400LL) + d->hour * 3600 +
+           d->minute * 60 + d->second;
+  }
+  const auto t2 = std::chrono::steady_clock::now();
+  std::printf("seconds %.9f\nzone_seconds %.9f\nsum %lld\n",
+              std::chrono::duration<double>(t2 - t1).count(),
+              std::chrono::duration<double>(t1 - t0).count(), sum);
+  return 0;
+}
+
+// The zone's step alone: UTC seconds to local seconds, no calendar.
+int zone_step() {
+  const std::vector<uint32_t> stamps = conversion_stamps();
+  unv_long value;
+  long long sum = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (uint32_t s : stamps) {
+    int64_t local = 0;
+    platform::utc_to_local_seconds(&value.istr_tzi, s, local);
+    sum += local - s;
+  }
+  const auto t1 = std::chrono::steady_clock::now();
+  std::printf("seconds %.9f\nsum %lld\n", std::chrono::duration<double>(t1 - t0).count(), sum);
+  return 0;
+}
+
+int localtime_baseline() {
+  const std::vector<uint32_t> stamps = conversion_stamps();
+  tzset();
+  const auto t0 = std::chrono::steady_clock::now();
+  long long sum = 0, offsets = 0;
+  for (uint32_t s : stamps) {
+    const time_t t = s;
+    struct tm m {};
+    localtime_r(&t, &m);
+    sum += ((m.tm_year + 1900LL) * 13 + m.tm_mon + 1) * 32 * 86400 + m.tm_mday * 86400LL +
+           m.tm_hour * 3600 + m.tm_min * 60 + m.tm_sec;
+    offsets += m.tm_gmtoff;
+  }
+  const auto t1 = std::chrono::steady_clock::now();
+  std::printf("seconds %.9f\nsum %lld\noffsets %lld\n",
+              std::chrono::duration<double>(t1 - t0).count(), sum, offsets);
+  return 0;
+}
+
+int child(int argc, char** argv) {
+  const std::string what = argc > 0 ? argv[0] : "";
+  const std::string path = argc > 1 ? argv[1] : "";
+  if (what == "plain") return plain_read(path, 32765);
+  if (what == "plain-1m") return plain_read(path, 1 << 20);
+  if (what == "dump") return dump(path);
+  if (what == "xref") return xref(path);
+  if (what == "convert") return convert();
+  if (what == "zone-step") return zone_step();
+  if (what == "localtime") return localtime_baseline();
+  return 2;
+}
+
+// ---- the libraries ----
+
+// Data sizes of 502-byte blocks: mostly a few blocks, every 50th a long chain.
 size_t data_size(int i) {
   if (i % 50 == 0) return 502u * (300 + (i * 7) % 240);
   return 502u * (6 + (i * 13) % 15) + (i * 31) % 502;
 }
 
+struct built {
+  size_t bytes = 0;
+  int entries = 0;
+  size_t nodes = 0;
+};
+
+built build_library(const std::string& path, double megabytes) {
+  // 20,000 entries make the 228 MB library; smaller ones have fewer, larger
+  // ones at most 30,000 (the cross-reference keeps 32,767 objects) with
+  // longer chains.
+  const int entries = std::clamp(static_cast<int>(20000 * megabytes / 227.9 + 0.5), 50, 30000);
+  const double scale = std::max(1.0, megabytes / 227.9 * 20000 / entries);
+  // Every entry's stamp in another hour: the entries take the slots of the
+  // twenty years in a scattered order.
+  const uint32_t step = k_twenty_years / static_cast<uint32_t>(entries);
+  uint32_t prime = 7919;
+  while (std::gcd(prime, static_cast<uint32_t>(entries)) != 1) prime += 2;
+
+  fixtures::LibraryBuilder b;
+  b.comment("engine benchmark").entries_per_node(40).free_blocks(110);
+  static const char* const kExt[] = {"srw", "win", "srd", "dwo", "sru", "udo", "srf", "fun"};
+  for (int i = 0; i < entries; ++i) {
+    fixtures::Entry e;
+    e.name = "bench_object_" + std::to_string(100000 + i) + "." + kExt[i % 8];
+    const uint32_t slot = static_cast<uint32_t>((static_cast<uint64_t>(i) * prime) % entries);
+    e.time = k_first_stamp + slot * step + static_cast<uint32_t>(i % 3600);
+    std::string body(static_cast<size_t>(data_size(i) * scale), static_cast<char>('a' + i % 26));
+    e.data = i % 2 ? fixtures::pcode_object(e.time - step / 3, e.time + step / 3, body)
+                   : std::move(body);
+    e.comment = i % 3 == 0 ? "comment of entry " + std::to_string(i) : "";
+    b.add_entry(std::move(e));
+  }
+  const fixtures::Library lib = b.write(path);
+  // Written through to the disk, so that no write-back runs while we measure.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fdatasync(fd);
+    ::close(fd);
+  }
+  return {lib.bytes.size(), entries, lib.nodes.size()};
+}
+
+// The library being measured, removed also when the benchmark ends early
+// (a failed run, Ctrl+C).
+char g_library[4096] = "";
+
+void remove_library() {
+  if (g_library[0]) ::unlink(g_library);
+  g_library[0] = '\0';
+}
+
+void remove_library_and_stop(int) {
+  if (g_library[0]) ::unlink(g_library);
+  _exit(130);
+}
+
+double free_megabytes(const std::filesystem::path& folder) {
+  struct statvfs st {};
+  if (statvfs(folder.c_str(), &st) != 0) return -1;
+  return static_cast<double>(st.f_bavail) * st.f_frsize / 1e6;
+}
+
+struct figures {
+  bool measured = false;
+  built lib;
+  double plain = 0, plain_1m = 0, dump = 0, xref = 0;
+  double rows_mb = 0, resident_mb = 0, peak_mb = 0;
+};
+
+double ratio(double a, double b) {
+  return b > 0 ? a / b : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path folder =
-      argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
-  const std::string path =
-      (folder / ("vendrak_bench_" + std::to_string(::getpid()) + ".pbl")).string();
+  if (bench::is_child(argc, argv)) return child(argc - 2, argv + 2);
 
-  size_t file_size = 0, nodes = 0;
-  {
-    fixtures::LibraryBuilder b;
-    b.comment("engine benchmark").entries_per_node(kEntriesPerNode).free_blocks(110);
-    static const char* const kExt[] = {"srw", "win", "srd", "dwo", "sru", "udo", "srf", "fun"};
-    for (int i = 0; i < kEntries; ++i) {
-      fixtures::Entry e;
-      e.name = "bench_object_" + std::to_string(100000 + i) + "." + kExt[i % 8];
-      std::string body(data_size(i), static_cast<char>('a' + i % 26));
-      e.data = i % 2 ? fixtures::pcode_object(950000000u + i, 950000100u + i, body) : body;
-      e.comment = i % 3 == 0 ? "comment of entry " + std::to_string(i) : "";
-      e.time = 950000000u + i;
-      b.add_entry(std::move(e));
-    }
-    fixtures::Library lib = b.write(path);
-    file_size = lib.bytes.size();
-    nodes = lib.nodes.size();
-  }
-  malloc_trim(0);
-  std::printf("library: %s, %.1f MB, %d entries, %zu nodes, %zu blocks\n", path.c_str(),
-              file_size / 1e6, kEntries, nodes, file_size / 512);
-
-  plain_read(path, 1 << 20);  // warm the page cache
-
-  size_t read_bytes = 0;
-  double plain = seconds_of([&] { read_bytes = plain_read(path, 32765); });
-  double plain_1m = seconds_of([&] { plain_read(path, 1 << 20); });
-  if (read_bytes != file_size) std::printf("plain read got %zu bytes!\n", read_bytes);
-
-  // VENDRAK_BENCH_ONLY=dump or =xref repeats that load 50 times (for a profiler).
-  if (const char* only = std::getenv("VENDRAK_BENCH_ONLY")) {
-    for (int i = 0; i < 50; ++i) {
-      unv_library lib;
-      lib.uf_set_filename(path);
-      fixtures::collected_rows<s_libentry> grid;
-      if (std::string(only) == "dump") lib.uf_load_library_dump_fast(&grid);
-      if (std::string(only) == "xref") lib.uf_load_library_xref();
-    }
-    std::filesystem::remove(path);
+  if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+    const built lib = build_library(argv[2], std::atof(argv[3]));
+    std::printf("%s: %.1f MB, %d entries, %zu nodes\n", argv[2], lib.bytes / 1e6, lib.entries,
+                lib.nodes);
     return 0;
   }
+  int runs = 5;
+  std::filesystem::path folder = std::filesystem::temp_directory_path();
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
+    else
+      folder = argv[i];
+  }
+  if (!std::getenv("TZ")) setenv("TZ", "Europe/Berlin", 1);  // the fresh processes inherit it
+  std::atexit(remove_library);
+  std::signal(SIGINT, remove_library_and_stop);
+  std::signal(SIGTERM, remove_library_and_stop);
 
-  size_t dump_rows = 0;
-  platform::file_read_stats dump_io{}, xref_io{};
-  double dump = seconds_of([&] {
-    platform::file_reset_stats();
-    unv_library lib;
-    lib.uf_set_filename(path);
-    fixtures::collected_rows<s_libentry> grid;
-    lib.uf_load_library_dump_fast(&grid);
-    dump_rows = lib.uf_get_libentries().size();
-    dump_io = platform::file_stats();
-  });
+  std::printf("engine_bench: every figure the first load of a fresh process (median of %d)\n",
+              runs);
+  std::printf("machine load (uptime): %s at the start\n", bench::load_average().c_str());
+  std::printf("zone: %s; page cache warm; folder: %s\n", std::getenv("TZ"), folder.c_str());
 
-  size_t xref_blocks = 0, xref_objects = 0;
-  double xref = seconds_of([&] {
-    platform::file_reset_stats();
-    unv_library lib;
-    lib.uf_set_filename(path);
-    lib.uf_load_library_xref();
-    xref_blocks = lib.uf_get_xref_blocks().size();
-    xref_objects = lib.uf_get_xref_objects().size();
-    xref_io = platform::file_stats();
-  });
-
-  // Peak heap of one cross-reference load on a fresh reader.
-  size_t rows_bytes = 0, peak_delta = 0;
-  {
-    unv_library lib;
-    lib.uf_set_filename(path);
-    malloc_trim(0);
-    size_t base = g_current.load();
-    g_peak = base;
-    lib.uf_load_library_xref();
-    peak_delta = g_peak.load() - base;
-    rows_bytes = lib.uf_get_xref_blocks().capacity() * sizeof(s_xref_block) +
-                 lib.uf_get_xref_objects().capacity() * sizeof(s_xref_libentry);
-    for (const auto& r : lib.uf_get_xref_blocks()) rows_bytes += heap_of(r.c_blocktype);
-    for (const auto& r : lib.uf_get_xref_objects()) rows_bytes += heap_of(r.s_objectname);
+  std::vector<figures> all;
+  for (const size_plan& plan : k_sizes) {
+    figures f;
+    const double need = plan.megabytes * 1.05 + 200;
+    const double room = free_megabytes(folder);
+    if (room < need) {
+      if (room < 0)
+        std::printf("%s: left out, the folder %s cannot be used\n", plan.label, folder.c_str());
+      else
+        std::printf("%s: left out, %.0f MB free in %s, %.0f MB needed\n", plan.label, room,
+                    folder.c_str(), need);
+      all.push_back(f);
+      continue;
+    }
+    const std::string path =
+        (folder / ("vendrak_bench_" + std::to_string(::getpid()) + ".pbl")).string();
+    std::snprintf(g_library, sizeof g_library, "%s", path.c_str());
+    f.lib = build_library(path, plan.megabytes);
+    bench::run_fresh({"plain-1m", path});  // into the page cache
+    // The figures take turns, so that what else the machine does meanwhile
+    // falls on all of them alike.
+    std::vector<bench::child_report> plain, plain_1m, dump, xref;
+    for (int run = 0; run < runs; ++run) {
+      plain.push_back(bench::run_fresh({"plain", path}));
+      plain_1m.push_back(bench::run_fresh({"plain-1m", path}));
+      dump.push_back(bench::run_fresh({"dump", path}));
+      xref.push_back(bench::run_fresh({"xref", path}));
+    }
+    f.plain = bench::median_of(plain);
+    f.plain_1m = bench::median_of(plain_1m);
+    f.dump = bench::median_of(dump);
+    f.xref = bench::median_of(xref);
+    f.rows_mb = bench::median_of(xref, "rows_bytes") / 1e6;
+    f.resident_mb = bench::median_of(xref, "resident_bytes") / 1e6;
+    f.peak_mb = bench::median_of(xref, "peak_bytes") / 1e6;
+    f.measured = true;
+    remove_library();
+    all.push_back(f);
   }
 
-  std::printf("plain read (32,765-byte pieces): %.3f s (%.0f MB/s)\n", plain,
-              file_size / 1e6 / plain);
-  std::printf("plain read (1 MiB pieces): %.3f s\n", plain_1m);
-  std::printf("entry dump: %.3f s, %zu rows, %lld reads, %.1f MB read\n", dump, dump_rows,
-              static_cast<long long>(dump_io.calls), dump_io.bytes / 1e6);
-  std::printf("cross-reference: %.3f s, %zu blocks, %zu objects, %lld reads, %.1f MB read\n", xref,
-              xref_blocks, xref_objects, static_cast<long long>(xref_io.calls),
-              xref_io.bytes / 1e6);
-  std::printf("entry dump / plain read: %.2fx\n", dump / plain);
-  std::printf("cross-reference / plain read: %.2fx\n", xref / plain);
-  std::printf("(against the plain read in 1 MiB pieces: entry dump %.2fx, cross-reference %.2fx)\n",
-              dump / plain_1m, xref / plain_1m);
-  std::printf("cross-reference rows: %.1f MB\n", rows_bytes / 1e6);
-  std::printf("cross-reference peak heap: %.1f MB (%.2fx its rows)\n", peak_delta / 1e6,
-              rows_bytes ? static_cast<double>(peak_delta) / rows_bytes : 0.0);
-  std::printf("targets: entry dump <= 0.6x %s, cross-reference <= 1.5x %s, peak <= 2x rows %s\n",
-              dump / plain <= 0.6 ? "met" : "MISSED", xref / plain <= 1.5 ? "met" : "MISSED",
-              peak_delta <= 2 * rows_bytes ? "met" : "MISSED");
+  std::vector<bench::child_report> conversions, zone_steps, baseline;
+  for (int run = 0; run < runs; ++run) {
+    conversions.push_back(bench::run_fresh({"convert"}));
+    zone_steps.push_back(bench::run_fresh({"zone-step"}));
+    baseline.push_back(bench::run_fresh({"localtime"}));
+  }
+  const bool same = conversions.front().at("sum") == baseline.front().at("sum") &&
+                    zone_steps.front().at("sum") == baseline.front().at("offsets");
 
-  std::filesystem::remove(path);
-  return 0;
+  const bool any = std::any_of(all.begin(), all.end(), [](const figures& f) { return f.measured; });
+  if (any)
+    std::printf("\n%-8s %9s %7s %6s %12s %19s %19s\n", "library", "size", "entries", "nodes",
+                "plain read", "entry dump", "cross-reference");
+  for (size_t i = 0; i < all.size(); ++i) {
+    const figures& f = all[i];
+    if (!f.measured) continue;
+    std::printf("%-8s %6.1f MB %7d %6zu %9.2f ms %9.2f ms %5.2fx %9.2f ms %5.2fx\n",
+                k_sizes[i].label, f.lib.bytes / 1e6, f.lib.entries, f.lib.nodes, f.plain * 1e3,
+                f.dump * 1e3, ratio(f.dump, f.plain), f.xref * 1e3, ratio(f.xref, f.plain));
+  }
+  if (any) {
+    std::printf("(plain read in pieces of 1 MiB:");
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i].measured) std::printf(" %s %.2f ms", k_sizes[i].label, all[i].plain_1m * 1e3);
+    std::printf(")\n");
+  }
+  for (size_t i = 0; i < all.size(); ++i) {
+    const figures& f = all[i];
+    if (!f.measured) continue;
+    std::printf("cross-reference rows at %s: %.1f MB, resident %.1f MB (%.2fx), peak %.1f MB\n",
+                k_sizes[i].label, f.rows_mb, f.resident_mb, ratio(f.resident_mb, f.rows_mb),
+                f.peak_mb);
+  }
+  const double ns = bench::median_of(conversions) * 1e9 / 1e6;
+  const double ns_zone = bench::median_of(zone_steps) * 1e9 / 1e6;
+  const double ns_plain = bench::median_of(baseline) * 1e9 / 1e6;
+  std::printf(
+      "stored-time conversion (a million stamps over 20 years): %.1f ns a stamp to the local "
+      "date-time, of which %.1f ns the zone's offset; localtime_r %.1f ns (%.2fx); the zone read "
+      "once %.0f us; same local times: %s\n",
+      ns, ns_zone, ns_plain, ratio(ns, ns_plain),
+      bench::median_of(conversions, "zone_seconds") * 1e6, same ? "yes" : "NO");
+
+  if (all[1].measured) {
+    std::printf("entry dump / plain read: %.2fx\n", ratio(all[1].dump, all[1].plain));
+    std::printf("cross-reference / plain read: %.2fx\n", ratio(all[1].xref, all[1].plain));
+  }
+  if (all[2].measured)
+    std::printf("cross-reference at 1 GB / plain read: %.2fx\n", ratio(all[2].xref, all[2].plain));
+  std::printf("machine load (uptime): %s at the end\n", bench::load_average().c_str());
+  return same ? 0 : 1;
 }

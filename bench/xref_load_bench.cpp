@@ -1,9 +1,13 @@
-// The block cross-reference of a large library: how long the engine's load,
-// the binding into the cross-reference grid, the first paint and a sort take.
-// Builds a library of about 200 MB (400,000 blocks) in the temporary folder,
-// or reads the file named on the command line.
+// The block cross-reference of a large library in its sheet, as the user meets
+// it: the sheet's first load of the file (engine load, binding, sharing), the
+// first paint, a sort, scrolling and a reload, in a process that has loaded
+// nothing before. Builds a library of about 200 MB (400,000 blocks) in the
+// temporary folder, or reads the file named on the command line. The engine's
+// load alone is measured by engine_bench.
 //
 //   bench_xref_load [library]
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +18,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/unv_library.h"
+#include "bench/fresh_process.h"
 #include "tests/fixtures/library_builder.h"
 #include "views/udw_pbl_xref.h"
 #include "views/w_s_library_xref.h"
@@ -41,37 +45,23 @@ std::string build_large_library() {
   return path;
 }
 
-struct counting_target_block : row_target<s_xref_block> {
-  size_t n = 0;
-  void reset() override { n = 0; }
-  void set_rows(const std::vector<s_xref_block>& rows) override { n = rows.size(); }
-};
-struct counting_target_object : row_target<s_xref_libentry> {
-  size_t n = 0;
-  void reset() override { n = 0; }
-  void set_rows(const std::vector<s_xref_libentry>& rows) override { n = rows.size(); }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Without a file: build one, then measure in a fresh process (this program
+  // again, which removes the file at the end), so that the load does not
+  // reuse the heap the building left behind.
+  if (argc <= 1) {
+    const std::string built = build_large_library();
+    std::fflush(stdout);
+    execl("/proc/self/exe", argv[0], bench::k_child_flag, built.c_str(), nullptr);
+    std::perror("exec");
+    return 1;
+  }
+  const bool remove_after = bench::is_child(argc, argv);
+  const std::string path = remove_after ? argv[2] : argv[1];
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const std::string path = argc > 1 ? argv[1] : build_large_library();
-
-  {
-    unv_library lib;
-    lib.uf_set_filename(path);
-    auto t0 = clock_type::now();
-    lib.uf_load_library_xref();
-    std::printf("engine uf_load_library_xref: %.0f ms\n", ms_since(t0));
-    counting_target_block blocks;
-    counting_target_object objects;
-    t0 = clock_type::now();
-    lib.uf_get_xref_data(&blocks, &objects);
-    std::printf("engine uf_get_xref_data: %.0f ms (%zu blocks, %zu objects)\n", ms_since(t0),
-                blocks.n, objects.n);
-  }
 
   QMdiArea area;
   area.resize(1400, 900);
@@ -83,7 +73,7 @@ int main(int argc, char** argv) {
   std::printf("sheet open: %.0f ms\n", ms_since(t0));
   t0 = clock_type::now();
   sheet->wf_set_filename(QString::fromStdString(path));
-  std::printf("wf_set_filename (load, bind, share): %.0f ms, %ld rows\n", ms_since(t0),
+  std::printf("wf_set_filename (first load, bind, share): %.0f ms, %ld rows\n", ms_since(t0),
               sheet->dw_lib()->RowCount());
   t0 = clock_type::now();
   sheet->dw_lib()->grab();
@@ -99,6 +89,6 @@ int main(int argc, char** argv) {
   t0 = clock_type::now();
   QMetaObject::invokeMethod(sheet->dw_lib(), "ue_reload");
   std::printf("reload: %.0f ms\n", ms_since(t0));
-  if (argc <= 1) std::filesystem::remove(path);
+  if (remove_after) std::filesystem::remove(path);
   return 0;
 }

@@ -26,8 +26,12 @@ void set_date(pb_datetime& dt, int64_t z) {
 pb_datetime from_seconds(int64_t seconds) {
   pb_datetime dt;
   const int64_t days = cal::floor_div(seconds, 86400);
-  const int64_t rest = seconds - days * 86400;
-  set_date(dt, days);
+  const uint32_t rest = static_cast<uint32_t>(seconds - days * 86400);  // 0 .. 86,399
+  int64_t y, m, d;
+  cal::civil_from_days(days, y, m, d);
+  dt.year = static_cast<int>(y);
+  dt.month = static_cast<int>(m);
+  dt.day = static_cast<int>(d);
   dt.hour = static_cast<int>(rest / 3600);
   dt.minute = static_cast<int>(rest / 60 % 60);
   dt.second = static_cast<int>(rest % 60);

@@ -110,25 +110,12 @@ pb_datetime unv_long::of_convertsystemtimetopb(const s_systemtime& astr_systemti
 pb_optional_datetime unv_long::uf_get_datetime() const {
   if (il_long == 0) return idt_null;
   const int64_t secs = il_long;  // unsigned over the whole range
-  s_systemtime utc;
-  pb_datetime entry = pb_time::from_seconds(secs);
-  utc.ui_wyear = static_cast<uint16_t>(entry.year);
-  utc.ui_wmonth = static_cast<uint16_t>(entry.month);
-  utc.ui_wday = static_cast<uint16_t>(entry.day);
-  utc.ui_whour = static_cast<uint16_t>(entry.hour);
-  utc.ui_wminute = static_cast<uint16_t>(entry.minute);
-  utc.ui_wsecond = static_cast<uint16_t>(entry.second);
-  s_systemtime local;
-  if (platform::systemtimetotzspecificlocaltime(&istr_tzi, utc, local)) {
-    pb_datetime out;
-    out.year = local.ui_wyear;
-    out.month = local.ui_wmonth;
-    out.day = local.ui_wday;
-    out.hour = local.ui_whour;
-    out.minute = local.ui_wminute;
-    out.second = local.ui_wsecond;
-    return out;
-  }
+  // The platform conversion, on seconds: every stored time is a valid UTC
+  // date, so no calendar is needed before it, only after it.
+  int64_t converted = 0;
+  if (platform::utc_to_local_seconds(&istr_tzi, secs, converted))
+    return pb_time::from_seconds(converted);
+  const pb_datetime entry = pb_time::from_seconds(secs);
   // Fallback: the zone's biases, with the daylight bias from the daylight
   // transition up to the standard transition of the UTC year. A transition's
   // milliseconds count: an entry (whole seconds) reaches a transition at

@@ -2,8 +2,7 @@
 
 namespace platform::calendar {
 
-namespace {
-void civil_from_days_uncached(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
+void civil_from_days_any(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
   z += 719468;
   const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
   const int64_t doe = z - era * 146097;
@@ -15,7 +14,6 @@ void civil_from_days_uncached(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
   m = mp + (mp < 10 ? 3 : -9);
   y += m <= 2;
 }
-}  // namespace
 
 int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
   y -= m <= 2;
@@ -26,28 +24,11 @@ int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
   return era * 146097 + doe - 719468;
 }
 
-void civil_from_days(int64_t z, int64_t& y, int64_t& m, int64_t& d) {
-  static thread_local int64_t last_z = INT64_MIN, last_y, last_m, last_d;
-  if (z != last_z) {
-    civil_from_days_uncached(z, last_y, last_m, last_d);
-    last_z = z;
-  }
-  y = last_y;
-  m = last_m;
-  d = last_d;
-}
-
-int weekday(int64_t days) { return static_cast<int>(((days % 7) + 7 + 4) % 7); }
-
 bool leap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 int days_in_month(int64_t y, int m) {
   static const int k[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && leap(y) ? 29 : k[m - 1];
-}
-
-int64_t floor_div(int64_t a, int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
 }  // namespace platform::calendar

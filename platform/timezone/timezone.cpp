@@ -1,36 +1,19 @@
 #include "platform/timezone/timezone.h"
 
-#include "platform/timezone/calendar.h"
-
-#include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/timezone/calendar.h"
+#include "platform/timezone/zone_history.h"
 
 namespace platform {
 namespace {
-
-std::optional<s_time_zone_information> g_test_zone;
-bool g_conversion_fails = false;
-
-// The system record, cached for the TZ value it was computed under, and the
-// offsets kept per hour. Loads convert times on worker threads while the
-// user-interface thread may read the zone: all of it is used under this lock.
-std::mutex g_cache_mutex;
-bool g_cache_valid = false;
-std::string g_cache_tz;
-bool g_cache_tz_set = false;
-s_time_zone_information g_cache_record;
-int32_t g_cache_id = k_time_zone_id_unknown;
-
-struct hour_slot {
-  int64_t hour = INT64_MIN;
-  long offset = 0;
-};
-hour_slot g_hours[4096];
-uint64_t g_hours_generation = 0;           // changes whenever the zone is read
-uint64_t g_slots_generation = UINT64_MAX;  // the generation g_hours belongs to
 
 using calendar::civil_from_days;
 using calendar::days_from_civil;
@@ -66,24 +49,14 @@ bool from_seconds(int64_t secs, uint16_t ms, s_systemtime& st) {
   return true;
 }
 
-// UTC offset (seconds east) and daylight flag of the system zone at `t`.
-bool local_info(int64_t t, long& gmtoff, bool& dst) {
-  time_t tt = static_cast<time_t>(t);
-  struct tm tm {};
-  if (!localtime_r(&tt, &tm)) return false;
-  gmtoff = tm.tm_gmtoff;
-  dst = tm.tm_isdst > 0;
-  return true;
-}
-
 // First second in (lo, hi] at which the daylight flag differs from that at lo.
-int64_t find_change(int64_t lo, int64_t hi) {
-  long off = 0;
+int64_t find_change(const zone_history& zone, int64_t lo, int64_t hi) {
+  int32_t off = 0;
   bool dst_lo = false, dst = false;
-  local_info(lo, off, dst_lo);
+  zone.at(lo, off, dst_lo);
   while (hi - lo > 1) {
     int64_t mid = lo + (hi - lo) / 2;
-    local_info(mid, off, dst);
+    zone.at(mid, off, dst);
     if (dst == dst_lo)
       lo = mid;
     else
@@ -108,33 +81,32 @@ void put_name(char (&out)[64], const char* name) {
   for (int i = 0; name && name[i] && i < 31; ++i) out[2 * i] = name[i];
 }
 
-// Reads the system zone (under the current TZ) into a record.
-int32_t system_record(s_time_zone_information& tzi) {
+// Describes the system zone (as read into `zone`) as a record.
+int32_t system_record(const zone_history& zone, s_time_zone_information& tzi) {
   tzi = s_time_zone_information{};
-  tzset();
   int64_t now = static_cast<int64_t>(std::time(nullptr));
   s_systemtime today;
   if (!from_seconds(now, 0, today)) return k_time_zone_id_invalid;
   // Scan the current year (with a day of margin) for daylight changes.
   int64_t start = days_from_civil(today.ui_wyear, 1, 1) * 86400 - 86400;
   int64_t end = days_from_civil(today.ui_wyear + 1, 1, 1) * 86400 + 86400;
-  long off_now = 0;
+  int32_t off_now = 0;
   bool dst_now = false;
-  if (!local_info(now, off_now, dst_now)) return k_time_zone_id_invalid;
-  long std_off = off_now, dst_off = off_now;
+  if (!zone.at(now, off_now, dst_now)) return k_time_zone_id_invalid;
+  int32_t std_off = off_now, dst_off = off_now;
   bool have_dst = false;
   int64_t to_dst = 0, to_std = 0;
-  long off = 0;
+  int32_t off = 0;
   bool dst = false;
-  local_info(start, off, dst);
+  zone.at(start, off, dst);
   bool prev = dst;
-  long prev_off = off;
+  int32_t prev_off = off;
   if (!dst) std_off = off;
   // Step by days, then narrow each change down to the second.
   for (int64_t t = start + 86400; t <= end; t += 86400) {
-    local_info(t, off, dst);
+    zone.at(t, off, dst);
     if (dst != prev) {
-      int64_t at = find_change(t - 86400, t);
+      int64_t at = find_change(zone, t - 86400, t);
       if (dst) {
         to_dst = at;
         std_off = prev_off;
@@ -171,56 +143,6 @@ int32_t system_record(s_time_zone_information& tzi) {
   return dst_now ? k_time_zone_id_daylight : k_time_zone_id_standard;
 }
 
-const s_time_zone_information& cached_system_record(int32_t* id = nullptr) {
-  const char* tz = std::getenv("TZ");
-  bool tz_set = tz != nullptr;
-  std::string tz_value = tz ? tz : "";
-  if (!g_cache_valid || tz_set != g_cache_tz_set || tz_value != g_cache_tz) {
-    g_cache_id = system_record(g_cache_record);
-    ++g_hours_generation;
-    g_cache_tz = tz_value;
-    g_cache_tz_set = tz_set;
-    g_cache_valid = true;
-  }
-  if (id) *id = g_cache_id;
-  return g_cache_record;
-}
-
-// The system record as last read (by gettimezoneinformation, or at the first
-// conversion). Conversions do not look at TZ again: the C library keeps the
-// zone it last read until tzset runs, which only reading the record does, so
-// a record and the offsets the system gives stay the zone of one moment.
-const s_time_zone_information& system_record_now() {
-  if (!g_cache_valid) return cached_system_record();
-  return g_cache_record;
-}
-
-// Offsets of the system zone, kept per hour: an hour whose first and last
-// second have the same offset and daylight flag has that offset throughout
-// (no zone changes its offset twice within an hour), so the system is asked
-// once per hour met instead of once per conversion.
-bool system_offset(int64_t t, long& offset) {
-  if (g_slots_generation != g_hours_generation) {
-    for (hour_slot& h : g_hours) h = hour_slot{};
-    g_slots_generation = g_hours_generation;
-  }
-  const int64_t hour = floor_div(t, 3600);
-  hour_slot& slot = g_hours[static_cast<uint64_t>(hour) % 4096];
-  if (slot.hour == hour) {
-    offset = slot.offset;
-    return true;
-  }
-  long off_a = 0, off_b = 0;
-  bool dst_a = false, dst_b = false;
-  if (!local_info(t, offset, dst_a)) return false;
-  if (local_info(hour * 3600, off_a, dst_a) && local_info(hour * 3600 + 3599, off_b, dst_b) &&
-      off_a == off_b && dst_a == dst_b) {
-    slot.hour = hour;
-    slot.offset = off_a;
-  }
-  return true;
-}
-
 // Transition instant of a rule in local wall-clock seconds of year `y`;
 // false when the rule names no date.
 bool rule_instant(const s_systemtime& r, int64_t y, int64_t& wall) {
@@ -243,7 +165,7 @@ bool rule_instant(const s_systemtime& r, int64_t y, int64_t& wall) {
 }
 
 // Local seconds of UTC seconds `t` under the record's own rules.
-int64_t by_rules(const s_time_zone_information& z, int64_t t) {
+[[gnu::noinline]] int64_t by_rules(const s_time_zone_information& z, int64_t t) {
   int64_t standard = t - 60 * (static_cast<int64_t>(z.bias) + z.standard_bias);
   if (z.daylight_date.ui_wmonth == 0 || z.standard_date.ui_wmonth == 0) return standard;
   int64_t daylight = t - 60 * (static_cast<int64_t>(z.bias) + z.daylight_bias);
@@ -259,43 +181,105 @@ int64_t by_rules(const s_time_zone_information& z, int64_t t) {
   return in_daylight ? daylight : standard;
 }
 
+// The system zone as gettimezoneinformation last read it: the record that
+// describes it and its history. Immutable once published; every one made is
+// kept while the program runs (a new one comes only when the zone or its
+// record changes), so a conversion may go on using the one it found.
+struct system_zone {
+  s_time_zone_information record;
+  int32_t id = k_time_zone_id_unknown;
+  const zone_history* history = nullptr;
+};
+
+std::mutex g_mutex;  // guards everything below but g_current and g_conversion_fails
+std::atomic<const system_zone*> g_current{nullptr};
+std::atomic<bool> g_conversion_fails{false};
+std::optional<s_time_zone_information> g_test_zone;
+// Each zone's history is read once; zones are told apart by zone_history::identity().
+std::vector<std::pair<std::string, std::unique_ptr<const zone_history>>> g_histories;
+std::vector<std::unique_ptr<const system_zone>> g_zones;
+
+// Reads the system zone afresh (TZ as it is now, the zone file as it is on
+// disk) and makes it the current one. Called with g_mutex held.
+const system_zone* read_system_zone() {
+  tzset();
+  const std::string identity = zone_history::identity();
+  const zone_history* history = nullptr;
+  for (const auto& [key, h] : g_histories)
+    if (key == identity) history = h.get();
+  if (!history) {
+    g_histories.emplace_back(identity, std::make_unique<const zone_history>());
+    history = g_histories.back().second.get();
+  }
+  system_zone next;
+  next.history = history;
+  next.id = system_record(*history, next.record);
+  const system_zone* found = nullptr;
+  for (const auto& z : g_zones)
+    if (z->history == history && z->id == next.id && z->record == next.record) found = z.get();
+  if (!found) {
+    g_zones.push_back(std::make_unique<const system_zone>(next));
+    found = g_zones.back().get();
+  }
+  g_current.store(found, std::memory_order_release);
+  return found;
+}
+
+// The system zone as last read; read now when it never was.
+[[gnu::noinline]] const system_zone& first_zone() {
+  std::lock_guard lock(g_mutex);
+  if (const system_zone* z = g_current.load(std::memory_order_relaxed)) return *z;
+  return *read_system_zone();
+}
+
+const system_zone& current_zone() {
+  if (const system_zone* z = g_current.load(std::memory_order_acquire)) return *z;
+  return first_zone();
+}
+
 }  // namespace
 
 int32_t gettimezoneinformation(s_time_zone_information& tzi) {
+  std::lock_guard lock(g_mutex);
   if (g_test_zone) {
     tzi = *g_test_zone;
     if (tzi.daylight_date.ui_wmonth == 0) return k_time_zone_id_unknown;
     return k_time_zone_id_standard;
   }
-  std::lock_guard lock(g_cache_mutex);
-  g_cache_valid = false;  // read the zone afresh, as the system would
-  int32_t id;
-  tzi = cached_system_record(&id);
-  return id;
+  const system_zone* zone = read_system_zone();  // afresh, as the system would
+  tzi = zone->record;
+  return zone->id;
+}
+
+bool utc_to_local_seconds(const s_time_zone_information* tzi, int64_t utc, int64_t& local) {
+  if (g_conversion_fails.load(std::memory_order_relaxed)) return false;
+  const system_zone& zone = current_zone();
+  // The record has no padding (172 bytes of fields), so bytes compare as fields.
+  if (tzi == nullptr || std::memcmp(tzi, &zone.record, sizeof *tzi) == 0) {
+    int32_t offset = 0;
+    if (!zone.history->offset_at(utc, offset)) return false;
+    local = utc + offset;
+    return true;
+  }
+  local = by_rules(*tzi, utc);
+  return true;
 }
 
 bool systemtimetotzspecificlocaltime(const s_time_zone_information* tzi, const s_systemtime& utc,
                                      s_systemtime& local) {
-  if (g_conversion_fails || !valid(utc)) return false;
-  int64_t t = to_seconds(utc);
-  // The record has no padding (172 bytes of fields), so bytes compare as fields.
-  std::unique_lock lock(g_cache_mutex);
-  if (tzi == nullptr || std::memcmp(tzi, &system_record_now(), sizeof *tzi) == 0) {
-    long off = 0;
-    if (!system_offset(t, off)) return false;
-    lock.unlock();
-    return from_seconds(t + off, utc.ui_wmilliseconds, local);
-  }
-  lock.unlock();
-  return from_seconds(by_rules(*tzi, t), utc.ui_wmilliseconds, local);
+  if (!valid(utc)) return false;
+  int64_t seconds = 0;
+  return utc_to_local_seconds(tzi, to_seconds(utc), seconds) &&
+         from_seconds(seconds, utc.ui_wmilliseconds, local);
 }
 
 namespace timezone_testing {
 void set_zone(const std::optional<s_time_zone_information>& tzi) {
+  std::lock_guard lock(g_mutex);
   g_test_zone = tzi;
 }
 void set_conversion_fails(bool fails) {
-  g_conversion_fails = fails;
+  g_conversion_fails.store(fails, std::memory_order_relaxed);
 }
 }  // namespace timezone_testing
 

@@ -8,9 +8,10 @@
 // (month, weekday, occurrence 1-4 or 5 for the last, local time of day).
 //
 // systemtimetotzspecificlocaltime converts a UTC time under a record:
-//  - a record equal to the one the system zone gives now is converted by the
-//    system itself (localtime_r), so every date gets the zone's real local
-//    time, with the rules that applied in that year;
+//  - a record equal to the one gettimezoneinformation last gave for the system
+//    zone is converted by the system's own zone history (zone_history: the
+//    offsets localtime_r gives, read once per zone), so every date gets the
+//    zone's real local time, with the rules that applied in that year;
 //  - any other record (one a caller filled in, or one read under another zone)
 //    is converted by its own biases and rules: the daylight bias applies from
 //    the daylight transition (local standard time) up to the standard
@@ -18,6 +19,9 @@
 //  - a null record means the system zone.
 // It returns false for a time that is no valid date, and always while a test
 // forces the failure (timezone_testing::set_conversion_fails).
+//
+// Every call may come from any thread. Reading the zone is serialised; the
+// conversions read only immutable tables.
 
 #include <cstdint>
 #include <optional>
@@ -66,6 +70,12 @@ int32_t gettimezoneinformation(s_time_zone_information& tzi);
 // `local` including the weekday. False when it cannot convert.
 bool systemtimetotzspecificlocaltime(const s_time_zone_information* tzi, const s_systemtime& utc,
                                      s_systemtime& local);
+
+// The same conversion on seconds since 1970-01-01: the local wall-clock
+// seconds of the UTC seconds `utc` under `tzi`, without the calendar on
+// either side. False only while a test forces the failure (or, far outside
+// the range of stored times, when the system cannot convert).
+bool utc_to_local_seconds(const s_time_zone_information* tzi, int64_t utc, int64_t& local);
 
 namespace timezone_testing {
 // While set, gettimezoneinformation hands out this record instead of the

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -79,6 +81,25 @@ std::string node(uint32_t left, uint32_t parent, uint32_t right, std::string_vie
   put_bytes(n, 32, entries);
   n.resize(std::max<size_t>(3072, n.size()));
   return n;
+}
+
+scoped_zone::scoped_zone() {
+  const char* tz = std::getenv("TZ");
+  had_ = tz != nullptr;
+  if (tz) old_ = tz;
+}
+
+scoped_zone::~scoped_zone() {
+  if (had_)
+    setenv("TZ", old_.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
+void scoped_zone::use(const char* tz) const {
+  setenv("TZ", tz, 1);
+  tzset();
 }
 
 pb_datetime dt(int y, int mo, int d, int h, int mi, int s) {

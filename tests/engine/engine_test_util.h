@@ -45,6 +45,21 @@ std::string node(uint32_t left, uint32_t parent, uint32_t right, std::string_vie
 
 pb_datetime dt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0);
 
+// The system zone for a test: use() sets TZ (and runs tzset); the value TZ
+// had before comes back with the object's end.
+class scoped_zone {
+ public:
+  scoped_zone();
+  ~scoped_zone();
+  scoped_zone(const scoped_zone&) = delete;
+  scoped_zone& operator=(const scoped_zone&) = delete;
+  void use(const char* tz) const;
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
 }  // namespace engine_test
 
 #include <ostream>

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <random>
 
 #include "tests/engine/engine_test_util.h"
 
@@ -261,25 +262,12 @@ TEST(TransitionDates, UnresolvedAndAbsoluteRecords) {
 // and converts through the system's own zone data.
 class SystemZone : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    had_tz_ = tz != nullptr;
-    if (tz) old_tz_ = tz;
-  }
-  void TearDown() override {
-    if (had_tz_)
-      setenv("TZ", old_tz_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-  bool had_tz_ = false;
-  std::string old_tz_;
+  void use(const char* tz) { zone_.use(tz); }
+  engine_test::scoped_zone zone_;
 };
 
 TEST_F(SystemZone, ConvertsWithTheRealLocalTime) {
-  setenv("TZ", "Europe/Berlin", 1);
-  tzset();
+  use("Europe/Berlin");
   unv_long l;
   EXPECT_EQ(l.istr_tzi.bias, -60);
   EXPECT_EQ(l.istr_tzi.daylight_bias, -60);
@@ -306,8 +294,7 @@ TEST_F(SystemZone, ConvertsWithTheRealLocalTime) {
 TEST_F(SystemZone, SystemZoneAppliesTheRulesOfThatYear) {
   // New York moved its daylight start from April to March in 2007: the
   // system's own data knows it, a yearly rule of today's zone would not.
-  setenv("TZ", "America/New_York", 1);
-  tzset();
+  use("America/New_York");
   unv_long l;
   l.uf_set(1048161600);  // 2003-03-20 12:00:00 UTC
   EXPECT_EQ(l.uf_get_datetime(), dt(2003, 3, 20, 7, 0, 0));
@@ -315,8 +302,7 @@ TEST_F(SystemZone, SystemZoneAppliesTheRulesOfThatYear) {
   EXPECT_EQ(l.uf_get_datetime(), dt(2009, 3, 20, 8, 0, 0));
   // The same record, once it no longer is the system's, goes by its rules.
   s_time_zone_information record = l.istr_tzi;
-  setenv("TZ", "UTC", 1);
-  tzset();
+  use("UTC");
   unv_long other;
   other.istr_tzi = record;
   other.uf_set(1048161600);
@@ -326,8 +312,7 @@ TEST_F(SystemZone, SystemZoneAppliesTheRulesOfThatYear) {
 TEST_F(SystemZone, TransitionInsideAnHour) {
   // Lord Howe Island moves by 30 minutes, at 15:30 UTC: both sides of the
   // change within one hour keep their own offset.
-  setenv("TZ", "Australia/Lord_Howe", 1);
-  tzset();
+  use("Australia/Lord_Howe");
   unv_long l;
   const struct {
     uint32_t value;
@@ -347,16 +332,39 @@ TEST_F(SystemZone, TransitionInsideAnHour) {
 }
 
 TEST_F(SystemZone, EachInstanceKeepsTheZoneOfItsCreation) {
-  setenv("TZ", "America/New_York", 1);
-  tzset();
+  use("America/New_York");
   unv_long ny;
-  setenv("TZ", "UTC", 1);
-  tzset();
+  use("UTC");
   unv_long utc;
   ny.uf_set(1052946758);
   utc.uf_set(1052946758);
   EXPECT_EQ(ny.uf_get_datetime(), dt(2003, 5, 14, 17, 12, 38));
   EXPECT_EQ(utc.uf_get_datetime(), dt(2003, 5, 14, 21, 12, 38));
+}
+
+TEST_F(SystemZone, StampsOfManyYearsAsTheCLibraryGivesThem) {
+  // Stamps spread over the whole range of stored times, in zones north
+  // and south, without daylight time and with rules that changed over the
+  // years; the reference is localtime_r itself.
+  std::mt19937 rng(7);
+  std::vector<uint32_t> stamps;
+  for (int i = 0; i < 3000; ++i) stamps.push_back(rng() | 1);
+  for (const char* zone : {"Europe/Berlin", "Australia/Sydney", "Asia/Tokyo", "America/Sao_Paulo",
+                           "America/New_York", "Pacific/Auckland"}) {
+    use(zone);
+    unv_long l;
+    int wrong = 0;
+    for (uint32_t v : stamps) {
+      const time_t t = static_cast<time_t>(v);
+      struct tm m {};
+      localtime_r(&t, &m);
+      l.uf_set(v);
+      if (l.uf_get_datetime() !=
+              dt(m.tm_year + 1900, m.tm_mon + 1, m.tm_mday, m.tm_hour, m.tm_min, m.tm_sec) &&
+          ++wrong <= 3)
+        ADD_FAILURE() << zone << ": " << v;
+    }
+  }
 }
 
 TEST_F(SystemZone, ChosenZoneReachesNewInstances) {

@@ -69,6 +69,11 @@ TEST_F(FileViewTest, CopiesPiecesAcrossWindows) {
 }
 
 TEST_F(FileViewTest, FileThatShrinksUnderTheViewGivesMinusOne) {
+#if defined(__SANITIZE_THREAD__)
+  // ThreadSanitizer copies inside its own runtime and takes the SIGBUS of
+  // the vanished pages there, before the guard can.
+  GTEST_SKIP() << "the SIGBUS guard cannot run under ThreadSanitizer";
+#endif
   write(numbered(1 << 20));
   int16_t f = file_open_read(path_);
   file_view v;

@@ -1,0 +1,81 @@
+// Loads on worker threads: sheets load their libraries on threads of their
+// own, so two loads (of one library or of two) may run at once. Each must give
+// the rows that it gives alone. The sanitizer run under ThreadSanitizer runs
+// these too.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/unv_library.h"
+#include "tests/engine/engine_test_util.h"
+#include "tests/fixtures/library_builder.h"
+#include "tests/fixtures/row_text.h"
+
+namespace {
+
+using engine_test::temp_file;
+
+// A library whose entries' times lie over twenty years, every one in another
+// hour, half of them compiled objects with two times more.
+std::string spread_library() {
+  fixtures::LibraryBuilder b;
+  for (int i = 0; i < 300; ++i) {
+    fixtures::Entry e;
+    const uint32_t t = 946684800u + static_cast<uint32_t>(i) * 2103840u;  // 2000 .. 2020
+    e.time = t;
+    e.name = "w_object_" + std::to_string(i) + (i % 2 ? ".win" : ".srw");
+    e.data = i % 2 ? fixtures::pcode_object(t - 7200u * i, t + 3600u * i, "body") : "source";
+    b.add_entry(std::move(e));
+  }
+  return b.build().bytes;
+}
+
+std::vector<std::string> dump_text(const std::string& path) {
+  unv_library lib;
+  lib.uf_set_filename(path);
+  fixtures::collected_rows<s_libentry> rows;
+  lib.uf_load_library_dump_fast(&rows);
+  std::vector<std::string> out;
+  for (const s_libentry& r : rows.rows) out.push_back(fixtures::row_text(r));
+  return out;
+}
+
+std::vector<std::string> xref_text(const std::string& path) {
+  unv_library lib;
+  lib.uf_set_filename(path);
+  lib.uf_load_library_xref();
+  std::vector<std::string> out;
+  for (const s_xref_block& r : lib.uf_get_xref_blocks()) out.push_back(fixtures::row_text(r));
+  for (const s_xref_libentry& r : lib.uf_get_xref_objects()) out.push_back(fixtures::row_text(r));
+  return out;
+}
+
+TEST(ConcurrentLoads, DumpsAndCrossReferencesAtOnceGiveTheRowsOfOneLoad) {
+  const engine_test::scoped_zone zone;
+  zone.use("Europe/Berlin");
+  const temp_file f(spread_library());
+  const std::vector<std::string> dump_alone = dump_text(f.path());
+  const std::vector<std::string> xref_alone = xref_text(f.path());
+  ASSERT_EQ(dump_alone.size(), 300u);
+  // The times are local times of the zone: the first entry's stamp is
+  // 2000-01-01 00:00:00 UTC, 01:00 in Berlin.
+  EXPECT_NE(dump_alone[0].find("2000-01-01T01:00:00"), std::string::npos) << dump_alone[0];
+
+  std::vector<int> differing(8, 0);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 8; ++k) {
+    threads.emplace_back([&, k] {
+      for (int round = 0; round < 4; ++round) {
+        // Seven threads dump; one builds cross-references, which read the zone too.
+        if (k == 7 ? xref_text(f.path()) != xref_alone : dump_text(f.path()) != dump_alone)
+          ++differing[k];
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(differing[k], 0) << "thread " << k;
+}
+
+}  // namespace
