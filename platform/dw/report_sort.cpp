@@ -1,4 +1,4 @@
-#include "platform/dw/dw_sort.h"
+#include "platform/dw/report_sort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -174,6 +174,15 @@ void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
     }
     return false;
   });
+}
+
+std::vector<uint8_t> filterRows(const RowStore& store, const Expression& condition) {
+  const size_t n = store.physicalCount();
+  std::vector<uint8_t> pass(n, 1);
+  std::vector<uint32_t> all(n);
+  for (uint32_t i = 0; i < n; ++i) all[i] = i;
+  condition.evalMask(store, all.data(), n, pass.data());
+  return pass;
 }
 
 }  // namespace platform::dw

@@ -1,4 +1,4 @@
-#include "platform/dw/dw_expression.h"
+#include "platform/dw/report_expression.h"
 
 #include <QRegularExpression>
 #include <algorithm>
