@@ -155,8 +155,9 @@ void DataWindow::applyGeometry() {
 }
 
 void DataWindow::columnResizedByUser(int display_index, int new_pixels) {
-  report_.resizeColumn(display_index, static_cast<int>(std::lround(
-                                          new_pixels * unitsPerPixel(Axis::X) * 100.0 / zoom())));
+  report_.resizeColumn(
+      display_index,
+      static_cast<int>(std::lround(new_pixels * unitsPerPixel(Axis::X) * 100.0 / zoom())));
 }
 
 // ------------------------------------------------------------- current row

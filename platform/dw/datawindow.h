@@ -135,9 +135,7 @@ class DataWindow : public QFrame, private ReportHost {
   }
   // The drop-down list of a drop-down column: the rows of its child grid,
   // opened under the cell (F4, Alt+Down, or a click on the cell's arrow).
-  bool isDropDownColumn(int display_index) const {
-    return report_.isDropDownColumn(display_index);
-  }
+  bool isDropDownColumn(int display_index) const { return report_.isDropDownColumn(display_index); }
   int showDropDown(long row, int display_index);
   QWidget* dropDownPopup() const { return popup_; }
 

@@ -30,9 +30,9 @@ int DwHeader::bandHeight() const {
   int fh = 0;
   for (const DisplayColumn& dc : report_.displayColumns())
     if (dc.header >= 0)
-      fh = std::max(fh, QFontMetrics(screenFont(def.objects[static_cast<size_t>(dc.header)].font,
-                                                def.zoom))
-                            .height());
+      fh = std::max(
+          fh, QFontMetrics(screenFont(def.objects[static_cast<size_t>(dc.header)].font, def.zoom))
+                  .height());
   return std::max(platform::dw::unitsToPixels(def.header_height, Axis::Y, def.zoom),
                   fh + static_cast<int>(std::lround(10 * def.zoom / 100.0)));
 }

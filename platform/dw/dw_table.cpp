@@ -46,8 +46,7 @@ class DwDelegate : public QStyledItemDelegate {
                  const QModelIndex& index) override {
     if (event->type() == QEvent::ToolTip && index.isValid()) {
       const QFontMetrics fm(index.data(Qt::FontRole).value<QFont>());
-      if (fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 8 <=
-          option.rect.width()) {
+      if (fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 8 <= option.rect.width()) {
         QToolTip::hideText();
         return true;
       }

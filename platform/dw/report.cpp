@@ -572,7 +572,8 @@ long Report::dropDownRow(long row, int display_index) const {
   const long phys_row = physicalRow(row);
   if (!child || phys_row < 0) return 0;
   const int c = display_[static_cast<size_t>(display_index)].data_column;
-  const int dc = child->definition().columnIndex(def_.columns[static_cast<size_t>(c)].dddw_datacolumn);
+  const int dc =
+      child->definition().columnIndex(def_.columns[static_cast<size_t>(c)].dddw_datacolumn);
   const auto phys = static_cast<uint32_t>(phys_row);
   if (dc < 0 || store_->isNull(phys, c)) return 0;
   const RowStore& cs = child->store();

@@ -208,7 +208,7 @@ class Report : public QObject {
   std::vector<std::unique_ptr<DataWindowChild>> children_;  // one per data column with a drop-down
   std::vector<int> child_column_;
   std::vector<DisplayColumn> display_;
-  std::vector<QString> display_names_;  // of the display columns, to tell a change
+  std::vector<QString> display_names_;                 // of the display columns, to tell a change
   std::vector<std::unique_ptr<Expression>> computes_;  // per object index (computed fields)
   std::vector<SortKey> sort_keys_;
   QString sort_text_;

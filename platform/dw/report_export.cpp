@@ -86,21 +86,23 @@ QString exportReport(const Report& report, SaveAsType type, bool headers) {
       for (long r = 1; r <= rows; ++r) {
         out += QStringLiteral("<tr>");
         for (int c : shown)
-          out += QStringLiteral("<td>") + xmlEscape(report.displayText(r, c)) + QStringLiteral("</td>");
+          out += QStringLiteral("<td>") + xmlEscape(report.displayText(r, c)) +
+                 QStringLiteral("</td>");
         out += QStringLiteral("</tr>\r\n");
       }
       out += QStringLiteral("</table>\r\n");
       break;
     }
     case SaveAsType::XML: {
-      const QString root =
-          xmlName(report.dataObject().isEmpty() ? QStringLiteral("datawindow") : report.dataObject());
+      const QString root = xmlName(report.dataObject().isEmpty() ? QStringLiteral("datawindow")
+                                                                 : report.dataObject());
       out += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<%1>\r\n").arg(root);
       for (long r = 1; r <= rows; ++r) {
         out += QStringLiteral(" <%1_row>\r\n").arg(root);
         for (int c = 1; c <= ncol; ++c) {
           const QString tag = xmlName(def.columns[static_cast<size_t>(c - 1)].name);
-          out += QStringLiteral("  <%1>%2</%1>\r\n").arg(tag, xmlEscape(report.GetItemString(r, c)));
+          out +=
+              QStringLiteral("  <%1>%2</%1>\r\n").arg(tag, xmlEscape(report.GetItemString(r, c)));
         }
         out += QStringLiteral(" </%1_row>\r\n").arg(root);
       }

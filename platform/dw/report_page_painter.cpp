@@ -26,8 +26,12 @@ void ReportPagePainter::paintPage(QPainter& p, const QRectF& target, long page) 
     const Object& o = def.objects[static_cast<size_t>(dc.object)];
     right = std::max(right, o.x + o.width);
   }
+  // The columns with their margins fill the width, as long as the page's
+  // rows still fit its height.
+  const ReportPages pages = report_.pages();
   const double page_w_units = std::max(right + ps.margin_left + ps.margin_right, 1);
-  const double s = target.width() / page_w_units;
+  const double page_h_units = std::max(pages.pageHeight(), 1);
+  const double s = std::min(target.width() / page_w_units, target.height() / page_h_units);
   p.save();
   p.translate(target.topLeft());
   p.scale(s, s);
@@ -40,7 +44,6 @@ void ReportPagePainter::paintPage(QPainter& p, const QRectF& target, long page) 
     p.drawText(QRectF(h.x, h.y, h.width, h.height),
                static_cast<int>(toQtAlignment(h.alignment) | Qt::AlignVCenter), h.text);
   }
-  const ReportPages pages = report_.pages();
   const long first = pages.firstRowOfPage(page), last = pages.lastRowOfPage(page);
   double y = def.header_height;
   for (long r = first; r <= last; ++r, y += def.detail_height) {

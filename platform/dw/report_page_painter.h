@@ -2,7 +2,8 @@
 // Paints the pages of a report, for the screen and for the printer alike: the
 // header band's titles, then the page's rows, each cell as the grid shows it
 // (display format, code table, drop-down), in layout units scaled so that
-// the page's width (the columns and both side margins) fills the target.
+// the columns and both side margins fill the target's width, or less where
+// the page's rows would not fit its height.
 
 #include <QRectF>
 

@@ -5,7 +5,8 @@
 
 namespace platform::dw {
 
-ReportPages::ReportPages(const Definition& def, long rows, int page_height) : rows_(rows) {
+ReportPages::ReportPages(const Definition& def, long rows, int page_height)
+    : page_height_(page_height), rows_(rows) {
   const int usable = page_height - def.print.margin_top - def.print.margin_bottom -
                      def.header_height - def.footer_height;
   rows_per_page_ = std::max(1L, static_cast<long>(usable / std::max(1, def.detail_height)));

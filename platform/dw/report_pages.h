@@ -19,9 +19,10 @@ class ReportPages {
   // locale measures in inches, turned by the print orientation.
   static int defaultPageHeight(const PrintSettings& print);
 
+  int pageHeight() const { return page_height_; }
   long rowsPerPage() const { return rows_per_page_; }
-  long pageCount() const;            // 1 when there are no rows
-  long pageOfRow(long row) const;    // `row` from 1
+  long pageCount() const;          // 1 when there are no rows
+  long pageOfRow(long row) const;  // `row` from 1
   long firstRowOfPage(long page) const;
   long lastRowOfPage(long page) const;  // 0 on a page without rows
 
@@ -33,6 +34,7 @@ class ReportPages {
   std::vector<long> printSequence(const PrintSettings& print) const;
 
  private:
+  int page_height_ = 0;
   long rows_ = 0;
   long rows_per_page_ = 1;
 };
