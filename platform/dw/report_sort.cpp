@@ -80,7 +80,8 @@ inline int compareKey(const KeyRef& k, uint32_t a, uint32_t b) {
       return three(k.f64[a], k.f64[b]);
     case ColType::Char: {
       const uint32_t la = k.len[a], lb = k.len[b];
-      const int c = std::memcmp(k.bytes + k.off[a], k.bytes + k.off[b], std::min(la, lb));
+      const uint32_t common = std::min(la, lb);  // 0: the column may have no bytes at all
+      const int c = common == 0 ? 0 : std::memcmp(k.bytes + k.off[a], k.bytes + k.off[b], common);
       return c != 0 ? (c > 0) - (c < 0) : three(la, lb);
     }
   }

@@ -139,6 +139,22 @@ TEST_F(ExpressionTest, AColumnAgainstAConstantComparesAsTheGeneralCase) {
   EXPECT_FALSE(passing("k = 'W'").empty());
 }
 
+TEST_F(ExpressionTest, AColumnOfEmptyTextsComparesAndSorts) {
+  // Texts that are all empty leave the column without any bytes.
+  store.beginBulk(3);
+  for (uint32_t r = 0; r < 3; ++r) RowStore::putArithmetic(store.column(0), r, static_cast<int>(r));
+  store.endBulk();
+  ASSERT_TRUE(store.column(2).bytes.empty());
+  EXPECT_EQ(passing("t = ''"), (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(passing("t + '' = ''"), (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(passing("t <> '' or k = 'a'"), (std::vector<uint32_t>{}));
+  std::vector<SortKey> keys;
+  ASSERT_TRUE(parseSortCriteria("t A, n D", schema.resolve, 6, keys, nullptr));
+  std::vector<uint32_t> order{0, 1, 2};
+  sortRows(store, keys, order);
+  EXPECT_EQ(order, (std::vector<uint32_t>{2, 1, 0}));
+}
+
 TEST_F(ExpressionTest, ComputedValuesReadAsText) {
   store.beginBulk(2);
   RowStore::putArithmetic(store.column(0), 0, 21);
