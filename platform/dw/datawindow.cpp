@@ -18,7 +18,6 @@ namespace platform::dw {
 
 DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::StyledPanel);
-  report_.setHost(this);
   table_ = new DwTable(report_, this);
   header_ = new DwHeader(report_, table_);
   table_->setHorizontalHeader(header_);
@@ -30,6 +29,7 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(table_);
   setFocusProxy(table_);
+  report_.setHost(this);
 
   // What the user does in the views.
   // A double-click on a column's edge fits the column to what it shows.

@@ -67,7 +67,7 @@ class DataWindow : public QFrame, private ReportHost {
   QWidget* GetParent() const;
 
   // --- rows
-  const RowStore& store() const { return report_.store(); }
+  RowStore& store() const { return report_.store(); }
   long RowCount() const { return report_.RowCount(); }
   long FilteredCount() const { return report_.FilteredCount(); }
   long Reset() { return report_.Reset(); }

@@ -41,18 +41,7 @@ Report::~Report() {
 int Report::setDataObject(const QString& name) {
   auto def = findDefinition(name);
   if (!def) return -1;
-  ShareDataOff();
-  dataobject_ = name;
-  def_ = std::move(*def);
-  createChildren();
-  sort_keys_.clear();
-  sort_text_.clear();
-  filter_text_.clear();
-  compileComputes();
-  rebuildDisplay();
-  own_store_ = std::make_shared<RowStore>(def_.columnTypes());
-  attachStore(own_store_);
-  emit layoutChanged(LayoutChange::Columns);
+  load(std::move(*def), name, nullptr);
   return 1;
 }
 
@@ -63,8 +52,14 @@ int Report::setDefinition(Definition def, std::shared_ptr<RowStore> rows) {
     for (size_t i = 0; i < types.size(); ++i)
       if (rows->column(static_cast<int>(i)).type != types[i].first) return -1;
   }
+  const QString name = def.name;
+  load(std::move(def), name, std::move(rows));
+  return 1;
+}
+
+void Report::load(Definition def, const QString& name, std::shared_ptr<RowStore> rows) {
   ShareDataOff();
-  dataobject_ = def.name;
+  dataobject_ = name;
   def_ = std::move(def);
   createChildren();
   sort_keys_.clear();
@@ -75,7 +70,6 @@ int Report::setDefinition(Definition def, std::shared_ptr<RowStore> rows) {
   own_store_ = std::make_shared<RowStore>(def_.columnTypes());
   attachStore(rows ? std::move(rows) : own_store_);
   emit layoutChanged(LayoutChange::Columns);
-  return 1;
 }
 
 void Report::createChildren() {
@@ -368,15 +362,15 @@ QString Report::formatValue(const Object& obj, uint32_t phys, int c) const {
                                                     : QString();
   }
   if (c < 0 || c >= store_->columnCount() || store_->isNull(phys, c)) return {};
-  const RowStore::Column& col = store_->column(c);
+  const ColType type = store_->column(c).type;
   const ColumnDef& cd = def_.columns[static_cast<size_t>(c)];
   if (DataWindowChild* child = childFor(c)) {
     const int dc = child->definition().columnIndex(cd.dddw_datacolumn);
     const int vc = child->definition().columnIndex(cd.dddw_displaycolumn);
     const RowStore& cs = child->store();
     if (dc >= 0 && vc >= 0 && dc < cs.columnCount() && vc < cs.columnCount()) {
-      const int64_t hit = col.type == ColType::Char ? cs.findText(dc, col.text(phys))
-                                                    : cs.findNumber(dc, store_->integer(phys, c));
+      const int64_t hit = type == ColType::Char ? cs.findText(dc, store_->text(phys, c))
+                                                : cs.findNumber(dc, store_->integer(phys, c));
       if (hit >= 0) {
         const auto hr = static_cast<uint32_t>(hit);
         if (cs.column(vc).type == ColType::Char) return toQString(cs.text(hr, vc));
@@ -385,19 +379,19 @@ QString Report::formatValue(const Object& obj, uint32_t phys, int c) const {
     }
   }
   QString text;
-  switch (col.type) {
+  switch (type) {
     case ColType::Char:
-      text = toQString(col.text(phys));
+      text = toQString(store_->text(phys, c));
       break;
     case ColType::Long:
     case ColType::ULong:
       text = QString::number(store_->integer(phys, c));
       break;
     case ColType::Number:
-      text = QString::number(col.f64[phys], 'g', 15);
+      text = QString::number(store_->number(phys, c), 'g', 15);
       break;
     case ColType::DateTime: {
-      const DateTime d = unpackDateTime(col.i64[phys]);
+      const DateTime d = unpackDateTime(store_->integer(phys, c));
       const QDateTime qdt(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second));
       const QLocale loc = QLocale::system();
       const QString f = obj.format.trimmed().toLower();
@@ -412,7 +406,7 @@ QString Report::formatValue(const Object& obj, uint32_t phys, int c) const {
       break;
     }
     case ColType::Time: {
-      const QTime t = QTime::fromMSecsSinceStartOfDay(col.i32[phys]);
+      const QTime t = QTime::fromMSecsSinceStartOfDay(static_cast<int>(store_->integer(phys, c)));
       const QString f = obj.format.trimmed().toLower();
       text = f == u"[general]" ? t.toString(QStringLiteral("HH:mm:ss"))
                                : QLocale::system().toString(t, time_format_);

@@ -89,7 +89,9 @@ class Report : public QObject {
 
   // --- rows
   // The rows, column by column (shared with the reports that share them).
-  const RowStore& store() const { return *store_; }
+  // What is written into them directly reaches the report through the
+  // store's signals.
+  RowStore& store() const { return *store_; }
   long RowCount() const { return static_cast<long>(store_->primary().size()); }
   long FilteredCount() const { return static_cast<long>(store_->filteredCount()); }
   long Reset();
@@ -176,6 +178,8 @@ class Report : public QObject {
   void filterApplied();  // after Filter()
 
  private:
+  // A new definition with its rows (nullptr: empty rows of its own).
+  void load(Definition def, const QString& name, std::shared_ptr<RowStore> rows);
   void attachStore(std::shared_ptr<RowStore> store);
   void setStore(std::shared_ptr<RowStore> store);
   void createChildren();

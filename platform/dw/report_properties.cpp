@@ -85,7 +85,7 @@ bool toInt(const QString& v, int& out) {
   return true;
 }
 
-// Positions and sizes of objects: the grid's positions are 16-bit whole numbers,
+// Positions and sizes of objects: a report's positions are 16-bit whole numbers,
 // so that a size added to the positions behind it cannot overflow.
 constexpr int max_extent = 32767;
 
