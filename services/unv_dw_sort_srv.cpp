@@ -1,6 +1,6 @@
 #include "services/unv_dw_sort_srv.h"
 
-#include "platform/dw/dw_types.h"
+#include "platform/dw/report_types.h"
 
 using platform::dw::Axis;
 

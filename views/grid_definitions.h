@@ -3,7 +3,7 @@
 // of the views finds them by name once register_grid_definitions() has run
 // (udw_base's constructor runs it; so do the row adapters).
 
-#include "platform/dw/dw_definition.h"
+#include "platform/dw/report_definition.h"
 
 platform::dw::Definition dw_lib_dump_objects();
 platform::dw::Definition dw_lib_xref_block();

@@ -1,10 +1,14 @@
 #pragma once
-// The grid control of the grid and report engine. A view derives from
-// DataWindow (or places one), gives it a definition by name (setDataObject),
-// binds rows (SetRows with a RowBinder, or ImportString / ImportFile), and
-// talks to it in the engine's property language (Describe, Modify) and its
-// operations (SetSort/Sort, SetFilter/Filter, SaveAs, ShareData, GetChild ...).
-// Rows and columns are 1-based as the engine counts them.
+// The grid control of the grid and report engine: a window onto one report
+// (Report). A view derives from DataWindow (or places one), gives it a
+// definition by name (setDataObject), binds rows (SetRows with a RowBinder,
+// or ImportString / ImportFile), and talks to it in the engine's property
+// language (Describe, Modify) and its operations (SetSort/Sort,
+// SetFilter/Filter, SaveAs, ShareData, GetChild ...). The control hands
+// these on to its report and adds what takes a window: the table that shows
+// the rows, the current row as the user moves it, the pointer answers, the
+// edit commands, the drop-down lists, and the sort, filter and save-as
+// dialogs. Rows and columns are 1-based as the engine counts them.
 //
 // A null QString (QString()) stands for the engine's null argument: SetSort and
 // SetFilter given a null open the engine's own sort and filter dialogs.
@@ -17,14 +21,12 @@
 #include <QPointer>
 #include <QString>
 #include <QTime>
-#include <memory>
 #include <optional>
 #include <vector>
 
-#include "platform/dw/dw_binding.h"
-#include "platform/dw/dw_definition.h"
-#include "platform/dw/dw_rowstore.h"
-#include "platform/dw/dw_sort.h"
+#include "platform/dw/dw_dialogs.h"
+#include "platform/dw/report.h"
+#include "platform/dw/report_export.h"
 
 class QPainter;
 class QPagedPaintDevice;
@@ -34,46 +36,10 @@ namespace platform::dw {
 class DwModel;
 class DwHeader;
 class DwTable;
-class DataWindow;
-class Expression;
 
-enum class SaveAsType { Text, CSV, HTMLTable, XML };
 enum class RowFocusIndicator { Off, FocusRect, Hand };
 
-// The drop-down child grid of a column: a definition and a row store, which a
-// grid can share its rows with (ShareData). Owned by the grid of the column.
-class DataWindowChild : public QObject {
-  Q_OBJECT
- public:
-  const Definition& definition() const { return def_; }
-  RowStore& store() const { return *store_; }
-  long RowCount() const { return static_cast<long>(store_->primary().size()); }
-  QString GetItemString(long row, const QString& column) const;
-  long Reset();
-
- private:
-  friend class DataWindow;
-  DataWindowChild(Definition def, QObject* parent);
-  void setStore(std::shared_ptr<RowStore> store);
-  Definition def_;
-  std::shared_ptr<RowStore> own_;
-  std::shared_ptr<RowStore> store_;
-  QPointer<DataWindow> shared_from_;
-  std::vector<QMetaObject::Connection> connections_;
-};
-
-// The engine's own sort and filter dialogs. Tests install a scripted provider.
-class DialogProvider {
- public:
-  virtual ~DialogProvider() = default;
-  // Returns true with the new criteria / filter when the user confirms.
-  virtual bool sortDialog(DataWindow& dw, QString& criteria) = 0;
-  virtual bool filterDialog(DataWindow& dw, QString& filter) = 0;
-  static DialogProvider& current();
-  static void setCurrent(DialogProvider* provider);  // nullptr: the Qt dialogs
-};
-
-class DataWindow : public QFrame {
+class DataWindow : public QFrame, private ReportHost {
   Q_OBJECT
   Q_PROPERTY(QString controlKind READ controlKind CONSTANT)
   Q_PROPERTY(QString dataobject READ dataObject WRITE setDataObjectProperty)
@@ -84,11 +50,16 @@ class DataWindow : public QFrame {
 
   QString controlKind() const { return QStringLiteral("datawindow"); }
 
+  // The report the control shows.
+  Report& report() { return report_; }
+  const Report& report() const { return report_; }
+
   // --- definition
   // Loads the named definition (registry); 1, or -1 when there is none.
-  int setDataObject(const QString& name);
-  QString dataObject() const { return dataobject_; }
-  const Definition& definition() const { return def_; }
+  int setDataObject(const QString& name) { return report_.setDataObject(name); }
+  QString dataObject() const { return report_.dataObject(); }
+  const Definition& definition() const { return report_.definition(); }
+  const std::vector<DisplayColumn>& displayColumns() const { return report_.displayColumns(); }
   // The control's name in its window (objectName) and the window that holds
   // it: the nearest ancestor whose class name begins with "w_", else the
   // parent widget.
@@ -96,64 +67,84 @@ class DataWindow : public QFrame {
   QWidget* GetParent() const;
 
   // --- rows
-  long RowCount() const;
-  long FilteredCount() const;
-  long Reset();
+  RowStore& store() const { return report_.store(); }
+  long RowCount() const { return report_.RowCount(); }
+  long FilteredCount() const { return report_.FilteredCount(); }
+  long Reset() { return report_.Reset(); }
   template <class Row>
   long SetRows(const std::vector<Row>& rows, const RowBinder<Row>& binder) {
-    if (!binder.fill(*store_, rows)) return -1;
-    afterRowsReplaced();
-    return static_cast<long>(rows.size());
+    return report_.SetRows(rows, binder);
   }
   // Tab-separated rows, one a line; field k to data column k. Returns the
   // number of rows imported, -1 for no rows, -2 for an empty text.
-  long ImportString(const QString& text);
-  long ImportFile(const QString& path);  // -1 when the file cannot be read
-  long InsertRow(long before);           // adds a row at the end (before is not used); its number
+  long ImportString(const QString& text) { return report_.ImportString(text); }
+  long ImportFile(const QString& path) { return report_.ImportFile(path); }
+  long InsertRow(long before) { return report_.InsertRow(before); }
 
-  QString GetItemString(long row, const QString& column) const;
-  QString GetItemString(long row, int column) const;
-  std::optional<double> GetItemNumber(long row, const QString& column) const;
-  std::optional<DateTime> GetItemDateTime(long row, const QString& column) const;
-  std::optional<QTime> GetItemTime(long row, const QString& column) const;
+  QString GetItemString(long row, const QString& column) const {
+    return report_.GetItemString(row, column);
+  }
+  QString GetItemString(long row, int column) const { return report_.GetItemString(row, column); }
+  std::optional<double> GetItemNumber(long row, const QString& column) const {
+    return report_.GetItemNumber(row, column);
+  }
+  std::optional<DateTime> GetItemDateTime(long row, const QString& column) const {
+    return report_.GetItemDateTime(row, column);
+  }
+  std::optional<QTime> GetItemTime(long row, const QString& column) const {
+    return report_.GetItemTime(row, column);
+  }
   // What the cell shows (display format, code table, drop-down).
-  QString displayText(long row, int column) const;
-  int SetItem(long row, const QString& column, const QString& value);
-  int SetItem(long row, const QString& column, double value);
-  int SetItemNull(long row, const QString& column);
+  QString displayText(long row, int column) const { return report_.displayText(row, column); }
+  int SetItem(long row, const QString& column, const QString& value) {
+    return report_.SetItem(row, column, value);
+  }
+  int SetItem(long row, const QString& column, double value) {
+    return report_.SetItem(row, column, value);
+  }
+  int SetItemNull(long row, const QString& column) { return report_.SetItemNull(row, column); }
 
-  long GetRow() const { return current_row_; }
+  long GetRow() const { return report_.GetRow(); }
   int SetRow(long row);
   int ScrollToRow(long row);
   long firstVisibleRow() const;
   int SetRowFocusIndicator(RowFocusIndicator indicator);
 
   // --- properties
-  QString Describe(const QString& request);
-  QString Modify(const QString& command);
+  QString Describe(const QString& request) const { return report_.Describe(request); }
+  QString Modify(const QString& command) { return report_.Modify(command); }
 
   // --- sort and filter
   int SetSort(const QString& criteria);  // null: sort dialog
-  int Sort();
+  int Sort() { return report_.Sort(); }
   int SetFilter(const QString& filter);  // null: filter dialog
-  int Filter();
-  QString sortCriteria() const { return sort_text_; }
-  QString filterText() const { return filter_text_; }
+  int Filter() { return report_.Filter(); }
+  QString sortCriteria() const { return report_.sortCriteria(); }
+  QString filterText() const { return report_.filterText(); }
 
   // --- data sharing and drop-downs
-  int ShareData(DataWindow& secondary);
-  int ShareData(DataWindowChild& child);
-  int ShareDataOff();
+  int ShareData(DataWindow& secondary) { return report_.ShareData(secondary.report_); }
+  int ShareData(DataWindowChild& child) { return report_.ShareData(child); }
+  int ShareDataOff() { return report_.ShareDataOff(); }
   // Copies the rows shown (filtered ones left out), in their order, into
   // `target`, which must have the same data columns; its rows are replaced.
   // For the print preview's own report. 1, or -1 for another layout.
-  int RowsCopyTo(DataWindow& target) const;
-  int GetChild(const QString& column, DataWindowChild*& child);
+  int RowsCopyTo(DataWindow& target) const { return report_.RowsCopyTo(target.report_); }
+  int GetChild(const QString& column, DataWindowChild*& child) {
+    return report_.GetChild(column, child);
+  }
+  // The drop-down list of a drop-down column: the rows of its child grid,
+  // opened under the cell (F4, Alt+Down, or a click on the cell's arrow).
+  bool isDropDownColumn(int display_index) const { return report_.isDropDownColumn(display_index); }
+  int showDropDown(long row, int display_index);
+  QWidget* dropDownPopup() const { return popup_; }
 
   // --- save-as: without arguments asks for file and format (by extension:
   // .csv, .htm/.html, .xml, else tab-separated text with headers).
   int SaveAs();
-  int SaveAs(const QString& path, SaveAsType type, bool headers);
+  int SaveAs(const QString& path, SaveAsType type, bool headers) {
+    return saveReport(report_, path, type, headers);
+  }
   static QString saveAsFilter();
 
   // --- pointer, redraw
@@ -163,30 +154,36 @@ class DataWindow : public QFrame {
   QString bandAt(QPoint pos) const;
   // Positions of the last mouse event (the pointer while an event runs).
   void setPointerPosition(QPoint pos) { pointer_ = pos; }
+  // A mouse event at `pos` (the control's coordinates): 0 press, 1
+  // double-click, 2 right button; runs the matching event of the control.
+  void mouseEventAt(QPoint pos, int kind);
+  void focusReceived() { getfocus(); }
   int SetRedraw(bool redraw);
 
   // --- zoom, units
-  int zoom() const { return def_.zoom; }
+  int zoom() const { return report_.zoom(); }
   int unitsToPixelsX(int units) const;  // at the current zoom
   int unitsToPixelsY(int units) const;
   int headerPixelHeight() const;
   int rowPixelHeight() const;
 
   // --- printing
-  long PageCount() const;
+  long PageCount() const { return report_.PageCount(); }
   // In print-preview mode: one page on or back; the page now first shown, -1
   // when there is no page to go to.
   long ScrollNextPage();
   long ScrollPriorPage();
-  long currentPageFirstRow() const;
-  long pageOfRow(long row) const;
-  long rowsPerPage() const;
+  long currentPageFirstRow() const { return report_.currentPageFirstRow(); }
+  long pageOfRow(long row) const { return report_.pageOfRow(row); }
+  long rowsPerPage() const { return report_.pages().rowsPerPage(); }
   // Paints page `page` (1-based) into `target` (device pixels of the painter).
   void renderPage(QPainter& painter, const QRectF& target, long page) const;
   // Paints the pages that the print settings select (page range, even/odd,
   // copies, collation), one to a device page. -1 when no page is selected.
   int Print(QPagedPaintDevice& device) const;
-  std::vector<long> printPages() const;
+  std::vector<long> printPages() const {
+    return report_.pages().selectedPages(report_.definition().print);
+  }
 
   // --- edit commands on the current cell (the grid is read-only)
   Q_INVOKABLE int copy();
@@ -197,25 +194,6 @@ class DataWindow : public QFrame {
   Q_INVOKABLE bool canundo() const { return false; }
   Q_INVOKABLE QString selectedtext() const;
   Q_INVOKABLE int selecttext(long start, long length);
-
-  // --- internals shared with the model and header
-  struct DisplayColumn {
-    int object = -1;       // index into def_.objects (Column or Compute)
-    int header = -1;       // index of its "<name>_t" text, -1 when none
-    int data_column = -1;  // 0-based data column, -1 for a computed field
-  };
-  const std::vector<DisplayColumn>& displayColumns() const { return display_; }
-  RowStore& store() const { return *store_; }
-  std::shared_ptr<RowStore> sharedStore() const { return store_; }
-  void columnResizedByUser(int display_index, int new_pixels);
-  void cellActivated(long row, int display_index);
-  void mouseEventAt(QPoint pos_in_control, int kind);  // 0 press, 1 double, 2 right
-  void focusReceived();
-  // The drop-down list of a drop-down column: the rows of its child grid,
-  // opened under the cell (F4, Alt+Down, or a click on the cell's arrow).
-  bool isDropDownColumn(int display_index) const;
-  int showDropDown(long row, int display_index);
-  QWidget* dropDownPopup() const { return popup_; }
 
  signals:
   void sortApplied();    // after Sort() re-ordered the rows
@@ -235,55 +213,23 @@ class DataWindow : public QFrame {
   virtual void editaction();
 
  private:
+  // What the report asks of its window.
+  long firstRowShown() const override { return firstVisibleRow(); }
+  long lastRowShown() const override;
+  QString defaultPrinter() const override;
+
   void setDataObjectProperty(const QString& name) { setDataObject(name); }
-  void applyDefinition();
-  void rebuildDisplay();
+  void followLayout(LayoutChange change);
+  void followRows();
   void applyGeometry();
-  void afterRowsReplaced();
-  void connectStore();
-  void setStore(std::shared_ptr<RowStore> store);
-  int resolveColumn(const QString& name) const;
-  long physicalRow(long row) const;  // -1 when out of range
+  void columnResizedByUser(int display_index, int new_pixels);
+  void cellActivated(long row);
   // Makes row `row` (1-based) the view's current row without selecting it.
   void placeCurrent(long row, int display_index);
-  QString describeOne(const QString& path);
-  QString modifyOne(const QString& path, const QString& value);
-  QString modifyCreate(const QString& spec);
-  QString modifyDestroy(const QString& name);
-  QString evaluate(const QString& expr, long row);
-  void applyZoom(int zoom);
-  DataWindowChild* childFor(int data_column) const;
-  QString formatValue(const Object& obj, uint32_t phys, int data_column) const;
-  std::unique_ptr<Expression> compile(const QString& text, QString* error) const;
-  QString exportText(SaveAsType type, bool headers) const;
 
-  friend class DwModel;
-  friend class DwHeader;
-  friend class DwTable;
-  friend class DataWindowChild;
-
-  QString dataobject_;
-  Definition def_;
-  std::shared_ptr<RowStore> own_store_;
-  std::shared_ptr<RowStore> store_;
-  std::vector<QPointer<DataWindow>> secondaries_;
-  std::vector<QPointer<DataWindowChild>> shared_children_;
-  QPointer<DataWindow> primary_of_;
-  std::vector<std::unique_ptr<DataWindowChild>> children_;  // one per data column with a drop-down
-  std::vector<int> child_column_;
-  std::vector<DisplayColumn> display_;
-  std::vector<QString> display_names_;
-  std::vector<SortKey> sort_keys_;
-  QString sort_text_;
-  QString filter_text_;
-  std::vector<std::unique_ptr<Expression>> computes_;  // per object index (computed fields)
-  long current_row_ = 0;
-  long page_first_row_ = 0;  // preview: the first row of the page shown
+  Report report_;
   QPoint pointer_{-1, -1};
   int redraw_off_ = 0;
-  RowFocusIndicator indicator_ = RowFocusIndicator::Off;
-  QString date_format_, time_format_;
-  std::vector<QMetaObject::Connection> store_connections_;
 
   DwTable* table_ = nullptr;
   DwModel* model_ = nullptr;

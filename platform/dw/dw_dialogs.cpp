@@ -1,4 +1,5 @@
-// The engine's own sort and filter dialogs.
+#include "platform/dw/dw_dialogs.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -10,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/dw/datawindow.h"
-#include "platform/dw/dw_expression.h"
+#include "platform/dw/report_expression.h"
 
 namespace platform::dw {
 

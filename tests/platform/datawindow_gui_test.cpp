@@ -261,6 +261,19 @@ TEST_F(GridTest, NullArgumentOpensTheEngineDialogs) {
   EXPECT_EQ(dialogs.filter_calls, 3);
 }
 
+// A dialog may hand back no text at all: no criteria, as an empty text.
+TEST_F(GridTest, ADialogAnsweringNoTextRemovesTheCriteria) {
+  dw_test::ScriptedDialogs dialogs;
+  dw_test::DialogScope scope(dialogs);
+  dw.SetSort("size D");
+  dw.SetFilter("size > 10");
+  dialogs.answers = {QString(), QString()};
+  EXPECT_EQ(dw.SetSort(QString()), 1);
+  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "?");
+  EXPECT_EQ(dw.SetFilter(QString()), 1);
+  EXPECT_EQ(dw.Describe("datawindow.table.filter"), "?");
+}
+
 TEST_F(GridTest, ImportsTabSeparatedRows) {
   dw.Reset();
   EXPECT_EQ(dw.ImportString(""), -2);

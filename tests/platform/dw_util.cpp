@@ -1,80 +1,9 @@
 #include "tests/platform/dw_util.h"
 
-using namespace platform::dw;
-
 namespace dw_test {
 
-Definition itemsDefinition() {
-  Definition d;
-  d.name = QStringLiteral("t_items");
-  d.columns = {{QStringLiteral("name"), ColType::Char, 20},
-               {QStringLiteral("size"), ColType::Long, 0},
-               {QStringLiteral("kind"), ColType::Char, 4},
-               {QStringLiteral("stamp"), ColType::DateTime, 0},
-               {QStringLiteral("offset"), ColType::ULong, 0}};
-  struct V {
-    const char* name;
-    const char* title;
-    int col, x, width;
-    Align align;
-  };
-  const V vis[] = {{"name", "Name", 1, 9, 500, Align::Left},
-                   {"size", "Size", 2, 518, 300, Align::Right},
-                   {"kind", "Kind", 3, 827, 200, Align::Center},
-                   {"offset", "Offset", 5, 1036, 300, Align::Right}};
-  int tab = 10;
-  for (const V& v : vis) {
-    Object t;
-    t.type = ObjType::Text;
-    t.name = QString::fromLatin1(v.name) + QStringLiteral("_t");
-    t.band = Band::Header;
-    t.x = v.x;
-    t.y = 8;
-    t.width = v.width;
-    t.height = 56;
-    t.alignment = Align::Center;
-    t.text = QString::fromLatin1(v.title);
-    d.objects.push_back(t);
-  }
-  for (const V& v : vis) {
-    Object o;
-    o.type = ObjType::Column;
-    o.name = QString::fromLatin1(v.name);
-    o.band = Band::Detail;
-    o.x = v.x;
-    o.width = v.width;
-    o.height = 56;
-    o.alignment = v.align;
-    o.format = QStringLiteral("[general]");
-    o.column = v.col;
-    o.tabsequence = tab;
-    tab += 10;
-    d.objects.push_back(o);
-  }
-  return d;
-}
-
-void registerItems() {
-  registerDefinition(QStringLiteral("t_items"), itemsDefinition);
-}
-
-const RowBinder<Item>& itemBinder() {
-  static const RowBinder<Item> b = [] {
-    RowBinder<Item> r;
-    r.column([](const Item& i) -> const std::string& { return i.name; })
-        .column([](const Item& i) { return i.size; })
-        .column([](const Item& i) -> const std::string& { return i.kind; })
-        .column([](const Item& i) { return i.stamp; })
-        .column([](const Item& i) { return i.offset; });
-    return r;
-  }();
-  return b;
-}
-
-QStringList names(const DataWindow& dw) {
-  QStringList out;
-  for (long r = 1; r <= dw.RowCount(); ++r) out << dw.GetItemString(r, QStringLiteral("name"));
-  return out;
+QStringList names(const platform::dw::DataWindow& dw) {
+  return testing_support::names(dw.report());
 }
 
 }  // namespace dw_test

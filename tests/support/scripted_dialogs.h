@@ -5,7 +5,7 @@
 #include <deque>
 #include <optional>
 
-#include "platform/dw/datawindow.h"
+#include "platform/dw/dw_dialogs.h"
 
 namespace testing_support {
 

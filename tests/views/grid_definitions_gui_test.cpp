@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "platform/dw/dw_view.h"
+#include "platform/dw/dw_header.h"
 #include "tests/support/gui_test.h"
 #include "tests/views/grid_util.h"
 #include "views/grid_definitions.h"

@@ -1,4 +1,4 @@
-#include "platform/dw/dw_expression.h"
+#include "platform/dw/report_expression.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -298,7 +298,9 @@ struct CmpNode : ExprNode {
         const char* bytes = c.bytes.data();
         const uint32_t* len = c.len.data();
         const uint32_t* off = c.off.data();
-        if (klen == 1) {  // one-letter codes such as block types
+        if (klen == 0) {  // the empty text: a column of empty texts may have no bytes at all
+          for (size_t i = 0; i < n; ++i) o[i] = (len[rows[i]] == 0) == eq;
+        } else if (klen == 1) {  // one-letter codes such as block types
           const char k0 = kd[0];
           for (size_t i = 0; i < n; ++i) {
             const uint32_t r = rows[i];
@@ -342,8 +344,7 @@ struct CmpNode : ExprNode {
         for (size_t i = 0; i < m; ++i) {
           const std::string_view& p = x.str[i * xs];
           const std::string_view& q = y.str[i * ys];
-          out.val[i] =
-              (p.size() == q.size() && std::memcmp(p.data(), q.data(), p.size()) == 0) == eq;
+          out.val[i] = (p == q) == eq;
         }
       } else {
         for (size_t i = 0; i < m; ++i) out.val[i] = cmp(op, x.str[i * xs], y.str[i * ys]);

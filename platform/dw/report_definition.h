@@ -1,7 +1,7 @@
 #pragma once
-// A grid definition: the data columns of a row, the bands, and the objects
+// A report definition: the data columns of a row, the bands, and the objects
 // drawn in them (column cells, header texts, computed fields, lines), with the
-// print settings. Definitions are data; grids load them by name from the
+// print settings. Definitions are data; reports load them by name from the
 // registry (registerDefinition / findDefinition).
 
 #include <QFont>
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/dw/dw_types.h"
+#include "platform/dw/report_types.h"
 
 namespace platform::dw {
 
@@ -20,6 +20,8 @@ enum class ObjType { Column, Text, Compute, Line };
 enum class Align { Left = 0, Right = 1, Center = 2 };
 
 QString bandName(Band band);
+// The horizontal Qt alignment of an object's text.
+Qt::Alignment toQtAlignment(Align align);
 std::optional<Band> parseBand(const QString& name);
 QString objTypeName(ObjType type);
 
@@ -107,6 +109,8 @@ struct Definition {
   int zoom = 100;
   PrintSettings print;
 
+  // The types of the data columns, in row layout order (for a row store).
+  std::vector<std::pair<ColType, int>> columnTypes() const;
   // Case-insensitive look-ups; -1 / nullptr when missing.
   int columnIndex(QStringView column) const;
   Object* object(QStringView name);

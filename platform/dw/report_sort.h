@@ -1,11 +1,13 @@
 #pragma once
-// Sort criteria ("col A, col2 D") and sorting a row store by them.
+// Sort and filter of a row store: sort criteria ("col A, col2 D") and the
+// sort by them, and the rows a filter condition lets pass.
 
 #include <QString>
 #include <functional>
 #include <vector>
 
-#include "platform/dw/dw_rowstore.h"
+#include "platform/dw/report_expression.h"
+#include "platform/dw/report_rowstore.h"
 
 namespace platform::dw {
 
@@ -24,5 +26,9 @@ bool parseSortCriteria(const QString& text, const std::function<int(const QStrin
 // when ascending; texts compare byte for byte.
 void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
               std::vector<uint32_t>& order);
+
+// One flag per physical row: 1 where `condition` is true (a null condition
+// is false), evaluated over the whole store.
+std::vector<uint8_t> filterRows(const RowStore& store, const Expression& condition);
 
 }  // namespace platform::dw

@@ -1,4 +1,4 @@
-#include "platform/dw/dw_definition.h"
+#include "platform/dw/report_definition.h"
 
 #include <QHash>
 #include <algorithm>
@@ -43,6 +43,18 @@ QString objTypeName(ObjType type) {
   return {};
 }
 
+Qt::Alignment toQtAlignment(Align align) {
+  switch (align) {
+    case Align::Right:
+      return Qt::AlignRight;
+    case Align::Center:
+      return Qt::AlignHCenter;
+    case Align::Left:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
 QFont toQFont(const Font& f, double pixels_per_point) {
   static const bool substitutes = [] {
     QFont::insertSubstitutions(
@@ -64,6 +76,13 @@ QFont toQFont(const Font& f, double pixels_per_point) {
 
 QFont screenFont(const Font& f, int zoom) {
   return toQFont(f, 96.0 / 72.0 * zoom / 100.0);
+}
+
+std::vector<std::pair<ColType, int>> Definition::columnTypes() const {
+  std::vector<std::pair<ColType, int>> types;
+  types.reserve(columns.size());
+  for (const ColumnDef& c : columns) types.emplace_back(c.type, c.length);
+  return types;
 }
 
 int Definition::columnIndex(QStringView column) const {

@@ -1,12 +1,10 @@
-// Describe, Modify and Evaluate: the grid's property language.
-#include <QPrinterInfo>
+// Describe, Modify and Evaluate: the report's property language.
 #include <QRegularExpression>
 #include <climits>
 #include <cmath>
 
-#include "platform/dw/datawindow.h"
-#include "platform/dw/dw_expression.h"
-#include "platform/dw/dw_view.h"
+#include "platform/dw/report.h"
+#include "platform/dw/report_expression.h"
 
 namespace platform::dw {
 
@@ -87,7 +85,7 @@ bool toInt(const QString& v, int& out) {
   return true;
 }
 
-// Positions and sizes of objects: the grid's positions are 16-bit whole numbers,
+// Positions and sizes of objects: a report's positions are 16-bit whole numbers,
 // so that a size added to the positions behind it cannot overflow.
 constexpr int max_extent = 32767;
 
@@ -260,65 +258,15 @@ QString setObjectProp(Object& o, const QString& p, const QString& v) {
   return QStringLiteral("unknown property '%1'").arg(p);
 }
 
-// Default page height in layout units (96 pixels to the inch, 4 units to the pixel).
-int pageHeightUnits(const PrintSettings& ps) {
-  const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-  const double w_in = us ? 8.5 : 8.27, h_in = us ? 11.0 : 11.69;
-  return static_cast<int>((ps.orientation == 1 ? w_in : h_in) * 96 * 4);
-}
-
 }  // namespace
 
-long DataWindow::rowsPerPage() const {
-  const int usable = pageHeightUnits(def_.print) - def_.print.margin_top -
-                     def_.print.margin_bottom - def_.header_height - def_.footer_height;
-  return std::max(1L, static_cast<long>(usable / std::max(1, def_.detail_height)));
-}
-
-long DataWindow::PageCount() const {
-  const long rows = RowCount();
-  return rows == 0 ? 1 : (rows + rowsPerPage() - 1) / rowsPerPage();
-}
-
-long DataWindow::currentPageFirstRow() const {
-  if (RowCount() == 0) return 0;
-  if (def_.print.preview && page_first_row_ > 0 && page_first_row_ <= RowCount())
-    return page_first_row_;
-  const long first = firstVisibleRow();
-  return def_.print.preview ? (pageOfRow(first) - 1) * rowsPerPage() + 1 : first;
-}
-
-long DataWindow::ScrollNextPage() {
-  if (RowCount() == 0) return -1;
-  const long page = pageOfRow(currentPageFirstRow());
-  if (page >= PageCount()) return -1;
-  page_first_row_ = page * rowsPerPage() + 1;
-  ScrollToRow(page_first_row_);
-  return page + 1;
-}
-
-long DataWindow::ScrollPriorPage() {
-  if (RowCount() == 0) return -1;
-  const long page = pageOfRow(currentPageFirstRow());
-  if (page <= 1) return -1;
-  page_first_row_ = (page - 2) * rowsPerPage() + 1;
-  ScrollToRow(page_first_row_);
-  return page - 1;
-}
-
-long DataWindow::pageOfRow(long row) const {
-  if (row < 1) row = currentPageFirstRow();
-  if (row < 1) return 1;
-  return (row - 1) / rowsPerPage() + 1;
-}
-
-QString DataWindow::Describe(const QString& request) {
+QString Report::Describe(const QString& request) const {
   QStringList answers;
   for (const QString& item : splitRequest(request)) answers << describeOne(item);
   return answers.join(u'\n');
 }
 
-QString DataWindow::evaluate(const QString& expr, long row) {
+QString Report::evaluate(const QString& expr, long row) const {
   const QString e = expr.trimmed().toLower().remove(u' ');
   if (e == u"page()") return QString::number(pageOfRow(row));
   if (e == u"pagecount()") return QString::number(PageCount());
@@ -335,7 +283,7 @@ QString DataWindow::evaluate(const QString& expr, long row) {
   return x->evalText(*store_, static_cast<uint32_t>(phys));
 }
 
-QString DataWindow::describeOne(const QString& item) {
+QString Report::describeOne(const QString& item) const {
   const QString path = item.trimmed();
   const QString low = path.toLower();
   static const QRegularExpression eval_re(
@@ -371,12 +319,8 @@ QString DataWindow::describeOne(const QString& item) {
     if (prop == u"firstrowonpage") return QString::number(currentPageFirstRow());
     if (prop == u"lastrowonpage") {
       if (RowCount() == 0) return QStringLiteral("0");
-      if (!ps.preview) {
-        const int r = table_->rowAt(table_->viewport()->height() - 1);
-        return QString::number(r < 0 ? RowCount() : r + 1);
-      }
-      return QString::number(
-          std::min(RowCount(), pageOfRow(currentPageFirstRow()) * rowsPerPage()));
+      if (!ps.preview) return QString::number(lastRowShown());
+      return QString::number(pages().lastRowOfPage(pageOfRow(currentPageFirstRow())));
     }
     if (prop == u"print.documentname") return ps.documentname;
     if (prop == u"print.margin.left") return QString::number(ps.margin_left);
@@ -389,7 +333,7 @@ QString DataWindow::describeOne(const QString& item) {
     if (prop == u"print.preview.zoom") return QString::number(ps.preview_zoom);
     if (prop == u"print.preview.rulers") return yesNo(ps.preview_rulers);
     if (prop == u"printer")
-      return ps.printer.isEmpty() ? QPrinterInfo::defaultPrinterName() : ps.printer;
+      return !ps.printer.isEmpty() ? ps.printer : host_ ? host_->defaultPrinter() : QString();
     if (prop == u"print.page.rangeinclude") return QString::number(ps.page_range_include);
     if (prop == u"print.page.range") return ps.page_range;
     if (prop == u"print.collate") return yesNo(ps.collate);
@@ -419,7 +363,7 @@ QString DataWindow::describeOne(const QString& item) {
   return QStringLiteral("!");
 }
 
-QString DataWindow::Modify(const QString& command) {
+QString Report::Modify(const QString& command) {
   // "path = value" with blanks around the '=' is one assignment.
   QStringList parts;
   const QStringList raw = splitRequest(command);
@@ -435,6 +379,7 @@ QString DataWindow::Modify(const QString& command) {
     parts << item;
   }
   bool geometry = false, display = false;
+  bool zoom_set = false;
   QString error;
   for (qsizetype i = 0; i < parts.size() && error.isEmpty(); ++i) {
     const QString& item = parts[i];
@@ -468,22 +413,23 @@ QString DataWindow::Modify(const QString& command) {
     const QString path = item.left(eq).trimmed();
     const QString plow = path.toLower();
     error = modifyOne(path, unquote(item.mid(eq + 1)));
+    zoom_set = zoom_set || (error.isEmpty() && plow == u"datawindow.zoom");
     if (plow.endsWith(u".width") || plow.endsWith(u".x") || plow.startsWith(u"datawindow."))
       geometry = true;
     if (plow.endsWith(u".visible") || plow.endsWith(u".x")) display = true;
   }
-  if (display) {
-    rebuildDisplay();
-  } else if (geometry) {
-    applyGeometry();
-  }
-  header_->viewport()->update();
-  table_->viewport()->update();
+  // The views follow once the definition is whole again (a destroy shifts
+  // the objects behind it).
+  if (display)
+    emit layoutChanged(rebuildDisplay() ? LayoutChange::Columns : LayoutChange::Geometry);
+  else
+    emit layoutChanged(geometry ? LayoutChange::Geometry : LayoutChange::Paint);
+  if (zoom_set) emit zoomChanged(def_.zoom);
   if (!error.isEmpty()) return QStringLiteral("Line 1 Column 1: %1.").arg(error);
   return {};
 }
 
-QString DataWindow::modifyOne(const QString& path, const QString& value) {
+QString Report::modifyOne(const QString& path, const QString& value) {
   const qsizetype dot = path.indexOf(u'.');
   if (dot <= 0) return QStringLiteral("incorrect syntax '%1'").arg(path);
   const QString owner = path.left(dot).toLower();
@@ -495,7 +441,7 @@ QString DataWindow::modifyOne(const QString& path, const QString& value) {
     if (prop == u"zoom") {
       if (!toInt(value, n) || n < 10 || n > 1000)
         return QStringLiteral("invalid zoom '%1'").arg(value);
-      applyZoom(n);
+      def_.zoom = n;
       return {};
     }
     if (prop == u"table.sort")
@@ -585,7 +531,7 @@ QString DataWindow::modifyOne(const QString& path, const QString& value) {
   return err;
 }
 
-QString DataWindow::modifyDestroy(const QString& name) {
+QString Report::modifyDestroy(const QString& name) {
   const int idx = def_.objectIndex(name);
   if (idx < 0) return QStringLiteral("unknown object '%1'").arg(name);
   def_.objects.erase(def_.objects.begin() + idx);
@@ -593,7 +539,7 @@ QString DataWindow::modifyDestroy(const QString& name) {
   return {};
 }
 
-QString DataWindow::modifyCreate(const QString& spec) {
+QString Report::modifyCreate(const QString& spec) {
   static const QRegularExpression re(QStringLiteral("^(\\w+)\\s*\\((.*)\\)\\s*$"),
                                      QRegularExpression::DotMatchesEverythingOption);
   const auto m = re.match(spec);

@@ -1,16 +1,22 @@
 #pragma once
-// Value types of the grid engine: column types, date-times, colours and the
-// conversion between the grid's layout units and screen pixels.
+// Value types of the report engine: column types, date-times, colours and the
+// conversion between the report's layout units and screen pixels.
 
 #include <QColor>
 #include <QPalette>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace platform::dw {
 
-// Data column types of a grid definition.
+// A text of the row store (UTF-8 bytes) as a QString.
+inline QString toQString(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+// Data column types of a report definition.
 enum class ColType { Char, Long, ULong, DateTime, Time, Number };
 
 // A calendar date with a time of day (whole seconds).
@@ -56,6 +62,8 @@ QColor toColor(int64_t code, const QPalette& palette);
 // pixel; vertically 4.
 enum class Axis { X, Y };
 int unitsToPixels(int units, Axis axis);
+// At `zoom` percent.
+int unitsToPixels(int units, Axis axis, int zoom);
 int pixelsToUnits(int pixels, Axis axis);
 double unitsPerPixel(Axis axis);
 

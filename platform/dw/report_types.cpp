@@ -1,4 +1,4 @@
-#include "platform/dw/dw_types.h"
+#include "platform/dw/report_types.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -120,6 +120,10 @@ double unitsPerPixel(Axis axis) {
 
 int unitsToPixels(int units, Axis axis) {
   return static_cast<int>(std::lround(units / unitsPerPixel(axis)));
+}
+
+int unitsToPixels(int units, Axis axis, int zoom) {
+  return static_cast<int>(std::lround(units / unitsPerPixel(axis) * zoom / 100.0));
 }
 
 int pixelsToUnits(int pixels, Axis axis) {

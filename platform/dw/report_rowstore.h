@@ -1,7 +1,7 @@
 #pragma once
-// The rows of a grid, kept column by column: one typed vector per data column
+// The rows of a report, kept column by column: one typed vector per data column
 // (texts as UTF-8 bytes in one buffer per column), a null flag vector only for
-// columns that hold a null, and the row order. Grids that share data share one
+// columns that hold a null, and the row order. Reports that share data share one
 // store. Rows are addressed by their physical number (0-based, the order in
 // which they were added); the display order is `primary()`, where the rows a
 // filter hides are left out.
@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/dw/dw_types.h"
+#include "platform/dw/report_types.h"
 
 namespace platform::dw {
 

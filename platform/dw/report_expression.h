@@ -1,5 +1,5 @@
 #pragma once
-// Expressions of the grid engine, as filters and computed fields use them:
+// Expressions of the report engine, as filters and computed fields use them:
 // literals ('text', "text", 12, 1.5, true, false, null), column names (matched
 // without regard to case), + - * / (+ also joins texts), comparisons
 // = <> != < > <= >=, LIKE ('%' any run, '_' one character, case ignored),
@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/dw/dw_rowstore.h"
+#include "platform/dw/report_rowstore.h"
 
 namespace platform::dw {
 

@@ -1,4 +1,4 @@
-#include "platform/dw/dw_rowstore.h"
+#include "platform/dw/report_rowstore.h"
 
 #include <algorithm>
 #include <charconv>

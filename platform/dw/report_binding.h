@@ -1,5 +1,5 @@
 #pragma once
-// Row binding: fills a grid's row store from a std::vector of structures,
+// Row binding: fills a report's row store from a std::vector of structures,
 // field k of a structure into data column k. A RowBinder lists one accessor per
 // data column, in column order; each accessor takes a row and returns the
 // field: a text (std::string / std::string_view, read as Latin-1 bytes), an
@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/dw/dw_rowstore.h"
+#include "platform/dw/report_rowstore.h"
 
 namespace platform::dw {
 

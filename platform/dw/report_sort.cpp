@@ -1,4 +1,4 @@
-#include "platform/dw/dw_sort.h"
+#include "platform/dw/report_sort.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,7 +80,8 @@ inline int compareKey(const KeyRef& k, uint32_t a, uint32_t b) {
       return three(k.f64[a], k.f64[b]);
     case ColType::Char: {
       const uint32_t la = k.len[a], lb = k.len[b];
-      const int c = std::memcmp(k.bytes + k.off[a], k.bytes + k.off[b], std::min(la, lb));
+      const uint32_t common = std::min(la, lb);  // 0: the column may have no bytes at all
+      const int c = common == 0 ? 0 : std::memcmp(k.bytes + k.off[a], k.bytes + k.off[b], common);
       return c != 0 ? (c > 0) - (c < 0) : three(la, lb);
     }
   }
@@ -174,6 +175,15 @@ void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
     }
     return false;
   });
+}
+
+std::vector<uint8_t> filterRows(const RowStore& store, const Expression& condition) {
+  const size_t n = store.physicalCount();
+  std::vector<uint8_t> pass(n, 1);
+  std::vector<uint32_t> all(n);
+  for (uint32_t i = 0; i < n; ++i) all[i] = i;
+  condition.evalMask(store, all.data(), n, pass.data());
+  return pass;
 }
 
 }  // namespace platform::dw

@@ -1,0 +1,40 @@
+#include "platform/dw/report_child.h"
+
+#include "platform/dw/report.h"
+
+namespace platform::dw {
+
+DataWindowChild::DataWindowChild(Definition def, QObject* parent)
+    : QObject(parent), def_(std::move(def)) {
+  own_ = std::make_shared<RowStore>(def_.columnTypes());
+  shareRows(nullptr, nullptr);
+}
+
+void DataWindowChild::shareRows(std::shared_ptr<RowStore> store, Report* from) {
+  for (auto& c : connections_) disconnect(c);
+  connections_.clear();
+  store_ = store ? std::move(store) : own_;
+  shared_from_ = store_ == own_ ? nullptr : from;
+  RowStore* s = store_.get();
+  connections_.push_back(connect(s, &RowStore::dataReset, this, &DataWindowChild::rowsChanged));
+  connections_.push_back(connect(s, &RowStore::rowsAppended, this, &DataWindowChild::rowsChanged));
+  connections_.push_back(connect(s, &RowStore::cellChanged, this, &DataWindowChild::rowsChanged));
+  emit rowsChanged();
+}
+
+QString DataWindowChild::GetItemString(long row, const QString& column) const {
+  const int c = def_.columnIndex(column);
+  if (c < 0 || row < 1 || static_cast<size_t>(row) > store_->primary().size()) return {};
+  const uint32_t r = store_->primary()[static_cast<size_t>(row - 1)];
+  if (store_->isNull(r, c)) return {};
+  if (store_->column(c).type == ColType::Char) return toQString(store_->text(r, c));
+  return QString::number(store_->integer(r, c));
+}
+
+long DataWindowChild::Reset() {
+  if (store_ != own_) return -1;
+  own_->reset();
+  return 1;
+}
+
+}  // namespace platform::dw
