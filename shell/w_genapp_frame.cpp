@@ -39,7 +39,11 @@ w_genapp_frame::w_genapp_frame(QWidget* parent) : QMainWindow(parent) {
   connect(&dde_server_, &platform::HandOverServer::remoteExec, this, &w_genapp_frame::remoteexec);
 }
 
-w_genapp_frame::~w_genapp_frame() = default;
+w_genapp_frame::~w_genapp_frame() {
+  // The client area and its sheets go after this part of the frame, with the
+  // window: their activations must no longer reach it.
+  disconnect(mdi_1, nullptr, this, nullptr);
+}
 
 bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filename) {
   is_ddeappname_ = as_ddeappname;
