@@ -5,9 +5,10 @@
 // instances (the class's instance counter) is kept here.
 //
 //   class udw_pbl_xref : public udw_pbl_base {
-//     class_shared<udw_pbl_xref, m_popup> inv_shared;   // the row pop-up
+//     using shared = class_shared<udw_pbl_xref, m_popup>;  // the row pop-up
+//     shared inv_shared;                                   // joins for its life
 //    public:
-//     static m_popup* im_popup() { return decltype(inv_shared)::get(); }
+//     static m_popup* im_popup() { return shared::get(); }
 //   };
 //
 // `Owner` tells the classes apart: two classes that share the same kind of
@@ -29,9 +30,6 @@ class class_shared {
   }
   class_shared(const class_shared&) = delete;
   class_shared& operator=(const class_shared&) = delete;
-
-  Shared* operator->() const { return get(); }
-  Shared& operator*() const { return *get(); }
 
   // The shared objects; null while no instance lives.
   static Shared* get() { return object().get(); }
