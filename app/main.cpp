@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   application.create();
   application.open(QCoreApplication::arguments().mid(1));
   int result = 0;
-  if (gw_frame) result = app.exec();
+  if (gw_frame()) result = app.exec();
   application.close();
   return result;
 }

@@ -74,20 +74,20 @@ int main(int argc, char** argv) {
   t0 = clock_type::now();
   sheet->wf_set_filename(QString::fromStdString(path));
   std::printf("wf_set_filename (first load, bind, share): %.0f ms, %ld rows\n", ms_since(t0),
-              sheet->dw_lib()->RowCount());
+              sheet->dw_lib->RowCount());
   t0 = clock_type::now();
-  sheet->dw_lib()->grab();
+  sheet->dw_lib->grab();
   std::printf("first paint: %.0f ms\n", ms_since(t0));
   t0 = clock_type::now();
-  sheet->dw_lib()->SetSort(QStringLiteral("objectid D, blockid A"));
-  sheet->dw_lib()->Sort();
+  sheet->dw_lib->SetSort(QStringLiteral("objectid D, blockid A"));
+  sheet->dw_lib->Sort();
   std::printf("sort objectid D, blockid A: %.0f ms\n", ms_since(t0));
   t0 = clock_type::now();
-  sheet->dw_lib()->ScrollToRow(sheet->dw_lib()->RowCount() / 2);
-  sheet->dw_lib()->grab();
+  sheet->dw_lib->ScrollToRow(sheet->dw_lib->RowCount() / 2);
+  sheet->dw_lib->grab();
   std::printf("scroll to the middle and paint: %.0f ms\n", ms_since(t0));
   t0 = clock_type::now();
-  QMetaObject::invokeMethod(sheet->dw_lib(), "ue_reload");
+  QMetaObject::invokeMethod(sheet->dw_lib, "ue_reload");
   std::printf("reload: %.0f ms\n", ms_since(t0));
   if (remove_after) std::filesystem::remove(path);
   return 0;

@@ -11,9 +11,6 @@
 #include "engine/unv_long.h"
 #include "platform/ui/ui.h"
 
-std::shared_ptr<unv_long> ucst_long_scroller::inv_long;
-uint16_t ucst_long_scroller::ii_instance_cnt = 0;
-
 namespace lu = layout_units;
 
 namespace {
@@ -68,10 +65,6 @@ bool decimalValue(const QString& text, uint32_t& value) {
 }  // namespace
 
 ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
-  // constructor: the first scroller creates the shared converter.
-  if (ii_instance_cnt == 0) inv_long = std::make_shared<unv_long>();
-  ++ii_instance_cnt;
-
   const QFont font = lu::fixedFont(8);
   setFont(font);
   resize(lu::x(992), lu::y(120));
@@ -116,18 +109,12 @@ ucst_long_scroller::ucst_long_scroller(QWidget* parent) : QWidget(parent) {
   });
 }
 
-ucst_long_scroller::~ucst_long_scroller() {
-  // destructor: the last scroller releases the shared converter.
-  if (ii_instance_cnt > 0) --ii_instance_cnt;
-  if (ii_instance_cnt == 0) inv_long.reset();
-}
-
 void ucst_long_scroller::uf_set_value(uint32_t al_value) {
   if (ii_display_mode != 0) return;
   il_value = al_value;
   if (cbx_hex->isChecked()) {
-    inv_long->uf_set(al_value);
-    sle_value->setText(QString::fromStdString(inv_long->uf_get_hexstring()));
+    inv_long()->uf_set(al_value);
+    sle_value->setText(QString::fromStdString(inv_long()->uf_get_hexstring()));
   } else {
     sle_value->setText(QString::number(al_value));
   }
@@ -193,7 +180,7 @@ void ucst_long_scroller::lineright() {
 }
 
 bool ucst_long_scroller::readHex(const QString& text) {
-  return inv_long->uf_set_from_hex(text.toStdString());
+  return inv_long()->uf_set_from_hex(text.toStdString());
 }
 
 void ucst_long_scroller::sle_value_modified() {
@@ -204,7 +191,7 @@ void ucst_long_scroller::sle_value_modified() {
     if (!trimmed.isEmpty()) {
       if (trimmed.size() < 8) sle_value->setText(trimmed.rightJustified(8, u'0'));
       if (readHex(sle_value->text())) {
-        il_value = static_cast<uint32_t>(inv_long->uf_get_long());
+        il_value = static_cast<uint32_t>(inv_long()->uf_get_long());
         taken = true;
       }
     }
@@ -217,7 +204,7 @@ void ucst_long_scroller::sle_value_modified() {
     } else if (!trimmed.isEmpty() && trimmed.size() <= 8 &&
                readHex(trimmed.rightJustified(8, u'0'))) {
       cbx_hex->setChecked(true);
-      il_value = static_cast<uint32_t>(inv_long->uf_get_long());
+      il_value = static_cast<uint32_t>(inv_long()->uf_get_long());
       taken = true;
     }
   }

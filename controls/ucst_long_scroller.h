@@ -14,16 +14,15 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-class unv_long;
+#include "engine/unv_long.h"
+#include "services/class_shared.h"
 
 class ucst_long_scroller : public QWidget {
   Q_OBJECT
 
  public:
   explicit ucst_long_scroller(QWidget* parent = nullptr);
-  ~ucst_long_scroller() override;
 
   // Makes `al_value` the current value and shows it.
   Q_INVOKABLE void uf_set_value(uint32_t al_value);
@@ -47,14 +46,17 @@ class ucst_long_scroller : public QWidget {
   QLineEdit* sle_value;
   QScrollBar* hsb_move;
 
-  // Shared by every scroller: the converter and the count of live scrollers.
-  static std::shared_ptr<unv_long> inv_long;
-  static uint16_t ii_instance_cnt;
+  // Shared by every scroller while one lives: the converter; and the number
+  // of scrollers alive.
+  static unv_long* inv_long() { return shared::get(); }
+  static int ii_instance_cnt() { return shared::count(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  using shared = class_shared<ucst_long_scroller, unv_long>;
+
   bool ctrlDown() const;
   bool readHex(const QString& text);
 
@@ -64,4 +66,5 @@ class ucst_long_scroller : public QWidget {
   int16_t ii_display_mode = 0;
   // The modifiers of the press on an arrow button, for the steps it repeats.
   Qt::KeyboardModifiers pressed_modifiers_;
+  shared inv_shared;
 };

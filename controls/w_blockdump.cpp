@@ -2,80 +2,23 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QTimer>
 #include <algorithm>
 #include <array>
 
 #include "controls/layout_units.h"
 #include "engine/unv_block_reader.h"
-#include "engine/unv_long.h"
 #include "platform/file/file.h"
 #include "platform/ui/ui.h"
 
 namespace lu = layout_units;
 
-std::shared_ptr<unv_long> w_blockdump::inv_long;
-uint16_t w_blockdump::ii_instance_cnt = 0;
-w_blockdump::MenuRouting w_blockdump::menu_routing;
-
 namespace {
 
-constexpr int kRowBytes = 16;
 constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kDarkRed = 0x00000080;
 constexpr uint32_t kDarkBlue = 0x00800000;
-
-enum class Pane { Text, Hex };
-
-// The coloured fields: for every style but "(None)" the first four rows, for
-// the named tag the rows that follow. Positions count a row break as one:
-// byte b stands at b + b/16 in the text pane; its digits start at
-// 36*(b/16) + 9*((b%16)/4) + 2*(b%4) in the hexadecimal pane, so a run that
-// crosses a group is coloured group by group and the blanks stay white.
-struct Field {
-  const char* style;  // nullptr: every style but "(None)"
-  Pane pane;
-  int from;
-  int to;
-  uint32_t color;
-};
-
-constexpr std::array<Field, 20> kFields = {{
-    {nullptr, Pane::Text, 0, 4, w_blockdump::col_blocktype},
-    {nullptr, Pane::Hex, 0, 8, w_blockdump::col_blocktype},
-    {nullptr, Pane::Text, 4, 8, w_blockdump::col_nextblock},
-    {nullptr, Pane::Hex, 9, 17, w_blockdump::col_nextblock},
-    {"DAT*", Pane::Text, 8, 10, w_blockdump::col_blocklength},
-    {"DAT*", Pane::Hex, 18, 22, w_blockdump::col_blocklength},
-    {"HDR*", Pane::Text, 4, 19, w_blockdump::col_nextblock},
-    {"HDR*", Pane::Text, 19, 23, w_blockdump::col_pblver},
-    {"HDR*", Pane::Hex, 9, 17, w_blockdump::col_nextblock},
-    {"HDR*", Pane::Hex, 18, 26, w_blockdump::col_nextblock},
-    {"HDR*", Pane::Hex, 27, 35, w_blockdump::col_nextblock},
-    {"HDR*", Pane::Hex, 36, 40, w_blockdump::col_nextblock},
-    {"HDR*", Pane::Hex, 40, 44, w_blockdump::col_pblver},
-    {"HDR*", Pane::Hex, 45, 49, w_blockdump::col_pblver},
-    {"NOD*", Pane::Text, 8, 12, w_blockdump::col_pblver},
-    {"NOD*", Pane::Text, 12, 16, w_blockdump::col_nextblock},
-    {"NOD*", Pane::Text, 21, 23, w_blockdump::col_blocklength},
-    {"NOD*", Pane::Hex, 18, 26, w_blockdump::col_pblver},
-    {"NOD*", Pane::Hex, 27, 35, w_blockdump::col_nextblock},
-    {"NOD*", Pane::Hex, 45, 49, w_blockdump::col_blocklength},
-}};
-
-// The character that stands for byte `code` in the text pane: a blank for
-// the codes up to 20, else the byte's ANSI character. Every byte takes one
-// cell of the row, so the soft hyphen (0xAD), which text layout shows only
-// where it breaks a line and otherwise gives no width, shows as the hyphen
-// it is drawn as there.
-QChar paneChar(uint8_t code) {
-  if (code <= 20) return QChar(u' ');
-  const QChar c = platform::ansiChar(code);
-  return c == QChar(0x00AD) ? QChar(u'-') : c;
-}
 
 // Shows the hourglass while it lives.
 class HourGlass {
@@ -120,10 +63,6 @@ w_blockdump* w_blockdump::open(QPointer<w_blockdump>& window, QWidget* owner) {
 }
 
 w_blockdump::w_blockdump(QWidget* owner) : QWidget(owner, Qt::Window) {
-  // open: the first window creates the shared formatter.
-  if (ii_instance_cnt == 0) inv_long = std::make_shared<unv_long>();
-  ++ii_instance_cnt;
-
   setObjectName(QStringLiteral("w_blockdump"));
   setWindowTitle(QStringLiteral("Dump of Block"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -172,18 +111,6 @@ w_blockdump::w_blockdump(QWidget* owner) : QWidget(owner, Qt::Window) {
 
   uo_long_edit->sle_value->setFocus(Qt::OtherFocusReason);
   connect(ddlb_style, &QComboBox::activated, this, &w_blockdump::ddlb_style_selectionchanged);
-}
-
-w_blockdump::~w_blockdump() {
-  inv_block_reader.reset();
-  // close: the last window releases the shared formatter.
-  if (ii_instance_cnt > 0) --ii_instance_cnt;
-  if (ii_instance_cnt == 0) inv_long.reset();
-  if (menu_routing.ue_control_getfocus && QCoreApplication::instance()) {
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-      if (menu_routing.ue_control_getfocus) menu_routing.ue_control_getfocus();
-    });
-  }
 }
 
 void w_blockdump::layoutParts() {
@@ -244,31 +171,11 @@ int16_t w_blockdump::wf_read_block(int32_t al_offset) {
 void w_blockdump::wf_show_block(uint32_t al_offset, int16_t ai_length,
                                 const std::string& ablb_block) {
   HourGlass hourglass;
-  const int length = std::clamp<int>(ai_length, 0, static_cast<int>(ablb_block.size()));
-  const int rows = length / kRowBytes;
-  QString offsets, hex, chars;
-  for (int r = 0; r < rows; ++r) {
-    if (!offsets.isEmpty()) offsets += QStringLiteral("\r\n");
-    if (!hex.isEmpty()) hex += QStringLiteral("\r\n");
-    if (!chars.isEmpty()) chars += QStringLiteral("\r\n");
-    inv_long->uf_set(al_offset + static_cast<uint32_t>(r * kRowBytes));
-    offsets += QString::fromStdString(inv_long->uf_get_hexstring());
-    for (int g = 0; g < 4; ++g) {
-      std::array<char, 4> group{};
-      for (int k = 0; k < 4; ++k) {
-        const char byte = ablb_block[static_cast<size_t>(r * kRowBytes + g * 4 + k)];
-        const uint8_t code = static_cast<uint8_t>(byte);
-        chars += paneChar(code);
-        group[static_cast<size_t>(k)] = byte;
-      }
-      inv_long->uf_set(group);
-      if (g > 0) hex += u' ';
-      hex += QString::fromStdString(inv_long->uf_get_hexstring());
-    }
-  }
-  uo_offset->pastetext(offsets, false);
-  uo_hexdata->pastetext(hex, false);
-  uo_data->pastetext(chars, false);
+  const blockdump::pane_texts texts =
+      blockdump::rows(al_offset, ai_length, ablb_block, *inv_long());
+  uo_offset->pastetext(texts.offsets, false);
+  uo_hexdata->pastetext(texts.hex, false);
+  uo_data->pastetext(texts.chars, false);
 
   QString style = QStringLiteral("(None)");
   if (cbx_autocolor->isChecked() && ablb_block.size() >= 4) {
@@ -279,26 +186,24 @@ void w_blockdump::wf_show_block(uint32_t al_offset, int16_t ai_length,
   wf_set_style(ddlb_style->currentText());
 }
 
-void w_blockdump::colour(ucst_ms_rte* pane, int from, int to, uint32_t color) {
-  pane->selecttext(1, from, 1, to);
-  pane->setbackcolor(color, true);
-}
-
 void w_blockdump::wf_set_style(const QString& as_style) {
   for (ucst_ms_rte* pane : {uo_offset, uo_data, uo_hexdata}) {
     pane->setcolor(pane->textcolor, pane->backcolor, false);
   }
   if (as_style == QStringLiteral("(None)")) return;
-  for (const Field& f : kFields) {
-    if (f.style && as_style != QLatin1String(f.style)) continue;
-    colour(f.pane == Pane::Text ? uo_data : uo_hexdata, f.from, f.to, f.color);
+  const blockdump::pane_ranges ranges = blockdump::colour_ranges(as_style);
+  for (auto [pane, list] : {std::pair{uo_data, &ranges.text}, std::pair{uo_hexdata, &ranges.hex}}) {
+    for (const blockdump::range& r : *list) {
+      pane->selecttext(1, r.from, 1, r.to);
+      pane->setbackcolor(r.color, true);
+    }
   }
   uo_data->selecttext(1, 0, 1, 0);
   uo_hexdata->selecttext(1, 0, 1, 0);
 }
 
 void w_blockdump::activate() {
-  if (menu_routing.ue_activate) menu_routing.ue_activate();
+  inv_mnu_ifc.ue_activate();
 }
 
 int16_t w_blockdump::uo_long_edit_ue_modified(int32_t al_value) {

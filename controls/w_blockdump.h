@@ -13,7 +13,8 @@
 //
 // The reader is shared: the window keeps it alive while it is open and lets it
 // go when it closes, so that the grid and the window may close in any order.
-// The panes show the file's bytes and are read-only.
+// The panes show the file's bytes and are read-only; what they show comes
+// from controls/blockdump_panes.h.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,39 +22,30 @@
 #include <QPointer>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "controls/blockdump_panes.h"
 #include "controls/ucst_long_scroller.h"
 #include "controls/ucst_ms_rte.h"
+#include "engine/unv_long.h"
+#include "platform/mdi/unv_mnu_ifc.h"
+#include "services/class_shared.h"
 
 class unv_block_reader;
-class unv_long;
 
 class w_blockdump : public QWidget {
   Q_OBJECT
 
  public:
   // Background colours of the fields (0x00BBGGRR).
-  static constexpr uint32_t col_blocktype = 0x0080FFC0;    // light green
-  static constexpr uint32_t col_nextblock = 0x00FFC080;    // light blue
-  static constexpr uint32_t col_blocklength = 0x00C0C0FF;  // light red
-  static constexpr uint32_t col_pblver = 0x0080FFFF;       // light yellow
+  static constexpr uint32_t col_blocktype = blockdump::col_blocktype;      // light green
+  static constexpr uint32_t col_nextblock = blockdump::col_nextblock;      // light blue
+  static constexpr uint32_t col_blocklength = blockdump::col_blocklength;  // light red
+  static constexpr uint32_t col_pblver = blockdump::col_pblver;            // light yellow
 
   // The style list's items, in order.
   static const QStringList& styles();
-
-  // How the window takes part in the main menu's routing: the shell sets
-  // these once; unset, the window reports nothing. ue_activate is called when
-  // the window becomes active (the window subscribes no tag event), and
-  // ue_control_getfocus when it is gone, so that the menu follows the control
-  // that then has the focus.
-  struct MenuRouting {
-    std::function<void()> ue_activate;
-    std::function<void()> ue_control_getfocus;
-  };
-  static MenuRouting menu_routing;
 
   // Opens the window for `owner` into `window`, or, when `window` is open,
   // brings that one forward. The window is a top-level window owned by
@@ -61,7 +53,6 @@ class w_blockdump : public QWidget {
   static w_blockdump* open(QPointer<w_blockdump>& window, QWidget* owner);
 
   explicit w_blockdump(QWidget* owner = nullptr);
-  ~w_blockdump() override;
 
   // Takes the reader for all later reads: the title becomes "Block Dump: "
   // and its file name, the scroller's maximum the file's length.
@@ -75,7 +66,9 @@ class w_blockdump : public QWidget {
   // Colours the fields of the block on show for the style `as_style`.
   Q_INVOKABLE void wf_set_style(const QString& as_style);
 
-  // Events.
+  // Events. The window subscribes no tag event: while it is active every
+  // subscribable menu item is off, and when it is gone the menu follows the
+  // control that then has the focus (inv_mnu_ifc).
   Q_INVOKABLE void activate();
   Q_INVOKABLE int16_t uo_long_edit_ue_modified(int32_t al_value);
   Q_INVOKABLE void ddlb_style_selectionchanged(int index);
@@ -93,10 +86,12 @@ class w_blockdump : public QWidget {
   ucst_ms_rte* uo_offset;
   QFrame* sle_dummy;
 
-  // Shared by every block dump window: the number formatter and the count of
-  // open windows.
-  static std::shared_ptr<unv_long> inv_long;
-  static uint16_t ii_instance_cnt;
+  unv_mnu_ifc inv_mnu_ifc;
+
+  // Shared by every block dump window while one lives: the number
+  // formatter; and the number of windows alive.
+  static unv_long* inv_long() { return shared::get(); }
+  static int ii_instance_cnt() { return shared::count(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -104,11 +99,11 @@ class w_blockdump : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void colour(ucst_ms_rte* pane, int from, int to, uint32_t color);
   void layoutParts();
 
+  using shared = class_shared<w_blockdump, unv_long>;
+  shared inv_shared;
   std::shared_ptr<unv_block_reader> inv_block_reader;
   uint32_t il_offset = 0;
   QString is_filename;
-  bool closed_ = false;
 };

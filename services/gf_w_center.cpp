@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "services/unv_frame_ifc.h"
+#include "platform/mdi/mdi.h"
 
 namespace {
 
@@ -52,13 +52,14 @@ int16_t gf_w_center(QWidget* aw_window) {
     if (sub->widget() == aw_window) placed = sub;
   const QSize size = windowSize(placed);
 
-  const unv_frame_ifc* frame = unv_frame_ifc::uf_open_frame();
+  // The frame while it is open (the reference `w_genapp_frame`).
+  const platform::mdi::Frame* frame = platform::mdi::frame();
   if (!frame) {
     placed->move(middle(screen_width, size.width()), middle(screen_height, size.height()));
     return -2;
   }
-  const QRect mdi = frame->uf_mdi_1_geometry();
-  const QWidget* sheet = frame->GetActiveSheet();
+  const QRect mdi = frame->mdiClientGeometry();
+  const QWidget* sheet = frame->activeSheet();
   const bool active_sheet = sheet && sheet == aw_window;
 
   if (placed->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))

@@ -17,7 +17,6 @@
 #include "platform/print/print.h"
 #include "platform/ui/ui.h"
 #include "shell/unv_mnu_srv.h"
-#include "shell/vendrak.h"
 #include "shell/w_genapp_frame.h"
 
 namespace {
@@ -461,7 +460,7 @@ void m_frame::clicked(QAction* item) {
     if (platform::Ui::current().getFileOpenName(QStringLiteral("Select File"), path, name,
                                                 QStringLiteral("PBL"), open_filter()) < 1)
       return;
-    if (gw_frame) gw_frame->wf_open_file(path);
+    frame_->wf_open_file(path);
   } else if (item == m_close) {
     if (QWidget* sheet = frame_->activeSheet()) {
       if (auto* window = qobject_cast<QMdiSubWindow*>(sheet->parentWidget())) window->close();
@@ -473,7 +472,7 @@ void m_frame::clicked(QAction* item) {
   } else if (item == m_printersetup) {
     platform::printSetup();
   } else if (item == m_exit) {
-    if (gw_frame) gw_frame->close();
+    frame_->close();
   } else if (item == m_undo || item == m_cut || item == m_copy || item == m_paste ||
              item == m_clear || item == m_selectall) {
     static const QHash<QString, QString> words = {

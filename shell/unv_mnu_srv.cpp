@@ -71,13 +71,9 @@ bool clipboardHasText() {
 
 }  // namespace
 
-unv_mnu_srv::unv_mnu_srv(QObject* parent) : QObject(parent) {
-  platform::mdi::setMenuRouting(this);
-}
+unv_mnu_srv::unv_mnu_srv(QObject* parent) : QObject(parent) {}
 
-unv_mnu_srv::~unv_mnu_srv() {
-  if (platform::mdi::menuRouting() == this) platform::mdi::setMenuRouting(nullptr);
-}
+unv_mnu_srv::~unv_mnu_srv() = default;
 
 QStringList unv_mnu_srv::uf_tag_entries(const QString& tag) {
   QStringList entries;

@@ -31,6 +31,8 @@ class unv_mnu_srv : public QObject, public platform::mdi::MenuRouting {
   Q_OBJECT
 
  public:
+  // The service is the menu routing of the sheets (platform/mdi/mdi.h) while
+  // it lives.
   explicit unv_mnu_srv(QObject* parent = nullptr);
   ~unv_mnu_srv() override;
 
@@ -97,4 +99,7 @@ class unv_mnu_srv : public QObject, public platform::mdi::MenuRouting {
   int16_t i_i_subscript_cnt = 0;
   QPointer<w_genapp_frame> iw_frame;
   QPointer<m_frame> im_menu;
+
+ private:
+  platform::mdi::MenuRoutingRegistration routing_{this};
 };

@@ -5,15 +5,16 @@
 #include <QScreen>
 
 #include "platform/instance/single_instance_lock.h"
-#include "services/globals.h"
-#include "services/nvo_app.h"
-#include "services/unv_stringf.h"
-#include "shell/unv_mnu_srv.h"
+#include "platform/mdi/mdi.h"
 #include "shell/w_dde_client.h"
 #include "shell/w_genapp_frame.h"
 
 unv_mnu_srv* gnv_mnu_srv = nullptr;
-w_genapp_frame* gw_frame = nullptr;
+
+w_genapp_frame* gw_frame() {
+  platform::mdi::Frame* frame = platform::mdi::frame();
+  return frame ? qobject_cast<w_genapp_frame*>(frame->frameWindow()) : nullptr;
+}
 
 vendrak::vendrak(QObject* parent) : QObject(parent) {}
 
@@ -28,20 +29,17 @@ void vendrak::open(const QStringList& arguments) {
     client.open(commandline);
     return;
   }
-  gnv_app = new nvo_app();
-  gnv_stringf = new unv_stringf();
-  if (!gnv_mnu_srv) gnv_mnu_srv = new unv_mnu_srv();
+  inv_context = std::make_unique<app_context>();
 
   auto* frame = new w_genapp_frame();
-  gw_frame = frame;
   // Maximized; where no window manager maximizes it (a bare X server), it
   // still takes the whole screen.
   if (QScreen* screen = QGuiApplication::primaryScreen())
     frame->setGeometry(screen->availableGeometry());
   frame->showMaximized();
   frame->activateWindow();
-  if (!frame->open(is_ddeappname, commandline.trimmed().isEmpty() ? QString() : commandline))
-    gw_frame = nullptr;  // it closed itself and goes away
+  // A frame whose hand-over server cannot start closes itself and goes away.
+  frame->open(is_ddeappname, commandline.trimmed().isEmpty() ? QString() : commandline);
 }
 
 bool vendrak::is_running(const QString& as_mutex_name) {
@@ -49,8 +47,5 @@ bool vendrak::is_running(const QString& as_mutex_name) {
 }
 
 void vendrak::close() {
-  delete gnv_stringf;
-  gnv_stringf = nullptr;
-  delete gnv_app;
-  gnv_app = nullptr;
+  if (inv_context) inv_context->close();
 }

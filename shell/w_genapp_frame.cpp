@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "controls/w_blockdump.h"
 #include "platform/mdi/named_event.h"
 #include "platform/print/print.h"
 #include "platform/ui/ui.h"
@@ -41,8 +40,9 @@ w_genapp_frame::w_genapp_frame(QWidget* parent) : QMainWindow(parent) {
 }
 
 w_genapp_frame::~w_genapp_frame() {
-  if (platform::mdi::frame() == this) platform::mdi::setFrame(nullptr);
-  if (gw_frame == this) gw_frame = nullptr;
+  // The client area and its sheets go after this part of the frame, with the
+  // window: their activations must no longer reach it.
+  disconnect(mdi_1, nullptr, this, nullptr);
 }
 
 bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filename) {
@@ -55,17 +55,8 @@ bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filena
     close();
     return false;
   }
-  platform::mdi::setFrame(this);
-  unv_frame_ifc::uf_register(this);
+  registration_.emplace(this);
   if (gnv_mnu_srv) gnv_mnu_srv->uf_set_frame(this);
-  // The block dump window subscribes nothing: while it is active every
-  // subscribable item is off; when it goes, the items follow the focus.
-  w_blockdump::menu_routing.ue_activate = [] {
-    if (gnv_mnu_srv) gnv_mnu_srv->uf_change_by_subscription({});
-  };
-  w_blockdump::menu_routing.ue_control_getfocus = [] {
-    if (gnv_mnu_srv) gnv_mnu_srv->ue_control_getfocus();
-  };
   if (!as_filename.isEmpty()) wf_open_file(as_filename);
   return true;
 }
@@ -106,8 +97,7 @@ void w_genapp_frame::wf_open_file(QString as_filename) {
 }
 
 void w_genapp_frame::wf_open_library_dump(const QString& as_filename) {
-  auto* sheet = new w_s_library_dump();
-  if (openSheet(sheet)) sheet->wf_set_filename(as_filename);
+  w_s_library_dump::uf_open(as_filename, this);
 }
 
 void w_genapp_frame::wf_open_filemon(const QString& as_filename) {
@@ -206,7 +196,7 @@ void w_genapp_frame::yield_menu_keys(QMdiSubWindow* window) {
   }
 }
 
-QRect w_genapp_frame::uf_mdi_1_geometry() const {
+QRect w_genapp_frame::mdiClientGeometry() const {
   // Within the client area, that is below the menu bar.
   QRect r = mdi_1->geometry();
   r.moveTop(mdi_1->mapTo(this, QPoint(0, 0)).y() - menuBar()->height());
@@ -351,7 +341,6 @@ void w_genapp_frame::closeEvent(QCloseEvent* event) {
   }
   dde_server_.stopServer();
   invo_dde_conversion.reset();
-  if (platform::mdi::frame() == this) platform::mdi::setFrame(nullptr);
-  unv_frame_ifc::uf_unregister(this);
+  registration_.reset();
   event->accept();
 }

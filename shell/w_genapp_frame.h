@@ -5,22 +5,23 @@
 // starts, and owns the one open-file entry point wf_open_file. It is the
 // frame side of the sheet contract (platform/mdi/mdi.h): sheets post
 // ue_sheet_opened and ue_sheet_closed to it, and it switches the
-// sheet-dependent menu items.
+// sheet-dependent menu items. From its open to its close it is the registered
+// frame: the one that gw_frame(), the sheets and window placement reach.
 
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "platform/instance/handover_channel.h"
 #include "platform/mdi/mdi.h"
-#include "services/unv_frame_ifc.h"
 
 class QMdiArea;
 class QMdiSubWindow;
 class m_frame;
 class nvo_dde_conversion;
 
-class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public unv_frame_ifc {
+class w_genapp_frame : public QMainWindow, public platform::mdi::Frame {
   Q_OBJECT
 
  public:
@@ -32,8 +33,8 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public u
 
   // Starts the hand-over server under `as_ddeappname` (topic "System", item
   // "FileOpen"; on failure "StartServer DDE Failed" and the frame closes),
-  // registers the frame with the sheets and the menu-command service, and
-  // opens `as_filename` when it is not empty. False when the frame closed.
+  // registers the frame and hands it to the menu-command service, and opens
+  // `as_filename` when it is not empty. False when the frame closed.
   bool open(const QString& as_ddeappname, const QString& as_filename);
 
   // Opens the file in a new sheet of its kind: a name that begins with a
@@ -76,10 +77,7 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public u
   QWidget* frameWindow() override { return this; }
   QWidget* activeSheet() const override;
   bool openSheet(QWidget* sheet) override;
-
-  // unv_frame_ifc (window placement)
-  QRect uf_mdi_1_geometry() const override;
-  QWidget* GetActiveSheet() const override { return activeSheet(); }
+  QRect mdiClientGeometry() const override;
 
   // No context menu over the menu bar and the toolbar: the toolbar is shown
   // and hidden by Window > Show Toolbar alone, in step with its check mark.
@@ -103,4 +101,6 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame, public u
   m_frame* menu_ = nullptr;
   platform::HandOverServer dde_server_;
   QString is_ddeappname_;
+  // Held from the open to the close (and at most until destruction).
+  std::optional<platform::mdi::FrameRegistration> registration_;
 };

@@ -7,11 +7,11 @@
 #include "platform/mdi/named_event.h"
 
 m_popup::m_popup(QObject* parent) : QObject(parent) {
-  m_rows_ = new QMenu(QStringLiteral("Rows"));
+  m_rows_ = std::make_unique<QMenu>(QStringLiteral("Rows"));
   m_rows_->setObjectName(QStringLiteral("m_rows"));
 
-  add_command(m_rows_, "m_sortieren", QStringLiteral("&Sort..."), "ue_sortdlg");
-  add_command(m_rows_, "m_filter", QStringLiteral("&Filter..."), "ue_filterdlg");
+  add_command(m_rows(), "m_sortieren", QStringLiteral("&Sort..."), "ue_sortdlg");
+  add_command(m_rows(), "m_filter", QStringLiteral("&Filter..."), "ue_filterdlg");
   m_rows_->addSeparator()->setObjectName(QStringLiteral("m_line1"));
 
   m_fontsize_ = m_rows_->addMenu(QStringLiteral("Fontsi&ze"));
@@ -25,20 +25,18 @@ m_popup::m_popup(QObject* parent) : QObject(parent) {
   connect(m_fontsize_, &QMenu::aboutToShow, this, &m_popup::mf_init_fontsize);
 
   m_rows_->addSeparator()->setObjectName(QStringLiteral("m_-line2"));
-  add_command(m_rows_, "m_export", QStringLiteral("E&xport Object..."), "ue_export");
-  m_exportandrun_ = add_command(m_rows_, "m_exportandrun", QStringLiteral("Export and &Run..."),
+  add_command(m_rows(), "m_export", QStringLiteral("E&xport Object..."), "ue_export");
+  m_exportandrun_ = add_command(m_rows(), "m_exportandrun", QStringLiteral("Export and &Run..."),
                                 "ue_export_and_run");
   m_viewsource_ =
-      add_command(m_rows_, "m_viewsource", QStringLiteral("&View Source..."), "ue_viewsource");
-  add_command(m_rows_, "m_dumpblock", QStringLiteral("&Dump Block..."), "ue_dumpblock");
-  add_command(m_rows_, "m_vercontrolinfo", QStringLiteral("Ver. Control &Info..."),
+      add_command(m_rows(), "m_viewsource", QStringLiteral("&View Source..."), "ue_viewsource");
+  add_command(m_rows(), "m_dumpblock", QStringLiteral("&Dump Block..."), "ue_dumpblock");
+  add_command(m_rows(), "m_vercontrolinfo", QStringLiteral("Ver. Control &Info..."),
               "ue_object_info");
-  m_xref_ = add_command(m_rows_, "m_xref", QStringLiteral("&XRef..."), "ue_show_xref");
+  m_xref_ = add_command(m_rows(), "m_xref", QStringLiteral("&XRef..."), "ue_show_xref");
 }
 
-m_popup::~m_popup() {
-  delete m_rows_;
-}
+m_popup::~m_popup() = default;
 
 QAction* m_popup::add_command(QMenu* menu, const char* name, const QString& text,
                               const char* event) {
@@ -56,7 +54,7 @@ QAction* m_popup::add_command(QMenu* menu, const char* name, const QString& text
 QAction* m_popup::item(const char* name) const {
   const QString n = QString::fromLatin1(name);
   if (m_fontsize_->menuAction()->objectName() == n) return m_fontsize_->menuAction();
-  for (QMenu* menu : {m_rows_, m_fontsize_})
+  for (QMenu* menu : {m_rows(), m_fontsize_})
     for (QAction* a : menu->actions())
       if (a->objectName() == n) return a;
   return nullptr;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <memory>
 
 #include "platform/dw/datawindow.h"
 
@@ -33,7 +34,7 @@ class m_popup : public QObject {
   platform::dw::DataWindow* dw_popup() const { return dw_popup_; }
 
   // The menu's items, by the names the menu gives them (tests, the grids).
-  QMenu* m_rows() const { return m_rows_; }
+  QMenu* m_rows() const { return m_rows_.get(); }
   QMenu* m_fontsize() const { return m_fontsize_; }
   QAction* item(const char* name) const;
 
@@ -41,7 +42,7 @@ class m_popup : public QObject {
   QAction* add_command(QMenu* menu, const char* name, const QString& text, const char* event);
 
   QPointer<platform::dw::DataWindow> dw_popup_;
-  QMenu* m_rows_ = nullptr;
+  std::unique_ptr<QMenu> m_rows_;  // a pop-up has no parent widget
   QMenu* m_fontsize_ = nullptr;
   QAction* m_exportandrun_ = nullptr;
   QAction* m_viewsource_ = nullptr;

@@ -3,21 +3,22 @@
 // events that the main menu (by tag) and the row pop-up menu (posted) reach
 // by name, and the references to the grid services that its sheet attaches.
 
+#include <QPointer>
 #include <functional>
 
 #include "platform/dw/datawindow.h"
-
-class unv_dw_grid_srv;
-class unv_dw_sort_srv;
+#include "services/unv_dw_grid_srv.h"
+#include "services/unv_dw_sort_srv.h"
 
 class udw_base : public platform::dw::DataWindow {
   Q_OBJECT
  public:
   explicit udw_base(QWidget* parent = nullptr);
 
-  // Set by the sheet that owns the grid and the services; null until then.
-  unv_dw_grid_srv* inv_dw_grid_srv = nullptr;
-  unv_dw_sort_srv* inv_dw_sort_srv = nullptr;
+  // The grid services that the sheet owns and attaches (grid_services.h);
+  // null until then and once they are gone. The grid only uses them.
+  QPointer<unv_dw_grid_srv> inv_dw_grid_srv;
+  QPointer<unv_dw_sort_srv> inv_dw_sort_srv;
 
   Q_INVOKABLE void ue_saveas();
   Q_INVOKABLE void ue_sortdlg();

@@ -1,56 +1,37 @@
 #include "views/udw_pbl_dump.h"
 
-#include <QCursor>
 #include <algorithm>
 
-#include "controls/w_blockdump.h"
-#include "engine/unv_block_reader.h"
 #include "engine/unv_library.h"
-#include "engine/unv_pbtypes.h"
-#include "platform/mdi/mdi.h"
-#include "platform/mdi/named_event.h"
-#include "platform/ui/ui.h"
 #include "services/unv_dw_sort_srv.h"
 #include "views/busy_load.h"
 #include "views/grid_rows.h"
 #include "views/library_load.h"
-#include "views/m_popup.h"
-#include "views/view_hooks.h"
 #include "views/w_s_library_xref.h"
 
-int16_t udw_pbl_dump::si_instance_cnt = 0;
-unv_pbtypes* udw_pbl_dump::inv_pbtypes = nullptr;
-m_popup* udw_pbl_dump::im_popup = nullptr;
-
-udw_pbl_dump::udw_pbl_dump(QWidget* parent) : udw_base(parent) {
+udw_pbl_dump::udw_pbl_dump(QWidget* parent) : udw_pbl_base(parent) {
   setObjectName(QStringLiteral("dw_lib_blocks"));
   setDataObject(QStringLiteral("dw_lib_dump_objects"));
-  SetRowFocusIndicator(platform::dw::RowFocusIndicator::Hand);
-  if (si_instance_cnt == 0) {
-    inv_pbtypes = new unv_pbtypes();
-    im_popup = new m_popup;
-  }
-  ++si_instance_cnt;
 }
 
-udw_pbl_dump::~udw_pbl_dump() {
-  --si_instance_cnt;
-  if (si_instance_cnt == 0) {
-    delete inv_pbtypes;
-    inv_pbtypes = nullptr;
-    delete im_popup;
-    im_popup = nullptr;
-  }
+unv_pbtypes* udw_pbl_dump::inv_pbtypes() {
+  shared_objects* objects = shared::get();
+  return objects ? &objects->inv_pbtypes : nullptr;
 }
 
-void udw_pbl_dump::uf_set_library(unv_library* anv_library) {
-  inv_library = anv_library;
+m_popup* udw_pbl_dump::im_popup() {
+  shared_objects* objects = shared::get();
+  return objects ? &objects->im_popup : nullptr;
+}
+
+int udw_pbl_dump::si_instance_cnt() {
+  return shared::count();
 }
 
 void udw_pbl_dump::ue_reload() {
   udw_base::ue_reload();
-  if (!inv_library || views::defer_while_busy(this, [this] { ue_reload(); })) return;
-  unv_library* library = inv_library;
+  std::shared_ptr<unv_library> library = uf_library();
+  if (!library || views::defer_while_busy(this, [this] { ue_reload(); })) return;
   const std::string filename = library->uf_get_filename();
   // The entries are read beside the window; they are bound here, on the
   // user-interface thread, as the load would have bound them.
@@ -66,49 +47,21 @@ void udw_pbl_dump::ue_reload() {
   if (inv_dw_sort_srv) inv_dw_sort_srv->of_sort();
 }
 
-void udw_pbl_dump::ue_popup() {
-  if (!im_popup) return;
-  im_popup->mf_set_dw(this);
-  im_popup->mf_popup(QCursor::pos());
-}
-
 void udw_pbl_dump::ue_dumpblock() {
   const long row = GetRow();
-  if (row < 1 || !inv_library) return;
+  if (row < 1) return;
   const std::optional<double> offset = GetItemNumber(row, QStringLiteral("l_offset"));
   if (!offset) return;
-  if (!inv_block_reader) inv_block_reader = std::make_shared<unv_block_reader>();
-  inv_block_reader->uf_set_filename(inv_library->uf_get_filename());
-  // A window of its own that belongs to the frame, not to this grid: it may
-  // stay open after the sheet has closed.
-  platform::mdi::Frame* frame = platform::mdi::frame();
-  w_blockdump* window = w_blockdump::open(iw_blockdump, frame ? frame->frameWindow() : nullptr);
-  if (!window) return;
-  window->wf_set_block_reader(inv_block_reader);
   // The column holds an unsigned 32-bit offset; it is handed on as the
   // signed 32-bit offset the window reads with, bit for bit (a double beyond
   // the int32 range has no defined conversion).
   const double unsigned_offset = std::clamp(*offset, 0.0, 4294967295.0);
-  window->wf_read_block(static_cast<int32_t>(static_cast<uint32_t>(unsigned_offset)));
-}
-
-void udw_pbl_dump::ue_object_info() {
-  if (!inv_library) return;
-  const QString name = QString::fromStdString(inv_library->uf_get_filename());
-  if (name.right(3).toLower() != QLatin1String("pbl")) {
-    platform::Ui::current().messageBox(
-        QStringLiteral("Object Info"),
-        QStringLiteral(
-            "Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs"));
-    return;
-  }
-  // The version-control sheet opens through the views' hook until it exists.
-  views::hooks::open_object_info_sheet(name);
+  uf_dump_block(static_cast<int32_t>(static_cast<uint32_t>(unsigned_offset)));
 }
 
 void udw_pbl_dump::ue_show_xref() {
-  if (!inv_library) return;
-  w_s_library_xref::uf_open(QString::fromStdString(inv_library->uf_get_filename()));
+  if (const std::shared_ptr<unv_library> library = uf_library())
+    w_s_library_xref::uf_open(QString::fromStdString(library->uf_get_filename()));
 }
 
 void udw_pbl_dump::ue_export() {
@@ -125,23 +78,7 @@ void udw_pbl_dump::ue_viewsource() {
   // and the text editor.
 }
 
-void udw_pbl_dump::getfocus() {
-  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_getfocus"));
-}
-
-void udw_pbl_dump::editaction() {
-  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
-}
-
 void udw_pbl_dump::doubleclicked(int xpos, int ypos, long row, const QString& dwo) {
   udw_base::doubleclicked(xpos, ypos, row, dwo);
   emit dumpDoubleClicked();
-}
-
-void udw_pbl_dump::rbuttondown(int xpos, int ypos, long row, const QString& dwo) {
-  // The row under the pointer becomes current (over no row the current row
-  // stays).
-  if (row > 0) SetRow(row);
-  udw_base::rbuttondown(xpos, ypos, row, dwo);
-  ue_popup();
 }

@@ -1,44 +1,28 @@
 #pragma once
 // The entry-dump sheet: the directory entries of one library file (PBL, PBD,
-// or an EXE or DLL with a library appended) in its grid dw_lib_blocks. The
-// sheet owns the library reader, attaches the grid services that keep the
-// grid's column widths and sort order in the settings file (section
-// "w_s_library_dump", keys "dw_lib_blocks_grid_layout" and
-// "dw_lib_blocks_sort_expr"), and takes part in the sheet contract: it
-// subscribes "ue_reload", reports its activation and its grid's focus, and
-// sorts by a column on a double-click on its header.
+// or an EXE or DLL with a library appended) in its grid dw_lib_blocks. As
+// every library sheet (w_s_library_base) it owns the library reader,
+// subscribes "ue_reload" and keeps the grid's column widths in the settings
+// file; it keeps the sort order too (section "w_s_library_dump", keys
+// "dw_lib_blocks_grid_layout" and "dw_lib_blocks_sort_expr") and sorts by a
+// column on a double-click on its header.
 
-#include <QWidget>
-#include <memory>
+#include "views/w_s_library_base.h"
 
-#include "platform/mdi/unv_mnu_ifc.h"
-
-class unv_library;
 class udw_pbl_dump;
 
-class w_s_library_dump : public QWidget {
+class w_s_library_dump : public w_s_library_base {
   Q_OBJECT
 
  public:
   explicit w_s_library_dump(QWidget* parent = nullptr);
-  ~w_s_library_dump() override;
 
-  // Shows the library `as_filename` (title: the path unchanged) and loads it.
-  void wf_set_filename(const QString& as_filename);
+  // Opens a new entry-dump sheet for `as_filename` in `frame` and loads it;
+  // null when no sheet could be opened.
+  static w_s_library_dump* uf_open(const QString& as_filename,
+                                   platform::mdi::Frame* frame = platform::mdi::frame()) {
+    return uf_open_sheet<w_s_library_dump>(as_filename, frame);
+  }
 
-  // The sheet contract.
-  Q_INVOKABLE void activate();
-  Q_INVOKABLE void ue_control_getfocus();
-  Q_INVOKABLE void ue_control_editaction();
-
-  udw_pbl_dump* dw_lib_blocks = nullptr;
-  std::unique_ptr<unv_library> inv_library;
-  unv_mnu_ifc inv_mnu_ifc;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  void dw_lib_blocks_doubleclicked();
-  bool closed_ = false;
+  udw_pbl_dump* const dw_lib_blocks;
 };

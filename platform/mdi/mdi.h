@@ -1,17 +1,19 @@
 #pragma once
-// The MDI side of the platform as the sheets see it. The frame registers
-// itself here when it opens; sheets and their controls, which live below the
-// shell, reach it only through this interface: to open a further sheet, to
-// ask for the active sheet and to post their reports (ue_sheet_opened,
-// ue_sheet_closed) to it. The menu-command service registers itself likewise,
-// so that a sheet's menu interface (unv_mnu_ifc) can forward its reports.
+// The MDI side of the platform as the layers below the shell see it. The
+// frame registers itself here while it is open, and the menu-command service
+// while it lives; sheets, their controls and window placement reach them only
+// through this interface: to open a further sheet, to ask for the active
+// sheet and the client area, to post their reports (ue_sheet_opened,
+// ue_sheet_closed) to the frame, and to hand their menu reports to the menu
+// (through unv_mnu_ifc).
 //
 // The sheet contract in Qt terms: a sheet is a QWidget shown in a
-// QMdiSubWindow of the frame. The frame triggers the sheet's event
-// `activate` (a Q_INVOKABLE member) each time its sheet window becomes the
-// active one; the sheet's closeEvent is its `close` (ignoring the event
-// refuses to close).
+// QMdiSubWindow of the frame (w_sheet, platform/mdi/w_sheet.h, is its
+// ancestor). The frame triggers the sheet's event `activate` (a Q_INVOKABLE
+// member) each time its sheet window becomes the active one; the sheet's
+// closeEvent is its `close` (ignoring the event refuses to close).
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,8 @@ namespace platform::mdi {
 class Frame {
  public:
   virtual ~Frame() = default;
-  // The frame window; events posted "to the frame" go to it.
+  // The frame window; events posted "to the frame" go to it, and windows of
+  // the frame (the block dump) belong to it.
   virtual QWidget* frameWindow() = 0;
   // The active sheet (the widget inside the active sheet window), or null
   // when no sheet is open.
@@ -31,15 +34,10 @@ class Frame {
   // it; the frame owns it from then on. False (and `sheet` deleted) when it
   // could not be opened.
   virtual bool openSheet(QWidget* sheet) = 0;
+  // The MDI client area: X, Y, Width and Height in pixels, X and Y within
+  // the frame's client area (below its menu bar).
+  virtual QRect mdiClientGeometry() const = 0;
 };
-
-// The frame that is open, or null.
-Frame* frame();
-// Registers the open frame; null when it closes.
-void setFrame(Frame* frame);
-// Posts the named event to the frame window; -1 when no frame is open or the
-// frame has no such event.
-int postToFrame(const QString& event);
 
 // What a sheet's menu interface forwards to the menu-command service.
 class MenuRouting {
@@ -51,7 +49,43 @@ class MenuRouting {
   virtual void controlGetFocus() = 0;
 };
 
-MenuRouting* menuRouting();
-void setMenuRouting(MenuRouting* routing);
+// While it lives, `object` is the registered one of its kind. A registration
+// made later takes its place; one that ends after another has taken over
+// leaves that one registered.
+template <class T>
+class Registration {
+ public:
+  explicit Registration(T* object) : object_(object) { slot() = object; }
+  ~Registration() {
+    if (slot() == object_) slot() = nullptr;
+  }
+  Registration(const Registration&) = delete;
+  Registration& operator=(const Registration&) = delete;
+
+  // The registered object, or null.
+  static T* current() { return slot(); }
+
+ private:
+  static T*& slot() {
+    static T* registered = nullptr;
+    return registered;
+  }
+  T* object_;
+};
+
+using FrameRegistration = Registration<Frame>;
+using MenuRoutingRegistration = Registration<MenuRouting>;
+
+// The frame that is open, or null.
+inline Frame* frame() {
+  return FrameRegistration::current();
+}
+// The menu-command service, or null.
+inline MenuRouting* menuRouting() {
+  return MenuRoutingRegistration::current();
+}
+// Posts the named event to the frame window; -1 when no frame is open or the
+// frame has no such event.
+int postToFrame(const QString& event);
 
 }  // namespace platform::mdi

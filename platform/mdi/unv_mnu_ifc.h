@@ -1,14 +1,15 @@
 #pragma once
-// A sheet's side of the menu-command routing. Every window that takes part in
-// the sheet contract holds one as `inv_mnu_ifc`, created and destroyed with
-// the window:
+// A window's side of the menu-command routing. Every window that takes part
+// in the sheet contract holds one as `inv_mnu_ifc`, created and destroyed with
+// the window (w_sheet does this for the sheets; the block dump window holds
+// one that subscribes nothing):
 //   open:     inv_mnu_ifc.uf_subscribe_event({"ue_reload"}) (lower case; a
-//             sheet that answers no subscribable event passes {""}), then
-//             platform::mdi::postToFrame("ue_sheet_opened");
+//             sheet that answers no subscribable event passes {""});
 //   activate: inv_mnu_ifc.ue_activate();
 //   focus:    inv_mnu_ifc.ue_control_getfocus() when a control got the focus
-//             or its selection may have changed;
-//   close:    platform::mdi::postToFrame("ue_sheet_closed").
+//             or its selection may have changed.
+// The reports reach the menu-command service that is registered
+// (platform::mdi::menuRouting()); without one they go nowhere.
 
 #include <QObject>
 #include <QStringList>

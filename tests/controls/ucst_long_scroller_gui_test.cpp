@@ -311,12 +311,12 @@ TEST_F(ScrollerTest, WithoutAnOwnerEveryChangeIsRefused) {
 }
 
 TEST_F(ScrollerTest, AllScrollersShareOneConverter) {
-  const uint16_t before = ucst_long_scroller::ii_instance_cnt;
+  const uint16_t before = ucst_long_scroller::ii_instance_cnt();
   ASSERT_GE(before, 1);
   {
     ucst_long_scroller second;
-    EXPECT_EQ(ucst_long_scroller::ii_instance_cnt, before + 1);
+    EXPECT_EQ(ucst_long_scroller::ii_instance_cnt(), before + 1);
   }
-  EXPECT_EQ(ucst_long_scroller::ii_instance_cnt, before);
-  EXPECT_NE(ucst_long_scroller::inv_long, nullptr);
+  EXPECT_EQ(ucst_long_scroller::ii_instance_cnt(), before);
+  EXPECT_NE(ucst_long_scroller::inv_long(), nullptr);
 }

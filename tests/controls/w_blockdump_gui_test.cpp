@@ -13,11 +13,13 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "controls/layout_units.h"
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
+#include "platform/mdi/mdi.h"
 #include "tests/controls/blockdump_util.h"
 #include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
@@ -531,7 +533,7 @@ TEST_F(BlockDumpTest, OneWindowPerGridAndTheLentReaderIsShared) {
   EXPECT_TRUE(other->uo_hexdata->copytext(false).isEmpty());
   EXPECT_TRUE(other->uo_long_edit->sle_value->text().isEmpty());
   EXPECT_EQ(other->ddlb_style->currentText(), QStringLiteral("(None)"));
-  const uint16_t windows = w_blockdump::ii_instance_cnt;
+  const uint16_t windows = w_blockdump::ii_instance_cnt();
   EXPECT_GE(windows, 2);
 
   // Lending no reader takes the lent one back.
@@ -549,7 +551,7 @@ TEST_F(BlockDumpTest, OneWindowPerGridAndTheLentReaderIsShared) {
   other->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(other.isNull());
-  EXPECT_EQ(w_blockdump::ii_instance_cnt, windows - 1);
+  EXPECT_EQ(w_blockdump::ii_instance_cnt(), windows - 1);
   EXPECT_FALSE(watch.expired());
   EXPECT_EQ(window->wf_read_block(1024), 1);
   window->close();
@@ -570,8 +572,19 @@ TEST_F(BlockDumpTest, OneWindowPerGridAndTheLentReaderIsShared) {
 
 TEST_F(BlockDumpTest, TheWindowReportsItsActivationToTheMenu) {
   int activations = 0, focus_requests = 0;
-  w_blockdump::menu_routing.ue_activate = [&] { ++activations; };
-  w_blockdump::menu_routing.ue_control_getfocus = [&] { ++focus_requests; };
+  struct Routing : platform::mdi::MenuRouting {
+    std::function<void(const QStringList&)> activated;
+    std::function<void()> focus;
+    void changeBySubscription(const QStringList& events) override { activated(events); }
+    void controlGetFocus() override { focus(); }
+  } routing;
+  // The window subscribes nothing: every subscribable item goes off.
+  routing.activated = [&](const QStringList& events) {
+    EXPECT_TRUE(events.isEmpty());
+    ++activations;
+  };
+  routing.focus = [&] { ++focus_requests; };
+  platform::mdi::MenuRoutingRegistration registration(&routing);
   // Another window takes the activation, then the block dump window gets it
   // back.
   QWidget other;
@@ -587,7 +600,6 @@ TEST_F(BlockDumpTest, TheWindowReportsItsActivationToTheMenu) {
   delete window.data();
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(focus_requests, 1);
-  w_blockdump::menu_routing = {};
 }
 
 TEST(BlockDumpRealDataTest, ShowsTheHeaderAndTheFirstNodeOfARealLibrary) {

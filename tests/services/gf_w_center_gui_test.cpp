@@ -8,17 +8,19 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/mdi/mdi.h"
 #include "services/gf_w_center.h"
-#include "services/unv_frame_ifc.h"
 
 namespace {
 
-class FakeFrame : public unv_frame_ifc {
+class FakeFrame : public platform::mdi::Frame {
  public:
   QRect mdi{0, 30, 801, 400};
   QWidget* active = nullptr;
-  QRect uf_mdi_1_geometry() const override { return mdi; }
-  QWidget* GetActiveSheet() const override { return active; }
+  QWidget* frameWindow() override { return nullptr; }
+  QWidget* activeSheet() const override { return active; }
+  bool openSheet(QWidget*) override { return false; }
+  QRect mdiClientGeometry() const override { return mdi; }
 };
 
 class Centre : public ::testing::Test {
@@ -40,7 +42,7 @@ class Centre : public ::testing::Test {
 };
 
 TEST_F(Centre, WithoutAFrameEverythingGoesToTheMiddleOfTheScreen) {
-  ASSERT_EQ(unv_frame_ifc::uf_open_frame(), nullptr);
+  ASSERT_EQ(platform::mdi::frame(), nullptr);
   auto wide = window(2, sw + 101, sh - 10);
   EXPECT_EQ(gf_w_center(wide.get()), -2);
   EXPECT_EQ(wide->pos(), QPoint(-50, 5));  // -50.5 truncated toward zero
@@ -55,7 +57,7 @@ TEST_F(Centre, WithoutAFrameEverythingGoesToTheMiddleOfTheScreen) {
 
 TEST_F(Centre, ByWindowTypeWithAFrameOpen) {
   FakeFrame frame;
-  unv_frame_ifc::uf_register(&frame);
+  auto registration = std::make_unique<platform::mdi::FrameRegistration>(&frame);
   auto sheet = window(0, 0, 0);  // the frame's active sheet, some other window
   frame.active = sheet.get();
   struct Case {
@@ -96,13 +98,13 @@ TEST_F(Centre, ByWindowTypeWithAFrameOpen) {
     EXPECT_EQ(gf_w_center(w.get()), -2);
     EXPECT_EQ(w->pos(), before);
   }
-  unv_frame_ifc::uf_unregister(&frame);
-  EXPECT_EQ(unv_frame_ifc::uf_open_frame(), nullptr);
+  registration.reset();
+  EXPECT_EQ(platform::mdi::frame(), nullptr);
 }
 
 TEST_F(Centre, AnMdiSheetMovesWithItsSubWindow) {
   FakeFrame frame;
-  unv_frame_ifc::uf_register(&frame);
+  platform::mdi::FrameRegistration registration(&frame);
   QMdiArea area;
   area.resize(frame.mdi.size());
   auto* sheet = new QWidget;
@@ -120,19 +122,19 @@ TEST_F(Centre, AnMdiSheetMovesWithItsSubWindow) {
   const QRect maximized = sub->geometry();
   EXPECT_EQ(gf_w_center(sheet), -2);
   EXPECT_EQ(sub->geometry(), maximized);
-  unv_frame_ifc::uf_unregister(&frame);
 }
 
-TEST(FrameReference, ValidExactlyWhileTheFrameLives) {
+TEST(FrameReference, ValidExactlyWhileTheFrameIsRegistered) {
   {
     FakeFrame frame;
-    unv_frame_ifc::uf_register(&frame);
-    EXPECT_EQ(unv_frame_ifc::uf_open_frame(), &frame);
+    auto registration = std::make_unique<platform::mdi::FrameRegistration>(&frame);
+    EXPECT_EQ(platform::mdi::frame(), &frame);
     FakeFrame other;
-    unv_frame_ifc::uf_unregister(&other);  // not the registered one: no effect
-    EXPECT_EQ(unv_frame_ifc::uf_open_frame(), &frame);
+    platform::mdi::FrameRegistration takes_over(&other);
+    registration.reset();  // no longer the registered one: no effect
+    EXPECT_EQ(platform::mdi::frame(), &other);
   }
-  EXPECT_EQ(unv_frame_ifc::uf_open_frame(), nullptr);
+  EXPECT_EQ(platform::mdi::frame(), nullptr);
 }
 
 TEST(WindowType, DerivedFromTheWidget) {

@@ -411,7 +411,7 @@ TEST_F(FrameTest, ExitClosesTheSheetsAndTheFrame) {
   item("m_exit")->trigger();
   settle();
   EXPECT_TRUE(frame.isNull());
-  EXPECT_EQ(gw_frame, nullptr);
+  EXPECT_EQ(gw_frame(), nullptr);
   EXPECT_EQ(platform::mdi::frame(), nullptr);
   frame_ = nullptr;
 }
@@ -550,7 +550,7 @@ TEST_F(FrameTest, TheFrameGoesWithEverySheetOpenIncludingOnesOpenedFromAGrid) {
   // Destroyed without closing first: the sheets and their grids go with it.
   delete frame_;
   frame_ = nullptr;
-  EXPECT_EQ(gw_frame, nullptr);
+  EXPECT_EQ(gw_frame(), nullptr);
 }
 
 }  // namespace

@@ -6,11 +6,8 @@
 #include <QCloseEvent>
 
 #include "platform/mdi/mdi.h"
-#include "services/globals.h"
 #include "services/nvo_app.h"
-#include "services/unv_stringf.h"
 #include "shell/m_frame.h"
-#include "shell/unv_mnu_srv.h"
 #include "shell/vendrak.h"
 #include "shell/w_genapp_frame.h"
 #include "tests/fixtures/library_builder.h"
@@ -51,11 +48,8 @@ void FrameTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   instanceName();
   ui().clear();
-  gnv_app = new nvo_app(dir_.path());
-  gnv_stringf = new unv_stringf();
-  if (!gnv_mnu_srv) gnv_mnu_srv = new unv_mnu_srv();
+  context_ = std::make_unique<app_context>(std::make_unique<nvo_app>(dir_.path()));
   frame_ = new w_genapp_frame();
-  gw_frame = frame_;
   frame_->resize(1200, 800);
   frame_->show();
   frame_->activateWindow();
@@ -64,20 +58,12 @@ void FrameTest::SetUp() {
 }
 
 void FrameTest::TearDown() {
-  if (gw_frame) {
-    gw_frame->close();
+  if (QPointer<w_genapp_frame> frame = gw_frame()) {
+    frame->close();
     settle();
-    delete gw_frame;
+    delete frame.data();
   }
-  gw_frame = nullptr;
-  // The menu-command service lives on, as in the program; it forgets the
-  // destroyed frame's items.
-  gnv_mnu_srv->istr_menu_subscription.clear();
-  gnv_mnu_srv->i_i_subscript_cnt = 0;
-  delete gnv_stringf;
-  gnv_stringf = nullptr;
-  delete gnv_app;
-  gnv_app = nullptr;
+  context_.reset();
 }
 
 QString FrameTest::writeLibrary(const QString& name, int entries, uint32_t host_prefix) {

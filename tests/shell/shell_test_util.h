@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "platform/mdi/unv_mnu_ifc.h"
+#include "shell/app_context.h"
 #include "tests/support/gui_test.h"
 
 class w_genapp_frame;
@@ -88,6 +89,7 @@ class FrameTest : public ::testing::Test {
   testing_support::FakeUi& ui() { return testing_support::globalUi(); }
 
   QTemporaryDir dir_;
+  std::unique_ptr<app_context> context_;
   w_genapp_frame* frame_ = nullptr;
 };
 

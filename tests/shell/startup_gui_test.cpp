@@ -6,7 +6,6 @@
 
 #include "platform/mdi/mdi.h"
 #include "services/globals.h"
-#include "services/unv_frame_ifc.h"
 #include "shell/unv_mnu_srv.h"
 #include "shell/vendrak.h"
 #include "shell/w_genapp_frame.h"
@@ -28,25 +27,23 @@ TEST(StartUp, TheFirstCopyOpensTheFrameAndTheFileOfTheFirstArgumentWhole) {
   EXPECT_EQ(QCoreApplication::applicationName(), "vendrak");
   EXPECT_EQ(app.is_ddeappname, "murgalith");
   app.open({path, QStringLiteral("ignored.pbl")});
-  ASSERT_NE(gw_frame, nullptr);
+  ASSERT_NE(gw_frame(), nullptr);
   ASSERT_NE(gnv_app, nullptr);
   ASSERT_NE(gnv_stringf, nullptr);
   ASSERT_NE(gnv_mnu_srv, nullptr);
-  EXPECT_EQ(gnv_mnu_srv->iw_frame, gw_frame);
-  EXPECT_EQ(platform::mdi::frame(), gw_frame);
-  EXPECT_EQ(unv_frame_ifc::uf_open_frame(), gw_frame);
-  EXPECT_EQ(gw_frame->windowTitle(), "Vendrak");
-  EXPECT_TRUE(gw_frame->isVisible());
-  EXPECT_TRUE(gw_frame->windowState() & Qt::WindowMaximized);
-  const QList<QMdiSubWindow*> windows = gw_frame->mdi_1->subWindowList();
+  EXPECT_EQ(gnv_mnu_srv->iw_frame, gw_frame());
+  EXPECT_EQ(platform::mdi::frame(), gw_frame());
+  EXPECT_EQ(gw_frame()->windowTitle(), "Vendrak");
+  EXPECT_TRUE(gw_frame()->isVisible());
+  EXPECT_TRUE(gw_frame()->windowState() & Qt::WindowMaximized);
+  const QList<QMdiSubWindow*> windows = gw_frame()->mdi_1->subWindowList();
   ASSERT_EQ(windows.size(), 1);
   EXPECT_EQ(windows[0]->widget()->windowTitle(), path);
-  EXPECT_EQ(gw_frame->activeSheet(), windows[0]->widget());
+  EXPECT_EQ(gw_frame()->activeSheet(), windows[0]->widget());
 
-  delete gw_frame;
-  EXPECT_EQ(gw_frame, nullptr);
+  delete gw_frame();
+  EXPECT_EQ(gw_frame(), nullptr);
   EXPECT_EQ(platform::mdi::frame(), nullptr);
-  EXPECT_EQ(unv_frame_ifc::uf_open_frame(), nullptr);
   app.close();
   EXPECT_EQ(gnv_stringf, nullptr);
   EXPECT_EQ(gnv_app, nullptr);
@@ -57,9 +54,9 @@ TEST(StartUp, WithoutArgumentsTheFrameOpensNoSheet) {
   shell_test::instanceName();
   vendrak app;
   app.open({});
-  ASSERT_NE(gw_frame, nullptr);
-  EXPECT_TRUE(gw_frame->mdi_1->subWindowList().isEmpty());
-  delete gw_frame;
+  ASSERT_NE(gw_frame(), nullptr);
+  EXPECT_TRUE(gw_frame()->mdi_1->subWindowList().isEmpty());
+  delete gw_frame();
   app.close();
 }
 

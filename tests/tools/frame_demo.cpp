@@ -26,18 +26,18 @@ int main(int argc, char** argv) {
   vendrak application;
   application.create();
   application.open({});
-  if (!gw_frame) return 1;
+  if (!gw_frame()) return 1;
 
   int at = 0;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (at >= steps.size() || !gw_frame) {
+    if (at >= steps.size() || !gw_frame()) {
       timer.stop();
       return;
     }
     const QString step = steps[at++];
-    m_frame* menu = gw_frame->menu();
-    QMdiArea* area = gw_frame->mdi_1;
+    m_frame* menu = gw_frame()->menu();
+    QMdiArea* area = gw_frame()->mdi_1;
     if (step == QLatin1String("--maximize")) {
       if (QMdiSubWindow* w = area->currentSubWindow()) w->showMaximized();
     } else if (step == QLatin1String("--restore")) {
@@ -51,14 +51,14 @@ int main(int argc, char** argv) {
     } else if (step == QLatin1String("--layer")) {
       menu->m_layer->trigger();
     } else if (step == QLatin1String("--dumpblock")) {
-      if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame->activeSheet()))
+      if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame()->activeSheet()))
         sheet->dw_lib_blocks->ue_dumpblock();
     } else if (step == QLatin1String("--activate") && at < steps.size()) {
       const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
       const int n = steps[at++].toInt();
       if (n >= 1 && n <= windows.size()) area->setActiveSubWindow(windows[n - 1]);
     } else {
-      gw_frame->wf_open_file(step);
+      gw_frame()->wf_open_file(step);
     }
   });
   timer.start(500);

@@ -40,14 +40,14 @@ int main(int argc, char** argv) {
   vendrak application;
   application.create();
   application.open({file});
-  if (!gw_frame) return 1;
-  gw_frame->showMaximized();
+  if (!gw_frame()) return 1;
+  gw_frame()->showMaximized();
 
   QTimer::singleShot(300, [&] {
     w_s_library_xref* sheet = w_s_library_xref::uf_open(file);
     if (!sheet) return;
     if (maximized) sheet->parentWidget()->showMaximized();
-    udw_pbl_xref* dw = sheet->dw_lib();
+    udw_pbl_xref* dw = sheet->dw_lib;
     if (current_row > 0) {
       dw->SetRow(current_row);
       dw->ScrollToRow(current_row);
@@ -55,13 +55,13 @@ int main(int argc, char** argv) {
     if (popup_row > 0) {
       QTimer::singleShot(300, [dw, popup_row, fontsize] {
         dw->SetRow(popup_row);
-        udw_pbl_xref::im_popup->mf_set_dw(dw);
+        udw_pbl_xref::im_popup()->mf_set_dw(dw);
         const QPoint at = dw->mapToGlobal(QPoint(dw->width() / 3, dw->height() / 3));
-        udw_pbl_xref::im_popup->mf_popup(at);
+        udw_pbl_xref::im_popup()->mf_popup(at);
         if (fontsize) {
-          QMenu* rows = udw_pbl_xref::im_popup->m_rows();
-          rows->setActiveAction(udw_pbl_xref::im_popup->m_fontsize()->menuAction());
-          udw_pbl_xref::im_popup->m_fontsize()->popup(
+          QMenu* rows = udw_pbl_xref::im_popup()->m_rows();
+          rows->setActiveAction(udw_pbl_xref::im_popup()->m_fontsize()->menuAction());
+          udw_pbl_xref::im_popup()->m_fontsize()->popup(
               rows->mapToGlobal(rows->actionGeometry(rows->activeAction()).topRight()));
         }
       });

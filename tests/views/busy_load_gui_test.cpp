@@ -39,7 +39,7 @@ TEST(BusyLoad, QuickLoadRunsWithoutTheEventLoop) {
   QWidget parent;
   bool ran = false;
   bool posted_ran = false;
-  QTimer::singleShot(0, [&] { posted_ran = true; });
+  QTimer::singleShot(0, &parent, [&] { posted_ran = true; });
   views::run_busy(
       &parent, "Loading", [&] { ran = true; }, 2000);
   EXPECT_TRUE(ran);

@@ -154,7 +154,7 @@ TEST_F(LibraryDumpTest, DumpBlockShowsTheCurrentEntrysFirstBlockInOneWindow) {
   QPointer<w_blockdump> first = grid.iw_blockdump;
   ASSERT_TRUE(first);
   EXPECT_EQ(first->offset(), library_.entries[1].blocks.front());
-  EXPECT_EQ(first->reader(), grid.block_reader());
+  EXPECT_EQ(first->reader(), grid.inv_block_reader);
   grid.SetRow(3);
   grid.ue_dumpblock();
   EXPECT_EQ(grid.iw_blockdump, first);
@@ -183,13 +183,13 @@ TEST_F(LibraryDumpTest, ObjectInfoIsOnlyForPbls) {
 TEST_F(LibraryDumpTest, TheGridsShareTheObjectKindsWhileOneLives) {
   auto* a = new w_s_library_dump();
   auto* b = new w_s_library_dump();
-  EXPECT_EQ(udw_pbl_dump::si_instance_cnt, 2);
-  ASSERT_NE(udw_pbl_dump::inv_pbtypes, nullptr);
+  EXPECT_EQ(udw_pbl_dump::si_instance_cnt(), 2);
+  ASSERT_NE(udw_pbl_dump::inv_pbtypes(), nullptr);
   delete a;
-  EXPECT_NE(udw_pbl_dump::inv_pbtypes, nullptr);
+  EXPECT_NE(udw_pbl_dump::inv_pbtypes(), nullptr);
   delete b;
-  EXPECT_EQ(udw_pbl_dump::si_instance_cnt, 0);
-  EXPECT_EQ(udw_pbl_dump::inv_pbtypes, nullptr);
+  EXPECT_EQ(udw_pbl_dump::si_instance_cnt(), 0);
+  EXPECT_EQ(udw_pbl_dump::inv_pbtypes(), nullptr);
 }
 
 void doubleClickHeading(udw_pbl_dump& grid, int section) {

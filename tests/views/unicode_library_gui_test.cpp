@@ -85,7 +85,7 @@ TEST_F(UnicodeLibraryTest, CrossReferenceIsEmptyAndSaysWhy) {
   const QString path = write(false);
   w_s_library_xref sheet;
   sheet.wf_set_filename(path);
-  udw_pbl_xref* dw = sheet.dw_lib();
+  udw_pbl_xref* dw = sheet.dw_lib;
   ASSERT_GT(dw->RowCount(), 0);
   ASSERT_GT(dw->idw_lib_xref_objectid->RowCount(), 0);
   QCoreApplication::processEvents();

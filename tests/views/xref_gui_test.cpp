@@ -51,9 +51,7 @@ class TestFrame : public QMainWindow, public platform::mdi::Frame {
     area = new QMdiArea;
     setCentralWidget(area);
     resize(1200, 800);
-    platform::mdi::setFrame(this);
   }
-  ~TestFrame() override { platform::mdi::setFrame(nullptr); }
 
   QWidget* frameWindow() override { return this; }
   QWidget* activeSheet() const override {
@@ -70,6 +68,7 @@ class TestFrame : public QMainWindow, public platform::mdi::Frame {
     area->setActiveSubWindow(sub);
     return true;
   }
+  QRect mdiClientGeometry() const override { return area->geometry(); }
   template <class Sheet>
   std::vector<Sheet*> sheets() const {
     std::vector<Sheet*> out;
@@ -84,6 +83,7 @@ class TestFrame : public QMainWindow, public platform::mdi::Frame {
   QMdiArea* area = nullptr;
   int opened = 0;
   int closed = 0;
+  platform::mdi::FrameRegistration registration{this};
 };
 
 void settle() {
@@ -142,7 +142,6 @@ class XrefTest : public ::testing::Test {
     frame.reset();
     settle();
     views::hooks::open_object_info_sheet_hook = nullptr;
-    platform::mdi::setMenuRouting(nullptr);
     delete gnv_app;
     gnv_app = nullptr;
   }
@@ -178,7 +177,7 @@ TEST_F(XrefTest, EveryBlockOfALibraryIsARowWithItsOwnerByName) {
   w_s_library_xref* sheet = openXref(path("three.pbl"));
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->windowTitle(), path("three.pbl"));
-  udw_pbl_xref* dw = sheet->dw_lib();
+  udw_pbl_xref* dw = sheet->dw_lib;
 
   ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
   const std::map<int32_t, QString> owners = expectedOwners(lib);
@@ -225,7 +224,7 @@ TEST_F(XrefTest, HostFileListsItsOwnBlocksUnownedAndTheTrailerPointsAtTheLibrary
   const fixtures::Library lib = b.write(path("host.exe").toStdString());
   w_s_library_xref* sheet = openXref(path("host.exe"));
   ASSERT_TRUE(sheet);
-  udw_pbl_xref* dw = sheet->dw_lib();
+  udw_pbl_xref* dw = sheet->dw_lib;
 
   ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
   const long h = blockOf(lib.lib_start);
@@ -253,7 +252,7 @@ TEST_F(XrefTest, FileWithoutLibraryShowsNoRowsAndTheRowCommandsDoNothing) {
   f.close();
   w_s_library_xref* sheet = openXref(path("plain.dll"));
   ASSERT_TRUE(sheet);
-  udw_pbl_xref* dw = sheet->dw_lib();
+  udw_pbl_xref* dw = sheet->dw_lib;
   EXPECT_EQ(dw->RowCount(), 0);
   EXPECT_EQ(dw->idw_lib_xref_objectid->RowCount(), 0);
   dw->ue_export();
@@ -268,7 +267,7 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   threeEntries().write(file.toStdString());
   w_s_library_xref* sheet = openXref(file);
   ASSERT_TRUE(sheet);
-  udw_pbl_xref* dw = sheet->dw_lib();
+  udw_pbl_xref* dw = sheet->dw_lib;
   const long before = dw->RowCount();
 
   fixtures::LibraryBuilder changed;
@@ -326,7 +325,7 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
       platform::dw::DataWindow* grid = nullptr;
       if (auto* x = qobject_cast<w_s_library_xref*>(sheet)) {
         x->wf_set_filename(file);
-        grid = x->dw_lib();
+        grid = x->dw_lib;
       } else {
         auto* d = qobject_cast<w_s_library_dump*>(sheet);
         d->wf_set_filename(file);
@@ -346,9 +345,9 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
   const fixtures::Library lib = threeEntries().write(missing.toStdString());
   w_s_library_xref* sheet = frame->sheets<w_s_library_xref>().back();
   ui().clear();
-  ASSERT_EQ(platform::triggerEvent(sheet->dw_lib(), "ue_reload"), 1);
+  ASSERT_EQ(platform::triggerEvent(sheet->dw_lib, "ue_reload"), 1);
   settle();
-  EXPECT_EQ(sheet->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(sheet->dw_lib->RowCount(), static_cast<long>(lib.block_count()));
   EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -375,16 +374,16 @@ TEST_F(XrefTest, DuringALoadNeitherLibrarySheetClosesAndReloadsWaitUntilItHasEnd
   w_s_library_xref* xref = openXref(file);
   ASSERT_TRUE(xref);
   dump->dw_lib_blocks->Reset();
-  xref->dw_lib()->Reset();
+  xref->dw_lib->Reset();
   long during_dump = -1, during_xref = -1;
   whileALoadRuns(frame.get(), [&] {
     // The user (or the frame, which closes its sheets first) closes them.
     EXPECT_FALSE(dump->parentWidget()->close());
     EXPECT_FALSE(xref->parentWidget()->close());
     dump->dw_lib_blocks->ue_reload();
-    xref->dw_lib()->ue_reload();
+    xref->dw_lib->ue_reload();
     during_dump = dump->dw_lib_blocks->RowCount();
-    during_xref = xref->dw_lib()->RowCount();
+    during_xref = xref->dw_lib->RowCount();
   });
   EXPECT_EQ(during_dump, 0);
   EXPECT_EQ(during_xref, 0);
@@ -392,7 +391,7 @@ TEST_F(XrefTest, DuringALoadNeitherLibrarySheetClosesAndReloadsWaitUntilItHasEnd
   EXPECT_EQ(frame->sheets<w_s_library_xref>().size(), 1u);
   // The reloads ran once the load had ended.
   EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 3);
-  EXPECT_EQ(xref->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(xref->dw_lib->RowCount(), static_cast<long>(lib.block_count()));
   // Afterwards both close as usual.
   EXPECT_TRUE(xref->parentWidget()->close());
   EXPECT_TRUE(dump->parentWidget()->close());
@@ -405,7 +404,7 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   threeEntries().write(path("a.pbl").toStdString());
   auto* fresh = new w_s_library_xref;
   EXPECT_EQ(fresh->windowTitle(), "Library XRef");
-  EXPECT_TRUE(platform::hasEvent(fresh->dw_lib(), "ue_reload"));
+  EXPECT_TRUE(platform::hasEvent(fresh->dw_lib, "ue_reload"));
   delete fresh;
   settle();
   frame->opened = frame->closed = 0;
@@ -416,15 +415,15 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
     void changeBySubscription(const QStringList& events) override { subscribed = events; }
     void controlGetFocus() override { ++focus; }
   } routing;
-  platform::mdi::setMenuRouting(&routing);
+  auto registration = std::make_unique<platform::mdi::MenuRoutingRegistration>(&routing);
 
   w_s_library_xref* one = openXref(path("a.pbl"));
   w_s_library_xref* two = openXref(path("a.pbl"));
   ASSERT_TRUE(one && two);
   EXPECT_EQ(frame->opened, 2);
   EXPECT_NE(one->library(), two->library());
-  EXPECT_EQ(one->dw_lib()->library(), one->library());
-  EXPECT_EQ(one->dw_lib()->RowCount(), two->dw_lib()->RowCount());
+  EXPECT_EQ(one->dw_lib->library(), one->library());
+  EXPECT_EQ(one->dw_lib->RowCount(), two->dw_lib->RowCount());
   EXPECT_EQ(one->inv_mnu_ifc.is_event, QStringList{"ue_reload"});
 
   // Activation tells the menu the subscriptions; the grid's focus and its
@@ -432,25 +431,25 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   one->activate();
   EXPECT_EQ(routing.subscribed, QStringList{"ue_reload"});
   routing.focus = 0;
-  one->dw_lib()->focusReceived();
+  one->dw_lib->focusReceived();
   EXPECT_EQ(routing.focus, 1);
   platform::triggerEvent(one, "ue_control_editaction");
   EXPECT_EQ(routing.focus, 2);
 
   // The grid fills the sheet.
   one->resize(640, 480);
-  EXPECT_EQ(one->dw_lib()->geometry(), QRect(0, 0, 640, 480));
+  EXPECT_EQ(one->dw_lib->geometry(), QRect(0, 0, 640, 480));
 
   // Closing one leaves the other working, Reload included.
   one->parentWidget()->close();
   settle();
   EXPECT_EQ(frame->closed, 1);
-  two->dw_lib()->ue_reload();
-  EXPECT_GT(two->dw_lib()->RowCount(), 0);
+  two->dw_lib->ue_reload();
+  EXPECT_GT(two->dw_lib->RowCount(), 0);
   EXPECT_TRUE(ui().messages.empty());
   two->parentWidget()->close();
   settle();
-  platform::mdi::setMenuRouting(nullptr);
+  registration.reset();
 }
 
 TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOtherwiseStayAsDesigned) {
@@ -466,12 +465,12 @@ TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOtherwiseStayAsDesigned) {
       {"blockid", "247"},  {"blocktype", "283"}, {"sequence", "265"},
       {"objectid", "229"}, {"nextblock", "293"}, {"nextblock2", "315"}};
   for (const auto& [column, width] : designed)
-    EXPECT_EQ(first->dw_lib()->Describe(QStringLiteral("%1.width").arg(column)), width) << column;
+    EXPECT_EQ(first->dw_lib->Describe(QStringLiteral("%1.width").arg(column)), width) << column;
   EXPECT_EQ(first->size(), QSize(layout_units::x(1870), layout_units::y(1568)));
 
   // The widths are stored when the sheet closes, under the sheet's class and
   // the grid's name, and the next sheet opens with them.
-  first->dw_lib()->Modify("objectid.width=700");
+  first->dw_lib->Modify("objectid.width=700");
   first->parentWidget()->close();
   settle();
   const QString layout =
@@ -483,7 +482,7 @@ TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOtherwiseStayAsDesigned) {
 
   w_s_library_xref* second = openXref(path("a.pbl"));
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->dw_lib()->Describe("objectid.width"), "700");
+  EXPECT_EQ(second->dw_lib->Describe("objectid.width"), "700");
 }
 
 // ----------------------------------------------------------------- pop-up
@@ -499,8 +498,8 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
   settle();
 
   // One menu for all cross-reference grids, another for the entry dumps.
-  m_popup* xmenu = udw_pbl_xref::im_popup;
-  m_popup* dmenu = udw_pbl_dump::im_popup;
+  m_popup* xmenu = udw_pbl_xref::im_popup();
+  m_popup* dmenu = udw_pbl_dump::im_popup();
   ASSERT_TRUE(xmenu && dmenu);
   EXPECT_NE(xmenu, dmenu);
 
@@ -508,7 +507,7 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
     platform::dw::DataWindow* grid;
     m_popup* menu;
     bool dump_only;
-  } cases[] = {{x1->dw_lib(), xmenu, false}, {dump->dw_lib_blocks, dmenu, true}};
+  } cases[] = {{x1->dw_lib, xmenu, false}, {dump->dw_lib_blocks, dmenu, true}};
   for (const Case& c : cases) {
     // A right click on row 3 makes it current and pops the menu up.
     c.grid->show();
@@ -530,7 +529,7 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
 
   // A right click below the last row keeps the current row and still pops up.
   {
-    udw_pbl_xref* dw = x1->dw_lib();
+    udw_pbl_xref* dw = x1->dw_lib;
     dw->SetRow(2);
     QPoint below(-1, -1);
     for (int y = dw->height() - 1; y > 0 && below.y() < 0; --y)
@@ -550,14 +549,14 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
                                 "&Dump Block...", "Ver. Control &Info...", "&XRef..."}));
 
   // A command is posted: it reaches the grid clicked last, after the click.
-  x2->dw_lib()->SetRow(1);
-  platform::triggerEvent(x2->dw_lib(), "ue_popup");
+  x2->dw_lib->SetRow(1);
+  platform::triggerEvent(x2->dw_lib, "ue_popup");
   xmenu->m_rows()->hide();
   xmenu->item("m_large")->trigger();
-  EXPECT_EQ(x2->dw_lib()->Describe("datawindow.zoom"), "100");
+  EXPECT_EQ(x2->dw_lib->Describe("datawindow.zoom"), "100");
   settle();
-  EXPECT_EQ(x2->dw_lib()->Describe("datawindow.zoom"), "120");
-  EXPECT_EQ(x1->dw_lib()->Describe("datawindow.zoom"), "100");
+  EXPECT_EQ(x2->dw_lib->Describe("datawindow.zoom"), "120");
+  EXPECT_EQ(x1->dw_lib->Describe("datawindow.zoom"), "100");
 
   // The check mark follows the zoom of the grid the menu was opened for,
   // each time the user moves onto "Fontsize".
@@ -569,7 +568,7 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
                {"datawindow.zoom=120", false, false, true},
                {"datawindow.zoom=135", false, false, false}};
   for (const Zoom& z : zooms) {
-    x2->dw_lib()->Modify(z.modify);
+    x2->dw_lib->Modify(z.modify);
     xmenu->m_fontsize()->popup(QPoint(10, 10));  // "selected": about to open the sub-menu
     xmenu->m_fontsize()->hide();
     EXPECT_EQ(xmenu->item("m_small")->isChecked(), z.small) << z.modify;
@@ -580,11 +579,11 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
   // The last cross-reference grid takes the shared menu with it.
   x1->parentWidget()->close();
   settle();
-  EXPECT_EQ(udw_pbl_xref::im_popup, xmenu);
+  EXPECT_EQ(udw_pbl_xref::im_popup(), xmenu);
   x2->parentWidget()->close();
   settle();
-  EXPECT_EQ(udw_pbl_xref::im_popup, nullptr);
-  EXPECT_EQ(udw_pbl_xref::si_instance_cnt, 0);
+  EXPECT_EQ(udw_pbl_xref::im_popup(), nullptr);
+  EXPECT_EQ(udw_pbl_xref::si_instance_cnt(), 0);
 }
 
 TEST_F(XrefTest, XRefOfTheEntryDumpOpensTheCrossReferenceOfItsLibrary) {
@@ -594,20 +593,20 @@ TEST_F(XrefTest, XRefOfTheEntryDumpOpensTheCrossReferenceOfItsLibrary) {
   dump->wf_set_filename(path("a.pbl"));
   settle();
   platform::triggerEvent(dump->dw_lib_blocks, "ue_popup");
-  udw_pbl_dump::im_popup->m_rows()->hide();
-  udw_pbl_dump::im_popup->item("m_xref")->trigger();
+  udw_pbl_dump::im_popup()->m_rows()->hide();
+  udw_pbl_dump::im_popup()->item("m_xref")->trigger();
   EXPECT_TRUE(frame->sheets<w_s_library_xref>().empty());
   settle();
   ASSERT_EQ(frame->sheets<w_s_library_xref>().size(), 1u);
   w_s_library_xref* x = frame->sheets<w_s_library_xref>()[0];
   EXPECT_EQ(x->windowTitle(), path("a.pbl"));
-  EXPECT_EQ(x->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(x->dw_lib->RowCount(), static_cast<long>(lib.block_count()));
 
   // Closing the entry dump leaves the cross-reference on its own reader.
   dump->parentWidget()->close();
   settle();
-  x->dw_lib()->ue_reload();
-  EXPECT_EQ(x->dw_lib()->RowCount(), static_cast<long>(lib.block_count()));
+  x->dw_lib->ue_reload();
+  EXPECT_EQ(x->dw_lib->RowCount(), static_cast<long>(lib.block_count()));
 }
 
 // ----------------------------------------------------------------- commands
@@ -616,7 +615,7 @@ TEST_F(XrefTest, ExportWritesTheDataChainFromTheChosenBlockOn) {
   const fixtures::Library lib = threeEntries().write(path("a.pbl").toStdString());
   w_s_library_xref* sheet = openXref(path("a.pbl"));
   ASSERT_TRUE(sheet);
-  udw_pbl_xref* dw = sheet->dw_lib();
+  udw_pbl_xref* dw = sheet->dw_lib;
 
   // From the middle of w_main's chain: that block's data and the rest.
   const std::string chain_data = "main" + std::string(1200, 'm');
@@ -651,7 +650,7 @@ TEST_F(XrefTest, DumpBlockUsesOneWindowAndTheReaderGoesWithTheLastHolder) {
   threeEntries().write(path("a.pbl").toStdString());
   w_s_library_xref* sheet = openXref(path("a.pbl"));
   ASSERT_TRUE(sheet);
-  udw_pbl_xref* dw = sheet->dw_lib();
+  udw_pbl_xref* dw = sheet->dw_lib;
 
   dw->SetRow(1);
   dw->ue_dumpblock();
@@ -691,10 +690,10 @@ TEST_F(XrefTest, VersionControlRecordsOnlyForPbl) {
   for (const Case& c : cases) {
     ui().clear();
     opened.clear();
-    unv_library library;
-    library.uf_set_filename(path(c.name).toStdString());
+    auto library = std::make_shared<unv_library>();
+    library->uf_set_filename(path(c.name).toStdString());
     udw_pbl_xref grid;
-    grid.uf_set_library(&library);
+    grid.uf_set_library(library);
     grid.ue_object_info();
     if (c.opens) {
       EXPECT_TRUE(ui().messages.empty()) << c.name;
@@ -730,7 +729,7 @@ TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
 
     w_s_library_xref* sheet = openXref(QString::fromStdString(file.path().string()));
     ASSERT_TRUE(sheet);
-    udw_pbl_xref* dw = sheet->dw_lib();
+    udw_pbl_xref* dw = sheet->dw_lib;
     ASSERT_EQ(dw->RowCount(), static_cast<long>(blocks.size())) << file.path();
     ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), static_cast<long>(objects.size()));
     for (size_t i = 0; i < blocks.size(); ++i) {
