@@ -6,9 +6,13 @@ namespace pb_time {
 
 namespace cal = platform::calendar;
 
-int64_t days_from_civil(int64_t y, int64_t m, int64_t d) { return cal::days_from_civil(y, m, d); }
+int64_t days_from_civil(int64_t y, int64_t m, int64_t d) {
+  return cal::days_from_civil(y, m, d);
+}
 
-int weekday(int64_t days) { return cal::weekday(days); }
+int weekday(int64_t days) {
+  return cal::weekday(days);
+}
 
 bool valid_date(int64_t y, int64_t m, int64_t d) {
   if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;

@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the whole
-# suite, then the engine and its damaged-file tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and once more under
-# ThreadSanitizer (loads run on worker threads, several at once).
+# Installs what is missing, checks that the sources are formatted, builds
+# everything and runs every test: the whole suite, then the whole suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the engine's tests
+# once more under ThreadSanitizer (loads run on worker threads, several at
+# once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+echo "== formatting (clang-format, .clang-format)"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 bash scripts/build.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== engine under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENDRAK_ENGINE_ONLY=ON \
-  -DVENDRAK_SANITIZE=ON -DVENDRAK_BENCH=OFF >/dev/null
+echo "== everything under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENDRAK_SANITIZE=ON \
+  -DVENDRAK_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== engine under ThreadSanitizer"
