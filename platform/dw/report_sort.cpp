@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace platform::dw {
 
@@ -46,15 +47,7 @@ bool parseSortCriteria(const QString& text, const std::function<int(const QStrin
 namespace {
 
 struct KeyRef {
-  ColType type;
-  const int32_t* i32 = nullptr;
-  const uint32_t* u32 = nullptr;
-  const int64_t* i64 = nullptr;
-  const double* f64 = nullptr;
-  const char* bytes = nullptr;
-  const uint32_t* off = nullptr;
-  const uint32_t* len = nullptr;
-  const uint8_t* null = nullptr;
+  const RowStore::Column* col = nullptr;
   bool desc = false;
 };
 
@@ -64,34 +57,23 @@ inline int three(T a, T b) {
 }
 
 inline int compareKey(const KeyRef& k, uint32_t a, uint32_t b) {
-  if (k.null) {
-    const bool na = k.null[a], nb = k.null[b];
-    if (na || nb) return nb - na;  // null first
+  const RowStore::Column& c = *k.col;
+  if (c.isNull(a) || c.isNull(b)) return c.isNull(b) - c.isNull(a);  // null first
+  if (c.type == ColType::Char) {
+    const std::string_view ta = c.text(a), tb = c.text(b);
+    const size_t common = std::min(ta.size(), tb.size());  // 0: the column may have no bytes at all
+    const int r = common == 0 ? 0 : std::memcmp(ta.data(), tb.data(), common);
+    return r != 0 ? (r > 0) - (r < 0) : three(ta.size(), tb.size());
   }
-  switch (k.type) {
-    case ColType::Long:
-    case ColType::Time:
-      return three(k.i32[a], k.i32[b]);
-    case ColType::ULong:
-      return three(k.u32[a], k.u32[b]);
-    case ColType::DateTime:
-      return three(k.i64[a], k.i64[b]);
-    case ColType::Number:
-      return three(k.f64[a], k.f64[b]);
-    case ColType::Char: {
-      const uint32_t la = k.len[a], lb = k.len[b];
-      const uint32_t common = std::min(la, lb);  // 0: the column may have no bytes at all
-      const int c = common == 0 ? 0 : std::memcmp(k.bytes + k.off[a], k.bytes + k.off[b], common);
-      return c != 0 ? (c > 0) - (c < 0) : three(la, lb);
-    }
-  }
-  return 0;
+  int r = 0;
+  c.visitNumbers([&](auto values) { r = three(values[a], values[b]); });
+  return r;
 }
 
 // Single integer key: sort (key, position) pairs, which keeps equal keys in
-// their order without an indirect compare.
-template <class T>
-void sortByOne(const T* values, const uint8_t* null, bool desc, std::vector<uint32_t>& order) {
+// their order without an indirect compare. `values` is indexed by physical row.
+template <class V>
+void sortByOne(V values, const uint8_t* null, bool desc, std::vector<uint32_t>& order) {
   const size_t n = order.size();
   std::vector<std::pair<int64_t, uint32_t>> v(n);
   for (size_t i = 0; i < n; ++i) {
@@ -106,61 +88,58 @@ void sortByOne(const T* values, const uint8_t* null, bool desc, std::vector<uint
   order.swap(out);
 }
 
+// The values of a 32-bit integer column by physical row, biased so that their
+// unsigned order is the column's order (reversed for a descending key).
+std::vector<uint32_t> biasedKeys(const KeyRef& k, size_t rows) {
+  std::vector<uint32_t> out(rows);
+  k.col->visitNumbers([&](auto values) {
+    using T = std::decay_t<decltype(values[0])>;
+    const uint32_t flip = k.desc ? ~0u : 0u;
+    for (size_t r = 0; r < rows; ++r) {
+      uint32_t v;
+      if constexpr (std::is_same_v<T, uint32_t>)
+        v = values[r];
+      else
+        v = static_cast<uint32_t>(static_cast<int32_t>(values[r])) ^ 0x80000000u;
+      out[r] = v ^ flip;
+    }
+  });
+  return out;
+}
+
 }  // namespace
 
 void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
               std::vector<uint32_t>& order) {
   if (keys.empty()) return;
   std::vector<KeyRef> refs;
-  for (const SortKey& key : keys) {
-    const RowStore::Column& c = store.column(key.column);
-    KeyRef k;
-    k.type = c.type;
-    k.i32 = c.i32.data();
-    k.u32 = c.u32.data();
-    k.i64 = c.i64.data();
-    k.f64 = c.f64.data();
-    k.bytes = c.bytes.data();
-    k.off = c.off.data();
-    k.len = c.len.data();
-    k.null = c.null.empty() ? nullptr : c.null.data();
-    k.desc = key.descending;
-    refs.push_back(k);
-  }
+  for (const SortKey& key : keys) refs.push_back({&store.column(key.column), key.descending});
   if (refs.size() == 1) {
-    const KeyRef& k = refs[0];
-    switch (k.type) {
-      case ColType::Long:
-      case ColType::Time:
-        sortByOne(k.i32, k.null, k.desc, order);
-        return;
-      case ColType::ULong:
-        sortByOne(k.u32, k.null, k.desc, order);
-        return;
-      case ColType::DateTime:
-        sortByOne(k.i64, k.null, k.desc, order);
-        return;
-      default:
-        break;
+    const RowStore::Column& c = *refs[0].col;
+    const uint8_t* null = c.null.empty() ? nullptr : c.null.data();
+    if (c.in_place == InPlace::Letter) {
+      // A one-letter text sorts as its character: UTF-8 keeps the order.
+      sortByOne(FieldValues<uint8_t>{c.field, c.stride}, null, refs[0].desc, order);
+      return;
+    }
+    if (c.type != ColType::Char && c.type != ColType::Number) {
+      c.visitNumbers([&](auto values) { sortByOne(values, null, refs[0].desc, order); });
+      return;
     }
   }
   // Two 32-bit integer keys without nulls: one 64-bit key per row.
   auto is32 = [](const KeyRef& k) {
-    return !k.null &&
-           (k.type == ColType::Long || k.type == ColType::Time || k.type == ColType::ULong);
+    const ColType t = k.col->type;
+    return k.col->null.empty() && (t == ColType::Long || t == ColType::Time || t == ColType::ULong);
   };
   if (refs.size() == 2 && is32(refs[0]) && is32(refs[1])) {
-    auto biased = [](const KeyRef& k, uint32_t r) -> uint32_t {
-      const uint32_t v =
-          k.type == ColType::ULong ? k.u32[r] : static_cast<uint32_t>(k.i32[r]) ^ 0x80000000u;
-      return k.desc ? ~v : v;
-    };
     const size_t n = order.size();
+    const std::vector<uint32_t> first = biasedKeys(refs[0], store.physicalCount());
+    const std::vector<uint32_t> second = biasedKeys(refs[1], store.physicalCount());
     std::vector<std::pair<uint64_t, uint32_t>> v(n);
     for (size_t i = 0; i < n; ++i) {
       const uint32_t r = order[i];
-      v[i] = {(static_cast<uint64_t>(biased(refs[0], r)) << 32) | biased(refs[1], r),
-              static_cast<uint32_t>(i)};
+      v[i] = {(static_cast<uint64_t>(first[r]) << 32) | second[r], static_cast<uint32_t>(i)};
     }
     std::sort(v.begin(), v.end());
     std::vector<uint32_t> out(n);
