@@ -104,7 +104,6 @@ int xref(const std::string& path) {
   auto heap_of = [](const std::string& t) { return t.capacity() > 15 ? t.capacity() + 1 : 0; };
   size_t rows =
       blocks.capacity() * sizeof(s_xref_block) + objects.capacity() * sizeof(s_xref_libentry);
-  for (const auto& r : blocks) rows += heap_of(r.c_blocktype);
   for (const auto& r : objects) rows += heap_of(r.s_objectname);
   std::printf("seconds %.9f\nblocks %zu\nobjects %zu\nrows_bytes %zu\n", s, blocks.size(),
               objects.size(), rows);

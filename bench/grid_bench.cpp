@@ -37,13 +37,13 @@ constexpr size_t k_rows = 1'000'000;
 
 std::vector<s_xref_block> make_rows() {
   std::mt19937 rng(42);
-  const char* tags[] = {"DAT*", "DAT*", "DAT*", "NOD*", "FRE*", "HDR*", "TRL*"};
+  const char tags[] = {'D', 'D', 'D', 'N', 'F', 'H', 'T'};
   std::vector<s_xref_block> rows(k_rows);
   for (size_t i = 0; i < k_rows; ++i) {
     s_xref_block& b = rows[i];
     b.l_blockid = static_cast<int32_t>(i + 1);
     const unsigned t = rng() % 8;
-    b.c_blocktype = t < 7 ? tags[t] : std::string("\0\0\0\0", 4);
+    b.c_blocktype = t < 7 ? tags[t] : 0;
     b.i_seq = static_cast<int16_t>(rng() % 6);
     b.i_object_idx = static_cast<int16_t>(rng() % 3000);
     b.l_next_block = static_cast<int32_t>(rng() % k_rows);
@@ -73,7 +73,7 @@ void plain_bind(RowStore& store, const std::vector<s_xref_block>& rows) {
   for (uint32_t r = 0; r < n; ++r) {
     const s_xref_block& x = rows[r];
     id.i32[r] = x.l_blockid;
-    const unsigned char letter = x.c_blocktype.empty() ? 0 : x.c_blocktype[0];
+    const auto letter = static_cast<unsigned char>(x.c_blocktype);
     type.off[r] = static_cast<uint32_t>(type.bytes.size());
     if (letter >= 0x80) {
       type.bytes.push_back(static_cast<char>(0xC0 | (letter >> 6)));

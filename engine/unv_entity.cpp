@@ -198,28 +198,30 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
 
 int16_t unv_entity::uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
                                               std::vector<s_xref_block>& astr_xref_block) {
-  std::vector<int32_t> next(astr_xref_block.size());
-  for (size_t i = 0; i < next.size(); ++i) next[i] = astr_xref_block[i].l_next_block;
-  return uf_build_xref_information(astr_xref_libentry, astr_xref_block, next);
-}
-
-int16_t unv_entity::uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
-                                              std::vector<s_xref_block>& astr_xref_block,
-                                              const std::vector<int32_t>& next) {
   // Objects are walked from the last to the first, and a walk stops at the
   // first block that a later object (or this walk) already holds: everything
   // behind that block was reached by that later walk too and keeps its owner.
-  // So each block is marked once and a loop ends where it closes. The walks
-  // run over the compact list of next-block numbers.
-  const int64_t blocks = static_cast<int64_t>(std::min(astr_xref_block.size(), next.size()));
-  std::vector<bool> held(static_cast<size_t>(blocks), false);
+  // So each block is marked once and a loop ends where it closes.
+  const int64_t blocks = static_cast<int64_t>(astr_xref_block.size());
+  // A byte a block (not a bit): a run's marks then never wait for one another.
+  std::vector<uint8_t> held(static_cast<size_t>(blocks), 0);
   for (size_t k = astr_xref_libentry.size(); k-- > 0;) {
     const int16_t id = static_cast<int16_t>(k + 1);
     int64_t block = astr_xref_libentry[k].l_first_block;
     while (block >= 1 && block <= blocks && !held[block - 1]) {
-      held[block - 1] = true;
-      astr_xref_block[block - 1].i_object_idx = id;
-      block = next[block - 1];
+      // A chain mostly runs on to the next block: along such a run the next
+      // number is known before its row is read, so the rows of a run are not
+      // read one after the other.
+      int64_t next;
+      for (;;) {
+        held[block - 1] = 1;
+        s_xref_block& row = astr_xref_block[block - 1];
+        row.i_object_idx = id;
+        next = row.l_next_block;
+        if (next != block + 1 || block >= blocks || held[block]) break;
+        ++block;
+      }
+      block = next;
     }
   }
   return 1;

@@ -23,8 +23,4 @@ class unv_entity {
   // numbers; a block reached by several objects keeps the last in list order.
   int16_t uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
                                     std::vector<s_xref_block>& astr_xref_block);
-  // The same with the blocks' l_next_block values already gathered in `next`.
-  int16_t uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
-                                    std::vector<s_xref_block>& astr_xref_block,
-                                    const std::vector<int32_t>& next);
 };

@@ -64,19 +64,19 @@ TEST(Xref, HostFileWithAnAppendedLibrary) {
   for (int32_t k = 1; k < h; ++k) {
     const s_xref_block& r = x->row(k);
     EXPECT_EQ(r.l_blockid, k);
-    EXPECT_EQ(r.c_blocktype, "");
+    EXPECT_EQ(xref_block_tag(r.c_blocktype), "");
     EXPECT_EQ(r.i_seq, 0);
     EXPECT_EQ(r.i_object_idx, 0);
     EXPECT_EQ(r.l_next_block, 0);
     EXPECT_EQ(r.l_next_block2, 0);
   }
-  EXPECT_EQ(x->row(h).c_blocktype, "HDR*");
-  EXPECT_EQ(x->row(h + 1).c_blocktype, "FRE*");
-  EXPECT_EQ(x->row(h + 2).c_blocktype, "NOD*");
+  EXPECT_EQ(xref_block_tag(x->row(h).c_blocktype), "HDR*");
+  EXPECT_EQ(xref_block_tag(x->row(h + 1).c_blocktype), "FRE*");
+  EXPECT_EQ(xref_block_tag(x->row(h + 2).c_blocktype), "NOD*");
   for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(x->row(h + 2 + k).i_seq, k + 1);
-  EXPECT_EQ(x->row(h + 8).c_blocktype, "DAT*");
+  EXPECT_EQ(xref_block_tag(x->row(h + 8).c_blocktype), "DAT*");
   EXPECT_EQ(x->row(h + 8).i_seq, 0);  // the first block with another tag gets none
-  EXPECT_EQ(x->row(n).c_blocktype, "TRL*");
+  EXPECT_EQ(xref_block_tag(x->row(n).c_blocktype), "TRL*");
   EXPECT_EQ(x->row(n).l_next_block2, h);
   // The node buffer holds the node and the data block after it.
   EXPECT_EQ(x->lib.uf_get_node().uf_get_count(), 1);
@@ -248,7 +248,7 @@ TEST(Xref, NoLibraryAndFailures) {
   EXPECT_EQ(x->rc, 1);
   EXPECT_FALSE(x->blocks().empty());
   EXPECT_TRUE(x->objects().empty());
-  for (const auto& r : x->blocks()) EXPECT_EQ(r.c_blocktype, "");
+  for (const auto& r : x->blocks()) EXPECT_EQ(r.c_blocktype, 0);
   // The file has gone: -1 and the rows of the last load remain.
   x = load(block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0)));
   ASSERT_EQ(x->blocks().size(), 8u);
