@@ -92,7 +92,7 @@ class Report : public QObject {
   // What is written into them directly reaches the report through the
   // store's signals.
   RowStore& store() const { return *store_; }
-  long RowCount() const { return static_cast<long>(store_->primary().size()); }
+  long RowCount() const { return static_cast<long>(store_->shownCount()); }
   long FilteredCount() const { return static_cast<long>(store_->filteredCount()); }
   long Reset();
   template <class Row>

@@ -283,12 +283,30 @@ void RowStore::beginBulk(size_t n, std::shared_ptr<const void> rows,
 }
 
 void RowStore::endBulk() {
-  order_.resize(count_);
-  std::iota(order_.begin(), order_.end(), 0u);
-  pass_.clear();
-  primary_.clear();
+  order_ = {};
+  pass_ = {};
+  primary_ = {};
   touch();
   emit dataReset();
+}
+
+int64_t RowStore::shownIndexOf(uint32_t r) const {
+  if (pass_.empty() && order_.empty()) return r < count_ ? static_cast<int64_t>(r) : -1;
+  const std::vector<uint32_t>& list = pass_.empty() ? order_ : primary_;
+  const auto it = std::find(list.begin(), list.end(), r);
+  return it == list.end() ? -1 : static_cast<int64_t>(it - list.begin());
+}
+
+std::vector<uint32_t> RowStore::shownRows() const {
+  if (!pass_.empty()) return primary_;
+  return order();
+}
+
+std::vector<uint32_t> RowStore::order() const {
+  if (!order_.empty() || count_ == 0) return order_;
+  std::vector<uint32_t> all(count_);
+  std::iota(all.begin(), all.end(), 0u);
+  return all;
 }
 
 void RowStore::ownColumn(Column& col) {
@@ -380,7 +398,7 @@ uint32_t RowStore::appendRow() {
       col.null.push_back(0);
     }
   }
-  order_.push_back(r);
+  if (!order_.empty()) order_.push_back(r);
   if (!pass_.empty()) {
     pass_.push_back(1);
     primary_.push_back(r);
@@ -515,13 +533,20 @@ void RowStore::rebuildPrimary() {
   }
   // Branch-free: every row is written, and the count moves on only for the
   // rows that pass.
-  primary_.resize(order_.size());
+  primary_.resize(count_);
   size_t k = 0;
   uint32_t* out = primary_.data();
   const uint8_t* pass = pass_.data();
-  for (uint32_t r : order_) {
-    out[k] = r;
-    k += pass[r] != 0;
+  if (order_.empty()) {
+    for (uint32_t r = 0; r < count_; ++r) {
+      out[k] = r;
+      k += pass[r] != 0;
+    }
+  } else {
+    for (uint32_t r : order_) {
+      out[k] = r;
+      k += pass[r] != 0;
+    }
   }
   primary_.resize(k);
 }

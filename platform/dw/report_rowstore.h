@@ -3,8 +3,8 @@
 // (texts as UTF-8 bytes in one buffer per column), a null flag vector only for
 // columns that hold a null, and the row order. Reports that share data share one
 // store. Rows are addressed by their physical number (0-based, the order in
-// which they were added); the display order is `primary()`, where the rows a
-// filter hides are left out.
+// which they were added); the display order is shownRow(0 .. shownCount() - 1),
+// where the rows a filter hides are left out.
 //
 // A column may instead read its values in place, from one field of rows that
 // the store holds a share of (an array of structures bound without a copy,
@@ -129,11 +129,23 @@ class RowStore : public QObject {
   Column& column(int c) { return columns_[static_cast<size_t>(c)]; }
   size_t physicalCount() const { return count_; }
 
-  // Display order: physical numbers of the rows that pass the filter.
-  const std::vector<uint32_t>& primary() const { return pass_.empty() ? order_ : primary_; }
-  // All rows in their sorted order, filtered ones included.
-  const std::vector<uint32_t>& order() const { return order_; }
-  size_t filteredCount() const { return count_ - primary().size(); }
+  // Display order: the rows that pass the filter, in their sorted order. The
+  // i-th row shown (0-based) and the number shown; while the rows are neither
+  // sorted nor filtered, the store keeps no list of them.
+  uint32_t shownRow(size_t i) const {
+    if (!pass_.empty()) return primary_[i];
+    return order_.empty() ? static_cast<uint32_t>(i) : order_[i];
+  }
+  size_t shownCount() const { return pass_.empty() ? count_ : primary_.size(); }
+  size_t filteredCount() const { return count_ - shownCount(); }
+  // The display position (0-based) of physical row `r`, -1 when it is not shown.
+  int64_t shownIndexOf(uint32_t r) const;
+  // The physical numbers of the rows shown, in their order (a list made for
+  // the call).
+  std::vector<uint32_t> shownRows() const;
+  // All rows in their sorted order, filtered ones included (a list made for
+  // the call).
+  std::vector<uint32_t> order() const;
 
   // Values by physical row and 0-based column.
   bool isNull(uint32_t r, int c) const { return column(c).isNull(r); }
@@ -220,9 +232,11 @@ class RowStore : public QObject {
   std::vector<Column> columns_;
   std::shared_ptr<const void> shared_rows_;  // what the columns in place read
   size_t count_ = 0;
+  // The rows in their sorted order; empty while they are in their physical
+  // order (as bound, not sorted since).
   std::vector<uint32_t> order_;
   // While a filter hides rows: per physical row whether it passes, and the
-  // rows of order_ that do; both empty while every row passes.
+  // rows of the order that do; both empty while every row passes.
   std::vector<uint8_t> pass_;
   std::vector<uint32_t> primary_;
   uint64_t version_ = 0;

@@ -88,23 +88,37 @@ void sortByOne(V values, const uint8_t* null, bool desc, std::vector<uint32_t>& 
   order.swap(out);
 }
 
-// The values of a 32-bit integer column by physical row, biased so that their
-// unsigned order is the column's order (reversed for a descending key).
-std::vector<uint32_t> biasedKeys(const KeyRef& k, size_t rows) {
-  std::vector<uint32_t> out(rows);
-  k.col->visitNumbers([&](auto values) {
-    using T = std::decay_t<decltype(values[0])>;
-    const uint32_t flip = k.desc ? ~0u : 0u;
-    for (size_t r = 0; r < rows; ++r) {
-      uint32_t v;
-      if constexpr (std::is_same_v<T, uint32_t>)
-        v = values[r];
-      else
-        v = static_cast<uint32_t>(static_cast<int32_t>(values[r])) ^ 0x80000000u;
-      out[r] = v ^ flip;
-    }
-  });
-  return out;
+// A 32-bit integer value biased so that its unsigned order is the column's
+// order; `flip` all ones for a descending key.
+template <class T>
+inline uint32_t biased(T value, uint32_t flip) {
+  if constexpr (std::is_same_v<T, uint32_t>)
+    return value ^ flip;
+  else
+    return (static_cast<uint32_t>(static_cast<int32_t>(value)) ^ 0x80000000u) ^ flip;
+}
+
+// Two 32-bit integer keys: one 64-bit key a row, (key, position) pairs sorted.
+// `a` and `b` are indexed by physical row.
+template <class A, class B>
+void sortByTwo(A a, uint32_t flip_a, B b, uint32_t flip_b, std::vector<uint32_t>& order) {
+  const size_t n = order.size();
+  bool identity = true;  // rows in their bound order, as after a load
+  for (size_t i = 0; identity && i < n; ++i) identity = order[i] == i;
+  std::vector<std::pair<uint64_t, uint32_t>> v(n);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t r = identity ? i : order[i];
+    v[i] = {(static_cast<uint64_t>(biased(a[r], flip_a)) << 32) | biased(b[r], flip_b),
+            static_cast<uint32_t>(i)};
+  }
+  std::sort(v.begin(), v.end());
+  if (identity) {
+    for (size_t i = 0; i < n; ++i) order[i] = v[i].second;
+    return;
+  }
+  std::vector<uint32_t> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = order[v[i].second];
+  order.swap(out);
 }
 
 }  // namespace
@@ -133,18 +147,17 @@ void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
     return k.col->null.empty() && (t == ColType::Long || t == ColType::Time || t == ColType::ULong);
   };
   if (refs.size() == 2 && is32(refs[0]) && is32(refs[1])) {
-    const size_t n = order.size();
-    const std::vector<uint32_t> first = biasedKeys(refs[0], store.physicalCount());
-    const std::vector<uint32_t> second = biasedKeys(refs[1], store.physicalCount());
-    std::vector<std::pair<uint64_t, uint32_t>> v(n);
-    for (size_t i = 0; i < n; ++i) {
-      const uint32_t r = order[i];
-      v[i] = {(static_cast<uint64_t>(first[r]) << 32) | second[r], static_cast<uint32_t>(i)};
-    }
-    std::sort(v.begin(), v.end());
-    std::vector<uint32_t> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = order[v[i].second];
-    order.swap(out);
+    const uint32_t flip_a = refs[0].desc ? ~0u : 0u, flip_b = refs[1].desc ? ~0u : 0u;
+    refs[0].col->visitNumbers([&](auto a) {
+      refs[1].col->visitNumbers([&](auto b) {
+        using TA = std::decay_t<decltype(a[0])>;
+        using TB = std::decay_t<decltype(b[0])>;
+        // Only the 32-bit kinds get here (is32).
+        if constexpr (sizeof(TA) <= 4 && sizeof(TB) <= 4 && std::is_integral_v<TA> &&
+                      std::is_integral_v<TB>)
+          sortByTwo(a, flip_a, b, flip_b, order);
+      });
+    });
     return;
   }
   std::stable_sort(order.begin(), order.end(), [&refs](uint32_t a, uint32_t b) {
