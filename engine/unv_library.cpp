@@ -158,14 +158,16 @@ void unv_library::uf_load_node(int16_t ai_filenum, int32_t al_offset) {
       unv_node::dump_list_extent(data, complete, end, more);
       if (more == 0) break;
       const size_t target = std::min(std::max(more, data.size() + k_block), room);
-      const int32_t want = static_cast<int32_t>(target - data.size());
-      const std::string rest = pieces.at(static_cast<int64_t>(offset) + data.size(), want);
-      data += rest;
-      complete = static_cast<int32_t>(rest.size()) < want || data.size() >= room;
+      const size_t had = data.size();
+      const int32_t want = static_cast<int32_t>(target - had);
+      data.resize(target);
+      const int32_t got = pieces.at(static_cast<int64_t>(offset) + had, data.data() + had, want);
+      data.resize(had + static_cast<size_t>(got));
+      complete = got < want || data.size() >= room;
     }
     data.resize(end);
     if (end > 0) node_spans_.emplace(offset, static_cast<int64_t>(offset) + end);
-    inv_node.uf_first_block(data);
+    inv_node.uf_first_block(std::move(data));
     if (node.l_right > 0) pending.push_back(node.l_right);
     if (node.l_left > 0) pending.push_back(node.l_left);
   }

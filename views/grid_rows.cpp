@@ -17,8 +17,8 @@ std::optional<DateTime> toDateTime(const pb_optional_datetime& d) {
 const RowBinder<s_libentry>& libentry_binder() {
   static const RowBinder<s_libentry> b = [] {
     RowBinder<s_libentry> r;
-    r.column([](const s_libentry& e) -> const std::string& { return e.s_objecttype; })
-        .column([](const s_libentry& e) -> const std::string& { return e.s_filetype; })
+    r.column([](const s_libentry& e) { return e.s_objecttype; })
+        .column([](const s_libentry& e) { return e.s_filetype; })
         .column([](const s_libentry& e) -> const std::string& { return e.s_objectname; })
         .column([](const s_libentry& e) { return static_cast<int32_t>(e.i_comment_len); })
         .column([](const s_libentry& e) -> const std::string& { return e.s_comment; })

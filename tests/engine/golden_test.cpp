@@ -165,7 +165,7 @@ TEST(SampleLibrary, LoadsWhole) {
   EXPECT_EQ(grid.rows.front().s_objectname, "m_frame.men");
   std::set<std::string> kinds;
   for (const s_libentry& e : grid.rows) {
-    kinds.insert(e.s_objecttype + "/" + e.s_filetype);
+    kinds.insert(std::string(e.s_objecttype) + "/" + std::string(e.s_filetype));
     EXPECT_TRUE(e.dt_node) << e.s_objectname;
     EXPECT_EQ(e.dt_modified.has_value(), e.s_filetype == "PCode") << e.s_objectname;
   }
