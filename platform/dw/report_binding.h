@@ -53,8 +53,11 @@ void putValue(RowStore::Column& col, uint32_t r, const V& v, size_t n) {
     }
     putValue(col, r, *v, n);
   } else if constexpr (std::is_same_v<T, char>) {
-    // One character: a text of one letter, none for 0.
-    putValue(col, r, RowStore::letterText(static_cast<unsigned char>(v)), n);
+    // One Latin-1 character: a text of one letter, none for 0.
+    if (col.type == ColType::Char)
+      RowStore::putUtf8(col, r, RowStore::letterText(static_cast<unsigned char>(v)));
+    else
+      RowStore::putArithmetic(col, r, static_cast<unsigned char>(v));
   } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     const std::string_view s(v);
     if (col.type == ColType::Char) {
