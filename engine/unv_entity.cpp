@@ -133,8 +133,13 @@ std::string comment_at(file_chunks& reader, int64_t position, int32_t len, int64
 
 void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
                                             std::vector<s_libentry>& astr_libentry) {
-  unv_long value;
   file_chunks reader(ai_filenum);
+  uf_parse_entry_information(reader, astr_libentry);
+}
+
+void unv_entity::uf_parse_entry_information(file_chunks& reader,
+                                            std::vector<s_libentry>& astr_libentry) {
+  unv_long value;
   const int64_t length = std::max<int64_t>(reader.size(), 0);
   chain_walker chains(reader, length);
   int64_t comment_bytes_left = length;

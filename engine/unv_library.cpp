@@ -124,9 +124,13 @@ int16_t unv_library::uf_load_lib_offset(int16_t a_i_filenum, int32_t& a_l_lib_of
 }
 
 void unv_library::uf_load_node(int16_t ai_filenum, int32_t al_offset) {
+  file_chunks pieces(ai_filenum);
+  uf_load_node(pieces, al_offset);
+}
+
+void unv_library::uf_load_node(file_chunks& pieces, int32_t al_offset) {
   // Pre-order (node, left subtree, right subtree) with a stack of its own,
   // so that a deep or looping tree cannot exhaust the call stack.
-  file_chunks pieces(ai_filenum);
   const int64_t length = pieces.size();
   std::vector<int32_t> pending{al_offset};
   while (!pending.empty()) {
@@ -193,14 +197,17 @@ int16_t unv_library::uf_load_library_dump_fast(row_target<s_libentry>* adw_dump)
   }
   walked_.clear();
   node_spans_.clear();
-  // A root beyond the 32-bit offsets cannot be reached.
-  if (lib_offset <= INT32_MAX - 1024) uf_load_node(file, lib_offset + 1024);
-  walked_.clear();
-  node_spans_.clear();
-  inv_node.uf_parse(istr_libentry);
   {
+    // One view of the file for the nodes and the first blocks: a page that
+    // both touch is mapped once.
+    file_chunks pieces(file);
+    // A root beyond the 32-bit offsets cannot be reached.
+    if (lib_offset <= INT32_MAX - 1024) uf_load_node(pieces, lib_offset + 1024);
+    walked_.clear();
+    node_spans_.clear();
+    inv_node.uf_parse(istr_libentry);
     unv_entity entity;
-    entity.uf_parse_entry_information(file, istr_libentry);
+    entity.uf_parse_entry_information(pieces, istr_libentry);
   }
   platform::file_close(file);
   if (adw_dump) {

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/file_chunks.h"
 #include "engine/row_target.h"
 #include "engine/s_libentry.h"
 #include "engine/s_node.h"
@@ -68,6 +69,8 @@ class unv_library {
   int16_t uf_load_library_dump_fast(row_target<s_libentry>* adw_dump);
   // Walks the subtree of the node at `al_offset` into the node collector.
   void uf_load_node(int16_t ai_filenum, int32_t al_offset);
+  // The same through the pieces of the open file that the dump reads with.
+  void uf_load_node(file_chunks& pieces, int32_t al_offset);
   // Hands the rows of the last cross-reference to the targets (null: skipped):
   // the block rows as a share (row_target::share_rows), the object rows as a
   // copy. Returns 1.
