@@ -39,6 +39,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -181,11 +182,11 @@ int localtime_baseline() {
 
 // ---- the limits: what the loads cannot do faster on this machine ----
 
-// Every whole block's first byte through one mapping of the file: what the
-// cross-reference's scan must touch.
-int limit_heads(const std::string& path) {
-  long long sum = 0;
-  const double s = bench::seconds_on_fresh_thread([&] {
+// Runs `touch` on the bytes of the file mapped whole (in a fresh thread, the
+// mapping and its removal counted); its seconds.
+double seconds_mapped(const std::string& path,
+                      const std::function<void(const volatile char*, size_t)>& touch) {
+  return bench::seconds_on_fresh_thread([&] {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) return;
@@ -193,9 +194,16 @@ int limit_heads(const std::string& path) {
     void* p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     ::close(fd);
     if (p == MAP_FAILED) return;
-    const volatile char* bytes = static_cast<const char*>(p);
-    for (size_t at = 0; at + 512 <= size; at += 512) sum += bytes[at];
+    touch(static_cast<const char*>(p), size);
     ::munmap(p, size);
+  });
+}
+
+// Every whole block's first byte: what the cross-reference's scan must touch.
+int limit_heads(const std::string& path) {
+  long long sum = 0;
+  const double s = seconds_mapped(path, [&](const volatile char* bytes, size_t size) {
+    for (size_t at = 0; at + 512 <= size; at += 512) sum += bytes[at];
   });
   std::printf("seconds %.9f\nsum %lld\n", s, sum);
   return 0;
@@ -217,9 +225,9 @@ int limit_rows(const std::string& path) {
   return 0;
 }
 
-// The first 30 bytes of every entry's first data block, in file order,
-// through one mapping of the file: what the entry dump must touch besides the
-// nodes (the offsets come from a dump run before, not measured).
+// The first 30 bytes of every entry's first data block, in file order: what
+// the entry dump must touch besides the nodes (the offsets come from a dump
+// run before, not measured).
 int limit_first_blocks(const std::string& path) {
   std::vector<int64_t> offsets;
   {
@@ -230,18 +238,9 @@ int limit_first_blocks(const std::string& path) {
   }
   std::sort(offsets.begin(), offsets.end());
   long long sum = 0;
-  const double s = bench::seconds_on_fresh_thread([&] {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0) return;
-    const size_t size = static_cast<size_t>(st.st_size);
-    void* p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
-    if (p == MAP_FAILED) return;
-    const volatile char* bytes = static_cast<const char*>(p);
+  const double s = seconds_mapped(path, [&](const volatile char* bytes, size_t size) {
     for (int64_t at : offsets)
       if (at > 0 && static_cast<size_t>(at) + 30 <= size) sum += bytes[at] + bytes[at + 29];
-    ::munmap(p, size);
   });
   std::printf("seconds %.9f\nsum %lld\n", s, sum);
   return 0;
