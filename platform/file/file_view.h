@@ -1,10 +1,11 @@
 #pragma once
 // A read-only view of an open file's bytes, for loads that take small pieces
 // from all over a large file: a piece costs a memory copy instead of a system
-// call. The file is mapped in windows of 1 GiB: a library file (below 2 GiB)
-// in one or two, so that a load maps and unmaps its file once or twice, not
-// at every few MiB. A file that shrinks while it is viewed does not crash the
-// reader: the copy that meets the missing bytes reports -1.
+// call. The file is mapped in windows of 64 MiB: few enough for a load that
+// jumps about the file (the node walk) to stay mostly in one, while no more of
+// the file is mapped at a time than a window. A file that shrinks while it is
+// viewed does not crash the reader: the copy that meets the missing bytes
+// reports -1.
 //
 // The view covers the file as long as it was when the view was opened. Copies
 // count into file_stats() like reads (bytes only; they make no system call).
@@ -15,7 +16,7 @@ namespace platform {
 
 class file_view {
  public:
-  static constexpr int64_t k_window = int64_t{1} << 30;
+  static constexpr int64_t k_window = int64_t{64} << 20;
 
   // `window`: the bytes mapped at a time (a multiple of the page size).
   explicit file_view(int64_t window = k_window) : window_bytes_(window) {}
