@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
               filtered_same ? "" : " (COUNT DIFFERS)");
   std::printf("filter / plain: %.2fx\n", ms(6) / ms(7));
   std::printf("show and scroll %zu rows (three paints): %.1f ms\n", k_rows, ms(8));
-  std::printf("grid memory besides the rows it reads: %.1f MB, rows: %.1f MB (%.2fx)\n", store_mb,
+  std::printf("grid memory besides the rows it reads: %.2f MB, rows: %.1f MB (%.2fx)\n", store_mb,
               rows_mb, store_mb / rows_mb);
   std::printf("machine load (uptime): %s at the end\n", bench::load_average().c_str());
   return sorted_same && filtered_same && texts_same ? 0 : 1;

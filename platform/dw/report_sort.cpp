@@ -171,10 +171,15 @@ void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
 
 std::vector<uint8_t> filterRows(const RowStore& store, const Expression& condition) {
   const size_t n = store.physicalCount();
-  std::vector<uint8_t> pass(n, 1);
-  std::vector<uint32_t> all(n);
-  for (uint32_t i = 0; i < n; ++i) all[i] = i;
-  condition.evalMask(store, all.data(), n, pass.data());
+  std::vector<uint8_t> pass(n);
+  // The rows in physical order, a batch at a time (no list of all of them).
+  constexpr size_t k_batch = 2048;
+  uint32_t rows[k_batch];
+  for (size_t start = 0; start < n; start += k_batch) {
+    const size_t m = std::min(k_batch, n - start);
+    for (size_t i = 0; i < m; ++i) rows[i] = static_cast<uint32_t>(start + i);
+    condition.evalMask(store, rows, m, pass.data() + start);
+  }
   return pass;
 }
 
