@@ -94,10 +94,19 @@ std::optional<unv_pb_to_filemon::access> unv_pb_to_filemon::uf_parse_access(
 
 QString unv_pb_to_filemon::uf_get_info(const QString& as_path, int32_t al_block,
                                        int64_t al_size) const {
-  if (as_path.isEmpty() || !is_library_path(as_path)) return QStringLiteral("");
-  const unv_library& library = library_cache::instance().reader(as_path.toStdString());
+  const unv_library* library = uf_library(as_path);
+  return library ? uf_owner_text(*library, al_block, al_size) : QStringLiteral("");
+}
+
+const unv_library* unv_pb_to_filemon::uf_library(const QString& as_path) {
+  if (as_path.isEmpty() || !is_library_path(as_path)) return nullptr;
+  return &library_cache::instance().reader(as_path.toStdString());
+}
+
+QString unv_pb_to_filemon::uf_owner_text(const unv_library& anv_library, int32_t al_block,
+                                         int64_t al_size) {
   const std::string text =
-      library.uf_get_xref_info(al_block, al_size, static_cast<size_t>(ics_object_length));
+      anv_library.uf_get_xref_info(al_block, al_size, static_cast<size_t>(ics_object_length));
   QString info = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   if (info.size() > ics_object_length) {
     info.truncate(ics_object_length - 1);
@@ -114,8 +123,8 @@ int16_t unv_pb_to_filemon::uf_populate(platform::dw::DataWindow& adw_data) {
     QString object;
   };
   std::vector<mapped> rows;
-  const QString path_column = QStringLiteral("path");
-  const QString other_column = QStringLiteral("other");
+  const int path_column = adw_data.Describe(QStringLiteral("path.id")).toInt();
+  const int other_column = adw_data.Describe(QStringLiteral("other.id")).toInt();
   for (long r = 1; r <= adw_data.RowCount(); ++r) {
     if (const std::optional<access> blocks =
             uf_parse_access(adw_data.GetItemString(r, other_column)))
@@ -123,10 +132,18 @@ int16_t unv_pb_to_filemon::uf_populate(platform::dw::DataWindow& adw_data) {
   }
   if (rows.empty()) return 1;
   // The libraries a log names are read on first sight, which may take a
-  // while: the lookups run beside the window, the grid is written here.
-  views::run_busy(&adw_data, QStringLiteral("Mapping the logged accesses ..."), [&rows, this] {
-    for (mapped& m : rows)
-      m.object = uf_get_info(m.path, m.blocks.first_block, m.blocks.block_count);
+  // while: the lookups run beside the window, the grid is written here. A
+  // log names few files, row after row: the reader of the row before is
+  // taken again without a search.
+  views::run_busy(&adw_data, QStringLiteral("Mapping the logged accesses ..."), [&rows] {
+    const QString* last_path = nullptr;
+    const unv_library* library = nullptr;
+    for (mapped& m : rows) {
+      if (!last_path || m.path != *last_path) library = uf_library(m.path);
+      last_path = &m.path;
+      m.object = library ? uf_owner_text(*library, m.blocks.first_block, m.blocks.block_count)
+                         : QStringLiteral("");
+    }
   });
   const QString object_column = QStringLiteral("object");
   for (const mapped& m : rows) adw_data.SetItem(m.row, object_column, m.object);

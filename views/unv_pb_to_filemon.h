@@ -20,6 +20,7 @@
 namespace platform::dw {
 class DataWindow;
 }
+class unv_library;
 
 class unv_pb_to_filemon {
  public:
@@ -60,4 +61,11 @@ class unv_pb_to_filemon {
 
   // The number of library paths in the cache (si_library_ub).
   static size_t si_library_ub();
+
+ private:
+  // The cached reader of a library path (read now when it is new); null for
+  // a path that names no library file by its extension.
+  static const unv_library* uf_library(const QString& as_path);
+  // The reader's owner text of the run, cut to the column.
+  static QString uf_owner_text(const unv_library& anv_library, int32_t al_block, int64_t al_size);
 };

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "platform/mdi/named_event.h"
 #include "platform/richedit/rich_edit.h"
@@ -44,24 +45,38 @@ class dw_filemon_grid : public udw_base {
 // The log's lines cut to their first k_log_fields fields, as text: UTF-8
 // when the bytes are that, else Windows-1252. (A tab or a line break is one
 // byte in both, never part of a longer character.)
-QString log_text(const QByteArray& bytes) {
-  QByteArray lines;
-  lines.reserve(bytes.size());
-  int tabs = 0;
-  for (const char c : bytes) {
-    if (c == '\n') {
-      tabs = 0;
-    } else if (tabs >= k_log_fields || (c == '\t' && ++tabs == k_log_fields)) {
-      continue;
+QString log_text(QByteArray bytes) {
+  QByteArray cut;
+  qsizetype kept = 0;  // bytes before `kept` are in `cut` already, or need no cut
+  const char* data = bytes.constData();
+  for (qsizetype line = 0; line < bytes.size();) {
+    const auto* eol = static_cast<const char*>(
+        std::memchr(data + line, '\n', static_cast<size_t>(bytes.size() - line)));
+    const qsizetype end = eol ? eol - data : bytes.size();
+    // The tab behind the last field, if the line has one.
+    const char* tab = nullptr;
+    for (qsizetype from = line, field = 0; field < k_log_fields; ++field) {
+      tab =
+          static_cast<const char*>(std::memchr(data + from, '\t', static_cast<size_t>(end - from)));
+      if (!tab) break;
+      from = tab - data + 1;
     }
-    lines += c;
+    if (tab) {
+      cut.append(data + kept, tab - (data + kept));
+      kept = end;
+    }
+    line = end + 1;
+  }
+  if (kept > 0) {
+    cut.append(bytes.constData() + kept, bytes.size() - kept);
+    bytes = std::move(cut);
   }
   QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(lines);
+  QString text = utf8(bytes);
   if (!utf8.hasError()) return text;
-  text.resize(lines.size());
-  for (qsizetype i = 0; i < lines.size(); ++i)
-    text[i] = platform::ansiChar(static_cast<uint8_t>(lines[i]));
+  text.resize(bytes.size());
+  for (qsizetype i = 0; i < bytes.size(); ++i)
+    text[i] = platform::ansiChar(static_cast<uint8_t>(bytes[i]));
   return text;
 }
 
@@ -88,6 +103,7 @@ w_s_filemon* w_s_filemon::uf_open(const QString& as_filename, platform::mdi::Fra
 }
 
 void w_s_filemon::wf_load_file(const QString& as_filename) {
+  views::hourglass busy;
   {
     unv_filesystem filesystem;
     const QString copy = filesystem.uf_make_tempfile(as_filename, QStringLiteral(".TXT"));

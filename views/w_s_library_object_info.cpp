@@ -24,7 +24,7 @@ w_s_library_object_info::w_s_library_object_info(QWidget* parent)
   setWindowIcon(
       QIcon::fromTheme(QStringLiteral("dialog-information"),
                        QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
-  resize(720, 400);
+  resize(660, 360);
   register_grid_definitions();
   dw_1->setObjectName(QStringLiteral("dw_1"));
   dw_1->setDataObject(QStringLiteral("dw_lib_object_info"));
