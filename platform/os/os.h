@@ -21,8 +21,9 @@ QString tempFolder();
 // Copies `source` to a new file in `folder` named `prefix`, a unique part and
 // `suffix`. Only a regular file is copied (a FIFO or a device is refused
 // without waiting on it). The new file is created exclusively (never an
-// existing file or a link) and readable by its owner only. Returns the new file's full path, or
-// an empty text when nothing was copied (no file is left behind then).
+// existing file or a link) and readable by its owner only. Returns the new
+// file's full path, or an empty text when nothing was copied (no file is left
+// behind then).
 QString copyToUniqueFile(const QString& source, const QString& folder, const QString& prefix,
                          const QString& suffix);
 

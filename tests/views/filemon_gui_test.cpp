@@ -242,12 +242,17 @@ TEST_F(FilemonMapping, EachLibraryPathIsReadOnceForTheWholeRun) {
 }
 
 TEST_F(FilemonTest, TheLogIsReadAsUtf8ElseAsWindows1252) {
-  const QString utf8 = writeLog("utf8.log", {"1\t10:00:00\tcaf\xc3\xa9.exe\tREAD\t\t\t"}, "\n");
+  // UTF-8 with its byte-order mark, which is no part of the first field.
+  const QString utf8 = writeLog("utf8.log",
+                                {"\xef\xbb\xbf"
+                                 "1\t10:00:00\tcaf\xc3\xa9.exe\tREAD\t\t\t"},
+                                "\n");
   const QString ansi = writeLog("ansi.log", {"1\t10:00:00\tcaf\xe9 \x80.exe\tREAD\t\t\t"}, "\n");
   w_s_filemon a;
   a.wf_load_file(utf8);
   w_s_filemon b;
   b.wf_load_file(ansi);
+  EXPECT_EQ(a.dw_filemon->GetItemNumber(1, "sequence"), 1.0);
   EXPECT_EQ(a.dw_filemon->GetItemString(1, "process"), QString::fromUtf8("café.exe"));
   EXPECT_EQ(b.dw_filemon->GetItemString(1, "process"), QString::fromUtf8("café €.exe"));
 }
