@@ -17,6 +17,7 @@
 #include "shell/unv_mnu_srv.h"
 #include "shell/vendrak.h"
 #include "views/busy_load.h"
+#include "views/w_s_filemon.h"
 #include "views/w_s_library_dump.h"
 
 w_genapp_frame::w_genapp_frame(QWidget* parent) : QMainWindow(parent) {
@@ -101,9 +102,7 @@ void w_genapp_frame::wf_open_library_dump(const QString& as_filename) {
 }
 
 void w_genapp_frame::wf_open_filemon(const QString& as_filename) {
-  // Hook: the file-monitor sheet (w_s_filemon, wf_load_file) comes with the
-  // file-monitor views; until then a log opens nothing.
-  Q_UNUSED(as_filename);
+  w_s_filemon::uf_open(as_filename, this);
 }
 
 void w_genapp_frame::wf_open_notepad(const QString& as_filename) {

@@ -59,8 +59,8 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame {
   void wf_layer();
   void wf_cascade();
   // The sheets wf_open_file opens for other files: the text editor on
-  // `as_filename` (w_lib_notepad, then wf_load) and the file-monitor sheet
-  // (w_s_filemon, then wf_load_file). Hooks until those sheets exist.
+  // `as_filename` (w_lib_notepad, then wf_load; a hook until the editor
+  // exists) and the file-monitor sheet (w_s_filemon, then wf_load_file).
   Q_INVOKABLE void wf_open_notepad(const QString& as_filename);
   Q_INVOKABLE void wf_open_filemon(const QString& as_filename);
   // File > New: a new empty text document (the text editor sheet).

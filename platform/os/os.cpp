@@ -57,8 +57,18 @@ bool writeAll(int fd, const char* data, qint64 size) {
 QString copyToUniqueFile(const QString& source, const QString& folder, const QString& prefix,
                          const QString& suffix) {
   if (folder.isEmpty()) return QString();
-  QFile in(source);
-  if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) return QString();
+  // Only a regular file is copied, and opening it never waits: a FIFO or a
+  // device in its place is refused, also one put there after a look at it.
+  const int source_fd =
+      ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (source_fd < 0) return QString();
+  struct stat st;
+  QFile in;
+  if (::fstat(source_fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      !in.open(source_fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(source_fd);
+    return QString();
+  }
   QString dir = folder;
   if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
 

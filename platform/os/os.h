@@ -19,9 +19,11 @@ QString programFilePath();
 QString tempFolder();
 
 // Copies `source` to a new file in `folder` named `prefix`, a unique part and
-// `suffix`. The new file is created exclusively (never an existing file or a
-// link) and readable by its owner only. Returns the new file's full path, or
-// an empty text when nothing was copied (no file is left behind then).
+// `suffix`. Only a regular file is copied (a FIFO or a device is refused
+// without waiting on it). The new file is created exclusively (never an
+// existing file or a link) and readable by its owner only. Returns the new
+// file's full path, or an empty text when nothing was copied (no file is left
+// behind then).
 QString copyToUniqueFile(const QString& source, const QString& folder, const QString& prefix,
                          const QString& suffix);
 

@@ -287,6 +287,12 @@ TEST_F(GridTest, ImportsTabSeparatedRows) {
   EXPECT_EQ(dw.GetItemString(2, "kind"), "");             // missing fields
   EXPECT_FALSE(dw.GetItemDateTime(3, "stamp").has_value());
   EXPECT_EQ(dw.GetItemNumber(3, "offset"), 9);
+  // A number the column cannot hold stays empty instead of wrapping.
+  EXPECT_EQ(dw.ImportString("four\t2147483648\tW\t\t-1\nfive\t-2147483648\tW\t\t4294967295\n"), 2);
+  EXPECT_FALSE(dw.GetItemNumber(4, "size").has_value());
+  EXPECT_FALSE(dw.GetItemNumber(4, "offset").has_value());
+  EXPECT_EQ(dw.GetItemNumber(5, "size"), -2147483648.0);
+  EXPECT_EQ(dw.GetItemNumber(5, "offset"), 4294967295.0);
   EXPECT_EQ(dw.ImportFile("/nonexistent/file.log"), -1);
   // Values written by name read back.
   EXPECT_EQ(dw.SetItem(2, "kind", QString("Q")), 1);

@@ -60,6 +60,9 @@ TEST(OsCopy, UniqueExclusiveCopies) {
 
   EXPECT_EQ(copyToUniqueFile(dir.filePath("missing"), target, "VK", ".TXT"), "");
   EXPECT_EQ(copyToUniqueFile(target, target, "VK", ".TXT"), "");  // a folder is no source
+  // Nor is a FIFO: refused at once, not waited on for a writer.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.log")).constData(), 0600), 0);
+  EXPECT_EQ(copyToUniqueFile(dir.filePath("pipe.log"), target, "VK", ".TXT"), "");
   EXPECT_EQ(copyToUniqueFile(source, dir.filePath("no folder"), "VK", ".TXT"), "");
   EXPECT_EQ(copyToUniqueFile(source, "", "VK", ".TXT"), "");
   EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 2);  // nothing else was left

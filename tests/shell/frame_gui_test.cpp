@@ -21,6 +21,7 @@
 #include "shell/w_genapp_frame.h"
 #include "tests/shell/shell_test_util.h"
 #include "views/udw_pbl_dump.h"
+#include "views/w_s_filemon.h"
 #include "views/w_s_library_dump.h"
 
 namespace {
@@ -590,12 +591,14 @@ TEST_F(FrameTest, EveryLibraryKindOpensAnEntryDumpWithItsEntries) {
       {"plain.PBL", 3, 0}, {"dyn.pbd", 4, 0}, {"host.DLL", 2, 4096}, {"host.exe", 5, 2048}};
   for (const auto& f : files)
     frame_->wf_open_file(writeLibrary(QString::fromUtf8(f.name), f.entries, f.host_prefix));
-  // Logs and other files go to sheets that come later: nothing opens yet.
+  // A log opens the file-monitor sheet (empty for a log that is not there);
+  // other files go to the text editor, which comes later: nothing opens yet.
   frame_->wf_open_file(dir_.filePath(QStringLiteral("trace.log")));
   frame_->wf_open_file(dir_.filePath(QStringLiteral("w_main.srw")));
   settle();
   const QList<QWidget*> open = sheets();
-  ASSERT_EQ(open.size(), 4);
+  ASSERT_EQ(open.size(), 5);
+  EXPECT_TRUE(qobject_cast<w_s_filemon*>(open[4]));
   for (int i = 0; i < 4; ++i) {
     auto* dump = qobject_cast<w_s_library_dump*>(open[i]);
     ASSERT_TRUE(dump);

@@ -7,7 +7,8 @@
 // --maximize and --restore (the active sheet), --cascade, --tile-vertical,
 // --tile-horizontal, --layer (the Window menu's arrangements) and
 // --activate N (the N-th sheet opened becomes the active one), --dumpblock
-// (the block dump window of the active entry dump's current row).
+// (the block dump window of the active entry dump's current row) and
+// --objectinfo (its Ver. Control Info).
 
 #include <QApplication>
 #include <QMdiArea>
@@ -53,6 +54,9 @@ int main(int argc, char** argv) {
     } else if (step == QLatin1String("--dumpblock")) {
       if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame()->activeSheet()))
         sheet->dw_lib_blocks->ue_dumpblock();
+    } else if (step == QLatin1String("--objectinfo")) {
+      if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame()->activeSheet()))
+        sheet->dw_lib_blocks->ue_object_info();
     } else if (step == QLatin1String("--activate") && at < steps.size()) {
       const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
       const int n = steps[at++].toInt();

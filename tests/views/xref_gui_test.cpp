@@ -33,8 +33,8 @@
 #include "views/m_popup.h"
 #include "views/udw_pbl_dump.h"
 #include "views/udw_pbl_xref.h"
-#include "views/view_hooks.h"
 #include "views/w_s_library_dump.h"
+#include "views/w_s_library_object_info.h"
 #include "views/w_s_library_xref.h"
 
 namespace {
@@ -141,7 +141,6 @@ class XrefTest : public ::testing::Test {
   void TearDown() override {
     frame.reset();
     settle();
-    views::hooks::open_object_info_sheet_hook = nullptr;
     delete gnv_app;
     gnv_app = nullptr;
   }
@@ -681,20 +680,21 @@ TEST_F(XrefTest, DumpBlockUsesOneWindowAndTheReaderGoesWithTheLastHolder) {
 }
 
 TEST_F(XrefTest, VersionControlRecordsOnlyForPbl) {
-  std::vector<QString> opened;
-  views::hooks::open_object_info_sheet_hook = [&](const QString& f) { opened.push_back(f); };
   struct Case {
     const char* name;
     bool opens;
   } cases[] = {{"lib.pbd", false}, {"LIB.PBL", true}, {"app.exe", false}, {"oddpbl", true}};
   for (const Case& c : cases) {
     ui().clear();
-    opened.clear();
+    for (QMdiSubWindow* sub : frame->area->subWindowList()) delete sub;
     auto library = std::make_shared<unv_library>();
     library->uf_set_filename(path(c.name).toStdString());
     udw_pbl_xref grid;
     grid.uf_set_library(library);
     grid.ue_object_info();
+    std::vector<QString> opened;
+    for (w_s_library_object_info* sheet : frame->sheets<w_s_library_object_info>())
+      opened.push_back(sheet->windowTitle());
     if (c.opens) {
       EXPECT_TRUE(ui().messages.empty()) << c.name;
       EXPECT_EQ(opened, std::vector<QString>{path(c.name)}) << c.name;
