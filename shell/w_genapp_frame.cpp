@@ -55,6 +55,7 @@ bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filena
     close();
     return false;
   }
+  inca_dragdrop.begindragdrop(this);
   registration_.emplace(this);
   if (gnv_mnu_srv) gnv_mnu_srv->uf_set_frame(this);
   if (!as_filename.isEmpty()) wf_open_file(as_filename);
@@ -234,6 +235,12 @@ void w_genapp_frame::remoteexec(const QString& command) {
   raise();
   activateWindow();
   wf_open_file(filename);
+}
+
+void w_genapp_frame::dropfiles(quint32 aul_hdrop) {
+  QStringList ls_files;
+  const int16_t count = inca_dragdrop.getdragdrop(aul_hdrop, ls_files);
+  for (int16_t i = 0; i < count; ++i) wf_open_file(ls_files[i]);
 }
 
 void w_genapp_frame::wf_print_active_sheet() {
