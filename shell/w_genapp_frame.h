@@ -22,6 +22,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class m_frame;
 class nvo_dde_conversion;
+class w_lib_app_preferences;
 
 class w_genapp_frame : public QMainWindow, public platform::mdi::Frame {
   Q_OBJECT
@@ -70,9 +71,10 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame {
   Q_INVOKABLE virtual void wf_open_filemon(const QString& as_filename);
   // File > New: a new empty text document (the text editor sheet).
   Q_INVOKABLE void wf_open_new_text();
-  // Tools > Preferences: the preferences window.
+  // Tools > Preferences: the preferences window, a window of the frame;
+  // while it is open, it is brought forward.
   Q_INVOKABLE void wf_open_preferences();
-  // Help > About: the about window.
+  // Help > About: the about window, modal; returns when it has closed.
   Q_INVOKABLE void wf_open_about();
 
   m_frame* menu() const { return menu_; }
@@ -106,6 +108,7 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame {
   void wf_open_library_dump(const QString& as_filename);
 
   m_frame* menu_ = nullptr;
+  QPointer<w_lib_app_preferences> iw_preferences;
   platform::HandOverServer dde_server_;
   QString is_ddeappname_;
   // Held from the open to the close (and at most until destruction).
