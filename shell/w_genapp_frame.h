@@ -3,11 +3,11 @@
 // area mdi_1; it carries the main menu m_frame with its toolbar and a status
 // line for the menu help texts, serves the hand-over of further program
 // starts, takes files dropped on it, and owns the one open-file entry point
-// wf_open_file. It is the
-// frame side of the sheet contract (platform/mdi/mdi.h): sheets post
-// ue_sheet_opened and ue_sheet_closed to it, and it switches the
-// sheet-dependent menu items. From its open to its close it is the registered
-// frame: the one that gw_frame(), the sheets and window placement reach.
+// wf_open_file. It is the frame side of the sheet contract
+// (platform/mdi/mdi.h): sheets post ue_sheet_opened and ue_sheet_closed to
+// it, and it switches the sheet-dependent menu items. From its open to its
+// close it is the registered frame: the one that gw_frame(), the sheets and
+// window placement reach.
 
 #include <QMainWindow>
 #include <QPointer>

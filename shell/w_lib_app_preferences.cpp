@@ -176,29 +176,27 @@ void w_lib_app_preferences::cb_4_clicked() {
 void w_lib_app_preferences::cb_2_clicked() {
   if (!gnv_app) return;
   platform::Ui& ui = platform::Ui::current();
-  bool keep_open = false;
-  bool written = true;
   // Both values are stored, then tested; a warning keeps the window open
-  // with the values shown as stored.
+  // with the values shown as they were stored.
+  bool keep_open = false;
   const QString location = text_null::trimBlanks(sle_dw_carver->text());
   sle_dw_carver->setText(location);
-  written =
-      gnv_app->uf_setprofilestring(ics_dw_carver_section, ics_dw_carver_location, location) == 1 &&
-      written;
+  const bool location_written =
+      gnv_app->uf_setprofilestring(ics_dw_carver_section, ics_dw_carver_location, location) == 1;
   if (!QFileInfo(location).isFile()) {
     ui.messageBox(kToolCaption, QStringLiteral("Warning!\r\nNo dw_carver.exe found!"));
     keep_open = true;
   }
   const QString temp = text_null::trimBlanks(sle_temp->text());
   sle_temp->setText(temp);
-  written = gnv_app->uf_setprofilestring(ics_dw_carver_section, ics_dw_carver_tempdir, temp) == 1 &&
-            written;
+  const bool temp_written =
+      gnv_app->uf_setprofilestring(ics_dw_carver_section, ics_dw_carver_tempdir, temp) == 1;
   if (!temp.isEmpty() && !QFileInfo(temp).isDir()) {
     ui.messageBox(kTempTitle, QStringLiteral("Warning\r\nNot a valid directory"));
     keep_open = true;
   }
-  // The fields are the only copy of what could not be stored.
-  if (!written) {
+  // The fields are the only copy of a value that could not be stored.
+  if (!location_written || !temp_written) {
     ui.messageBox(windowTitle(),
                   QStringLiteral("The settings could not be written to ") + gnv_app->is_inifile +
                       QLatin1Char('.'),
