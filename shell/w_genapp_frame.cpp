@@ -12,10 +12,13 @@
 #include "platform/mdi/named_event.h"
 #include "platform/print/print.h"
 #include "platform/ui/ui.h"
+#include "services/gf_w_center.h"
 #include "shell/m_frame.h"
 #include "shell/nvo_dde_conversion.h"
 #include "shell/unv_mnu_srv.h"
 #include "shell/vendrak.h"
+#include "shell/w_genapp_about.h"
+#include "shell/w_lib_app_preferences.h"
 #include "views/busy_load.h"
 #include "views/w_s_filemon.h"
 #include "views/w_s_library_dump.h"
@@ -56,6 +59,7 @@ bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filena
     close();
     return false;
   }
+  inca_dragdrop.begindragdrop(this);
   registration_.emplace(this);
   if (gnv_mnu_srv) gnv_mnu_srv->uf_set_frame(this);
   if (!as_filename.isEmpty()) wf_open_file(as_filename);
@@ -116,11 +120,18 @@ void w_genapp_frame::wf_open_new_text() {
 }
 
 void w_genapp_frame::wf_open_preferences() {
-  // Hook: Tools > Preferences opens w_lib_app_preferences once it exists.
+  if (!iw_preferences) {
+    iw_preferences = new w_lib_app_preferences(this);
+    iw_preferences->show();
+    gf_w_center(iw_preferences);
+  }
+  iw_preferences->raise();
+  iw_preferences->activateWindow();
 }
 
 void w_genapp_frame::wf_open_about() {
-  // Hook: Help > About opens w_genapp_about once it exists.
+  w_genapp_about about(this);
+  about.exec();
 }
 
 QWidget* w_genapp_frame::activeSheet() const {
@@ -233,6 +244,12 @@ void w_genapp_frame::remoteexec(const QString& command) {
   raise();
   activateWindow();
   wf_open_file(filename);
+}
+
+void w_genapp_frame::dropfiles(quint32 aul_hdrop) {
+  QStringList ls_files;
+  const int16_t count = inca_dragdrop.getdragdrop(aul_hdrop, ls_files);
+  for (int16_t i = 0; i < count; ++i) wf_open_file(ls_files[i]);
 }
 
 void w_genapp_frame::wf_print_active_sheet() {

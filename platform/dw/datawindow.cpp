@@ -467,8 +467,19 @@ int DataWindow::undo() {
   return 0;
 }
 QString DataWindow::selectedtext() const {
+  return gettext();
+}
+QString DataWindow::GetColumnName() const {
   const QModelIndex i = table_->currentIndex();
-  return i.isValid() ? displayText(i.row() + 1, i.column()) : QString();
+  const std::vector<DisplayColumn>& columns = displayColumns();
+  if (!i.isValid() || i.column() >= static_cast<int>(columns.size())) return QStringLiteral("");
+  const int data_column = columns[static_cast<size_t>(i.column())].data_column;
+  if (data_column < 0) return QStringLiteral("");
+  return definition().columns[static_cast<size_t>(data_column)].name;
+}
+QString DataWindow::gettext() const {
+  const QModelIndex i = table_->currentIndex();
+  return i.isValid() ? displayText(i.row() + 1, i.column()) : QStringLiteral("");
 }
 int DataWindow::selecttext(long, long) {
   return table_->currentIndex().isValid() ? 1 : 0;

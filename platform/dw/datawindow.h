@@ -185,7 +185,14 @@ class DataWindow : public QFrame, private ReportHost {
     return report_.pages().selectedPages(report_.definition().print);
   }
 
-  // --- edit commands on the current cell (the grid is read-only)
+  // --- the current cell and its edit field. The grid takes no edits: the
+  // edit field of the current cell holds what the cell shows, and the edit
+  // commands only copy.
+  // The current column's name; empty when there is no current cell or it is
+  // a computed field.
+  Q_INVOKABLE QString GetColumnName() const;
+  // The text of the current cell's edit field; empty without a current cell.
+  Q_INVOKABLE QString gettext() const;
   Q_INVOKABLE int copy();
   Q_INVOKABLE int cut();
   Q_INVOKABLE int paste();

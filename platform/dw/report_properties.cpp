@@ -145,8 +145,13 @@ QString getObjectProp(const Object& o, const QString& p, const Definition& def) 
     if (p == u"id") return QString::number(o.column);
     if (p == u"coltype") return colTypeText(c.type, c.length);
     if (p == u"dbname") return c.name;
-    if (p == u"edit.style")
-      return c.dddw_name.isEmpty() ? QStringLiteral("edit") : QStringLiteral("dddw");
+    // A column's edit style: "edit", or "dddw" for a drop-down column. The
+    // report takes no edits: an "edit" column is display-only and a "dddw"
+    // one allows no typing. Another style's flag is no property of it.
+    const bool dddw = !c.dddw_name.isEmpty();
+    if (p == u"edit.style") return dddw ? QStringLiteral("dddw") : QStringLiteral("edit");
+    if (p == u"edit.displayonly" && !dddw) return yesNo(true);
+    if (p == u"dddw.allowedit" && dddw) return yesNo(false);
     if (p == u"dddw.name") return c.dddw_name.isEmpty() ? QStringLiteral("?") : c.dddw_name;
     if (p == u"dddw.datacolumn")
       return c.dddw_datacolumn.isEmpty() ? QStringLiteral("?") : c.dddw_datacolumn;

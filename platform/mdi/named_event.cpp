@@ -40,4 +40,19 @@ int postEvent(QObject* receiver, const QString& name) {
   return 1;
 }
 
+int callFunction(QObject* receiver, const QString& name, QVariant* result) {
+  const QMetaMethod method = eventMethod(receiver, name);
+  if (!method.isValid()) return -1;
+  const QMetaType type = method.returnMetaType();
+  if (!type.isValid() || type.id() == QMetaType::Void) {
+    method.invoke(receiver, Qt::DirectConnection);
+    if (result) *result = QVariant();
+    return 1;
+  }
+  QVariant value(type);
+  method.invoke(receiver, Qt::DirectConnection, QGenericReturnArgument(type.name(), value.data()));
+  if (result) *result = std::move(value);
+  return 1;
+}
+
 }  // namespace platform

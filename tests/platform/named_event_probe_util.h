@@ -2,6 +2,8 @@
 // Receivers for the named-event tests.
 
 #include <QObject>
+#include <QString>
+#include <cstdint>
 
 class named_event_base : public QObject {
   Q_OBJECT
@@ -29,5 +31,8 @@ class named_event_derived : public named_event_base {
 
  public:
   Q_INVOKABLE void ue_own() { ++own; }
+  Q_INVOKABLE int16_t undo() { return -1; }
+  Q_INVOKABLE QString selectedtext() const { return QStringLiteral("picked"); }
+  Q_INVOKABLE bool canundo() const { return true; }
   int own = 0;
 };

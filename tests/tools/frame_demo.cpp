@@ -7,9 +7,11 @@
 // --maximize and --restore (the active sheet), --cascade, --tile-vertical,
 // --tile-horizontal, --layer (the Window menu's arrangements) and
 // --activate N (the N-th sheet opened becomes the active one), --dumpblock
-// (the block dump window of the active entry dump's current row) and
-// --objectinfo (its Ver. Control Info).
+// (the block dump window of the active entry dump's current row),
+// --objectinfo (its Ver. Control Info), --preferences and --about
+// (Tools > Preferences, Help > About).
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
     } else if (step == QLatin1String("--objectinfo")) {
       if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame()->activeSheet()))
         sheet->dw_lib_blocks->ue_object_info();
+    } else if (step == QLatin1String("--preferences")) {
+      menu->m_preferences->trigger();
+    } else if (step == QLatin1String("--about")) {
+      // Modal: it runs once this step has returned, and the steps after it
+      // go on while it is open.
+      QMetaObject::invokeMethod(menu->m_aboutsaltmere, &QAction::trigger, Qt::QueuedConnection);
     } else if (step == QLatin1String("--activate") && at < steps.size()) {
       const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
       const int n = steps[at++].toInt();
