@@ -61,6 +61,10 @@ class DataWindow : public QFrame, private ReportHost {
   // --- definition
   // Loads the named definition (registry); 1, or -1 when there is none.
   int setDataObject(const QString& name) { return report_.setDataObject(name); }
+  // A definition built from syntax text; 1, or -1 (`error` tells why).
+  int Create(const QString& syntax, QString* error = nullptr) {
+    return report_.Create(syntax, error);
+  }
   QString dataObject() const { return report_.dataObject(); }
   const Definition& definition() const { return report_.definition(); }
   const std::vector<DisplayColumn>& displayColumns() const { return report_.displayColumns(); }

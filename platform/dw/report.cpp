@@ -40,6 +40,10 @@ Report::~Report() {
 // ------------------------------------------------------------- definition
 
 int Report::setDataObject(const QString& name) {
+  if (name.isEmpty()) {
+    load(Definition(), name, nullptr);  // no definition: no columns, no rows
+    return 1;
+  }
   if (name.endsWith(QLatin1String(".psr"), Qt::CaseInsensitive)) {
     auto contents = readReportFile(name, nullptr);
     if (!contents) return -1;

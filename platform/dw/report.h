@@ -78,8 +78,9 @@ class Report : public QObject {
 
   // --- definition
   // Loads the named definition (registry) with empty rows of its own; a name
-  // ending in ".psr" loads that report file (setContents). 1, or -1 when
-  // there is none (the report then stays as it was).
+  // ending in ".psr" loads that report file (setContents); an empty name
+  // leaves the report without a definition. 1, or -1 when there is none (the
+  // report then stays as it was).
   int setDataObject(const QString& name);
   // A definition built from syntax text (report_syntax.h) with empty rows of
   // its own. 1, or -1 with the report unchanged and `error` telling why.

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 namespace platform {
 
@@ -22,5 +23,12 @@ int triggerEvent(QObject* receiver, const QString& name);
 // event loop. 1 when it is declared (and queued), -1 otherwise. A receiver
 // destroyed before the event runs simply does not get it.
 int postEvent(QObject* receiver, const QString& name);
+
+// The same for an event with one argument: a public Q_INVOKABLE member of
+// that name with one parameter, to whose type `argument` converts (a number
+// to an int, a bool, a text). -1 when there is none or the argument does not
+// convert.
+int triggerEvent(QObject* receiver, const QString& name, const QVariant& argument);
+int postEvent(QObject* receiver, const QString& name, const QVariant& argument);
 
 }  // namespace platform
