@@ -27,16 +27,11 @@ void udw_report::ue_scroll_to_page(int al_page) {
     ll_target = ll_count;
   else
     return;  // 0 and below -4
+  // One page at a time (a step costs microseconds: the last of 5,700 pages
+  // is reached in about 20 ms, bench/preview_bench).
   const long ll_steps = ll_target - ll_page;
-  // One step at a time, as far as the engine scrolls; a long way goes
-  // straight to the same page.
-  if (ll_steps > 0 && ll_steps <= kStepwise) {
-    for (long i = 0; i < ll_steps; ++i) ScrollNextPage();
-  } else if (ll_steps < 0 && -ll_steps <= kStepwise) {
-    for (long i = 0; i < -ll_steps; ++i) ScrollPriorPage();
-  } else if (ll_steps != 0) {
-    ScrollToPage(ll_target);
-  }
+  for (long i = 0; i < ll_steps; ++i) ScrollNextPage();
+  for (long i = 0; i < -ll_steps; ++i) ScrollPriorPage();
   platform::postEvent(this, QStringLiteral("ue_scrolled"));
 }
 

@@ -36,10 +36,6 @@ class udw_report : public platform::dw::DataWindow {
   void dwnscrollhome() override;
   void dwnscrollend() override;
 
-  // Moves of up to this many pages go page by page; longer ones go straight
-  // to the page (the same end state, at once).
-  static constexpr long kStepwise = 64;
-
  private:
   w_printpreview* frame_;
 };

@@ -27,7 +27,8 @@ int16_t unv_print_srv::uf_get_defaultprinter(QString& as_defaultprinter) {
     // The records are the program's own: the name comes whole, not cut to
     // the device record's 32 bytes.
     as_defaultprinter = lstr_records.device_name;
-    gf_tst_trace(this, prn, QStringLiteral("Standarddrucker aus PrintDlg ist ") + as_defaultprinter);
+    gf_tst_trace(this, prn,
+                 QStringLiteral("Standarddrucker aus PrintDlg ist ") + as_defaultprinter);
     li_rc = 1;
   }
   if (li_rc == -1) gf_tst_trace(this, prn, QStringLiteral("Drucker nicht vorhanden"));

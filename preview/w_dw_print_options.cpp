@@ -5,6 +5,7 @@
 #include "platform/print/print.h"
 #include "platform/ui/layout_units.h"
 #include "platform/ui/ui.h"
+#include "preview/preview_style.h"
 
 namespace {
 
@@ -31,26 +32,25 @@ w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget
   setObjectName(QStringLiteral("w_dw_print_options"));
   setWindowTitle(QStringLiteral("Print Preview Options"));
   setModal(true);
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSize(9);
-  setFont(f);
+  setFont(preview_style::font("MS Sans Serif", 9));
   // create, in the window's control order
   st_print_file = place(new QLineEdit(this), "st_print_file", 430, 1016, 965, 92);
   cb_file = place(new QPushButton(QStringLiteral("File..."), this), "cb_file", 1440, 1016, 393, 92);
   st_pf = place(new QLabel(QStringLiteral("File:"), this), "st_pf", 1518, 752, 215, 72);
   st_pf->hide();
   ddlb_range = place(new QComboBox(this), "ddlb_range", 430, 864, 965, 92);
-  ddlb_range->addItems(
-      {QStringLiteral("All pages in range"), QStringLiteral("Odd Pages"), QStringLiteral("Event Pages")});
+  ddlb_range->addItems({QStringLiteral("All pages in range"), QStringLiteral("Odd Pages"),
+                        QStringLiteral("Event Pages")});
   ddlb_range->setPlaceholderText(QStringLiteral("All Pages In Range"));
   ddlb_range->setCurrentIndex(-1);
   st_4 = place(new QLabel(QStringLiteral("P&rint:"), this), "st_4", 69, 872, 215, 72);
   st_4->setBuddy(ddlb_range);
   cb_printer =
       place(new QPushButton(QStringLiteral("&Printer..."), this), "cb_printer", 1440, 304, 393, 92);
-  cb_cancel = place(new QPushButton(QStringLiteral("Cancel"), this), "cb_cancel", 1440, 196, 393, 92);
-  cbx_collate = place(new QCheckBox(QStringLiteral("Colla&te"), this), "cbx_collate", 654, 152, 494, 72);
+  cb_cancel =
+      place(new QPushButton(QStringLiteral("Cancel"), this), "cb_cancel", 1440, 196, 393, 92);
+  cbx_collate =
+      place(new QCheckBox(QStringLiteral("Colla&te"), this), "cbx_collate", 654, 152, 494, 72);
   cbx_print_to_file = place(new QCheckBox(QStringLiteral("Print to fi&le"), this),
                             "cbx_print_to_file", 73, 1024, 485, 72);
   st_3 = place(new QLabel(QStringLiteral("Enter page numbers and/or page ranges separated by "
@@ -60,9 +60,10 @@ w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget
   st_3->setWordWrap(true);
   st_3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   sle_page_range = place(new QLineEdit(this), "sle_page_range", 421, 512, 782, 88);
-  rb_pages = place(new QRadioButton(QStringLiteral("Pa&ges:"), this), "rb_pages", 142, 516, 302, 72);
-  rb_current_page =
-      place(new QRadioButton(QStringLiteral("Curr&ent"), this), "rb_current_page", 142, 428, 466, 72);
+  rb_pages =
+      place(new QRadioButton(QStringLiteral("Pa&ges:"), this), "rb_pages", 142, 516, 302, 72);
+  rb_current_page = place(new QRadioButton(QStringLiteral("Curr&ent"), this), "rb_current_page",
+                          142, 428, 466, 72);
   rb_all = place(new QRadioButton(QStringLiteral("&All"), this), "rb_all", 142, 340, 247, 72);
   em_copies = place(new QSpinBox(this), "em_copies", 311, 144, 256, 80);
   em_copies->setRange(1, 999);
@@ -72,6 +73,13 @@ w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget
   sle_printer = place(new QLineEdit(this), "sle_printer", 311, 52, 869, 84);
   sle_printer->setEnabled(false);
   sle_printer->setFrame(false);
+  {
+    // Disabled, but readable: the name in the text colour on the dialog's face.
+    QPalette pal = sle_printer->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::Text));
+    pal.setColor(QPalette::Disabled, QPalette::Base, pal.color(QPalette::Active, QPalette::Window));
+    sle_printer->setPalette(pal);
+  }
   st_1 = place(new QLabel(QStringLiteral("Printer:"), this), "st_1", 69, 56, 215, 72);
   cb_ok = place(new QPushButton(QStringLiteral("OK"), this), "cb_ok", 1440, 88, 393, 92);
   cb_ok->setDefault(true);
@@ -198,8 +206,8 @@ void w_dw_print_options::cb_printer_clicked() {
 }
 
 void w_dw_print_options::cb_ok_clicked() {
-  const QString text = ddlb_range->currentIndex() < 0 ? ddlb_range->placeholderText()
-                                                      : ddlb_range->currentText();
+  const QString text =
+      ddlb_range->currentIndex() < 0 ? ddlb_range->placeholderText() : ddlb_range->currentText();
   QString ls_include = text.left(1).toLower();
   if (ls_include == u"a")
     ls_include = QStringLiteral("0");

@@ -2,6 +2,7 @@
 
 #include "platform/dw/report_types.h"
 #include "platform/ui/layout_units.h"
+#include "preview/preview_style.h"
 #include "services/gf_w_center.h"
 
 namespace {
@@ -11,11 +12,7 @@ QLabel* text(QWidget* parent, const char* name, int y, int height, int weight) {
   label->setObjectName(QLatin1String(name));
   label->setGeometry(layout_units::rect(73, y, 1129, height));
   label->setAlignment(Qt::AlignCenter);
-  QFont f(QStringLiteral("Arial"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSize(10);
-  f.setWeight(static_cast<QFont::Weight>(weight));
-  label->setFont(f);
+  label->setFont(preview_style::font("Arial", 10, weight));
   // Disabled, shown in the window-text colour as an enabled text is.
   QPalette pal = label->palette();
   pal.setColor(QPalette::Disabled, QPalette::WindowText,
@@ -32,10 +29,7 @@ w_print_status_popup::w_print_status_popup(QWidget* parent)
   setObjectName(QStringLiteral("w_print_status_popup"));
   setAttribute(Qt::WA_DeleteOnClose);
   setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window,
-               platform::dw::toColor(platform::dw::colour::button_face2, QPalette()));
-  setPalette(pal);
+  preview_style::useButtonFace(this);
   setFixedSize(layout_units::x(1326), layout_units::y(548));
   st_hinweis = text(this, "st_hinweis", 332, 100, 700);
   st_prozent = text(this, "st_prozent", 192, 76, 400);

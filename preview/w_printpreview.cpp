@@ -12,6 +12,7 @@
 #include "platform/ui/layout_units.h"
 #include "platform/ui/ui.h"
 #include "preview/m_printpreview.h"
+#include "preview/preview_style.h"
 #include "preview/udw_report.h"
 #include "preview/unv_print_srv.h"
 #include "preview/w_dw_print_options.h"
@@ -41,7 +42,8 @@ void copyDropDownRows(const Report& from, Report& to) {
   for (size_t c = 0; c < columns.size(); ++c) {
     platform::dw::DataWindowChild* target = to.childFor(static_cast<int>(c));
     const int source_column = from.definition().columnIndex(columns[c].name);
-    platform::dw::DataWindowChild* source = source_column < 0 ? nullptr : from.childFor(source_column);
+    platform::dw::DataWindowChild* source =
+        source_column < 0 ? nullptr : from.childFor(source_column);
     if (target && source) target->takeRows(source->store().copyRows(source->store().primary()));
   }
 }
@@ -60,10 +62,7 @@ w_printpreview::w_printpreview(QWidget* owner) : QMainWindow(owner, Qt::Window) 
   setWindowTitle(QStringLiteral("Print Preview"));
   // A frame with an MDI client and a microhelp bar, for the window centring.
   setProperty(kWindowTypeProperty, static_cast<int>(pb_windowtype::mdihelp));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window,
-               platform::dw::toColor(platform::dw::colour::button_face2, QPalette()));
-  setPalette(pal);
+  preview_style::useButtonFace(this);
   // create: the menu, then mdi_1 and dw_report.
   menu_ = new m_printpreview(this);
   mdi_1 = new QWidget(this);
@@ -307,7 +306,8 @@ int16_t w_printpreview::ue_dwn_zoom_full(const QString& as_modus) {
         dw_report->Describe(QStringLiteral("datawindow.print.preview.rulers")).toLower() == u"yes"
             ? 36
             : 0;
-    const QString ls_orientation = dw_report->Describe(QStringLiteral("datawindow.print.orientation"));
+    const QString ls_orientation =
+        dw_report->Describe(QStringLiteral("datawindow.print.orientation"));
     if (ls_orientation == u"1") {
       const long w = layout_units::fromX(layout_units::y(static_cast<int>(ll_height)));
       const long h = layout_units::fromY(layout_units::x(static_cast<int>(ll_width)));
@@ -384,11 +384,10 @@ namespace {
 // Tells the user that a print failed.
 void reportPrintFailure(const DataWindow& dw) {
   const QString file = dw.Describe(QStringLiteral("datawindow.print.filename"));
-  const QString text = file.isEmpty()
-                           ? QStringLiteral("The report could not be printed on ") +
-                                 dw.Describe(QStringLiteral("datawindow.printer")) + u'.'
-                           : QStringLiteral("The report could not be printed to the file ") +
-                                 file + u'.';
+  const QString text =
+      file.isEmpty() ? QStringLiteral("The report could not be printed on ") +
+                           dw.Describe(QStringLiteral("datawindow.printer")) + u'.'
+                     : QStringLiteral("The report could not be printed to the file ") + file + u'.';
   platform::Ui::current().messageBox(QStringLiteral("Print"), text, platform::Icon::StopSign);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dw/report_types.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/layout_units.h"
+#include "preview/preview_style.h"
 
 w_printpreview_goto::w_printpreview_goto(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -14,15 +15,9 @@ w_printpreview_goto::w_printpreview_goto(QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setWindowTitle(QStringLiteral("Go to"));
-  QFont f(QStringLiteral("Arial"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSize(10);
-  setFont(f);
+  setFont(preview_style::font("Arial", 10));
   setFixedSize(layout_units::clientSize(891, 500, true));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window,
-               platform::dw::toColor(platform::dw::colour::button_face2, QPalette()));
-  setPalette(pal);
+  preview_style::useButtonFace(this);
   cb_1 = new QPushButton(QStringLiteral("OK"), this);
   cb_1->setObjectName(QStringLiteral("cb_1"));
   cb_1->setGeometry(layout_units::rect(293, 176, 261, 108));
@@ -42,8 +37,7 @@ w_printpreview_goto::w_printpreview_goto(QWidget* parent)
   connect(cb_1, &QPushButton::clicked, this, &w_printpreview_goto::clicked);
 }
 
-void w_printpreview_goto::wf_set_requestor(QObject* apo_requestor, long al_page,
-                                           long al_page_cnt) {
+void w_printpreview_goto::wf_set_requestor(QObject* apo_requestor, long al_page, long al_page_cnt) {
   if (!apo_requestor) return;
   ipo_requestor = apo_requestor;
   // Up to eight digits, as the field's mask takes them.

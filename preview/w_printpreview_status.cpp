@@ -5,30 +5,22 @@
 #include "platform/dw/report_types.h"
 #include "platform/ui/layout_units.h"
 #include "platform/ui/system_settings.h"
+#include "preview/preview_style.h"
 
 namespace {
-
-QFont statusFont() {
-  QFont f(QStringLiteral("MS Sans Serif"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSize(8);
-  f.setWeight(QFont::Normal);
-  return f;
-}
 
 // A field of the window: disabled, lowered, in the window-text colour on
 // `background`; it shows as an enabled one would.
 QLabel* field(QWidget* parent, int x, int width, int height, Qt::Alignment align,
               int64_t background) {
   auto* label = new QLabel(parent);
-  label->setFont(statusFont());
+  label->setFont(preview_style::font("MS Sans Serif", 8));
   label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   label->setAlignment(align | Qt::AlignVCenter);
   label->setGeometry(layout_units::x(x), 0, layout_units::x(width), layout_units::y(height));
   QPalette pal = label->palette();
   pal.setColor(QPalette::Window, platform::dw::toColor(background, pal));
-  pal.setColor(QPalette::WindowText,
-               platform::dw::toColor(platform::dw::colour::window_text, pal));
+  pal.setColor(QPalette::WindowText, platform::dw::toColor(platform::dw::colour::window_text, pal));
   for (auto role : {QPalette::Window, QPalette::WindowText})
     pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
   label->setPalette(pal);
@@ -44,9 +36,7 @@ w_printpreview_status::w_printpreview_status(QWidget* parent) : QWidget(parent) 
   hide();
   setGeometry(layout_units::rect(1056, 484, 2469, 88));
   setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, platform::dw::toColor(platform::dw::colour::button_face2, pal));
-  setPalette(pal);
+  preview_style::useButtonFace(this);
   // create
   dw_progress = new platform::dw::DataWindow(this);
   dw_progress->setObjectName(QStringLiteral("dw_progress"));
@@ -87,9 +77,9 @@ int16_t w_printpreview_status::ue_setposition() {
   // client area starts at the frame's left and top edges.
   const QRect outer = iw_parent->frameGeometry();
   const QPoint client = iw_parent->geometry().topLeft() - outer.topLeft();
-  const Placement p = wf_placement(0, 0, layout_units::fromX(outer.width()),
-                                   layout_units::fromY(outer.height()),
-                                   layout_units::fromY(height()), ii_borderwidth, ii_borderheight);
+  const Placement p =
+      wf_placement(0, 0, layout_units::fromX(outer.width()), layout_units::fromY(outer.height()),
+                   layout_units::fromY(height()), ii_borderwidth, ii_borderheight);
   move(layout_units::x(p.x) - client.x(), layout_units::y(p.y) - client.y());
   resize(layout_units::x(p.width), height());
   return 1;
@@ -124,9 +114,9 @@ int32_t w_printpreview_status::wf_color(const QString& as_rgb) {
 QString w_printpreview_status::progressSyntax(int32_t buttonface) {
   const QString crlf = QStringLiteral("\r\n");
   const QString tab = QStringLiteral("\t");
-  return QStringLiteral("release 6;") + crlf + QStringLiteral(" datawindow(units=0 timer_interval=0") +
-         QStringLiteral(" color=") + QString::number(buttonface) + QStringLiteral(" processing=0 )") +
-         crlf +
+  return QStringLiteral("release 6;") + crlf +
+         QStringLiteral(" datawindow(units=0 timer_interval=0") + QStringLiteral(" color=") +
+         QString::number(buttonface) + QStringLiteral(" processing=0 )") + crlf +
          QStringLiteral(
              " header(height=0 color=\"536870912\" ) summary(height=0 color=\"536870912\" )") +
          crlf +
@@ -136,16 +126,20 @@ QString w_printpreview_status::progressSyntax(int32_t buttonface) {
          QStringLiteral(
              " table(column=(type=number updatewhereclause=no name=maxdim dbname=\"maxdim\" )") +
          crlf +
-         QStringLiteral(" column=(type=number updatewhereclause=no name=height dbname=\"height\" )") +
+         QStringLiteral(
+             " column=(type=number updatewhereclause=no name=height dbname=\"height\" )") +
          crlf +
          QStringLiteral(
              " column=(type=number updatewhereclause=no name=maxvalue dbname=\"maxvalue\" )") +
          crlf +
-         QStringLiteral(" column=(type=number updatewhereclause=no name=value dbname=\"value\" )  )") +
+         QStringLiteral(
+             " column=(type=number updatewhereclause=no name=value dbname=\"value\" )  )") +
          crlf +
-         QStringLiteral(" text(band=background alignment=\"0\" text=\"\" border=\"0\" color=\"0\"") +
-         QStringLiteral(" x=\"1\" y=\"0\" height=\"169") + tab + QStringLiteral("height\" width=\"28") +
-         tab + QStringLiteral("int(value*maxdim/maxvalue)\"") +
+         QStringLiteral(
+             " text(band=background alignment=\"0\" text=\"\" border=\"0\" color=\"0\"") +
+         QStringLiteral(" x=\"1\" y=\"0\" height=\"169") + tab +
+         QStringLiteral("height\" width=\"28") + tab +
+         QStringLiteral("int(value*maxdim/maxvalue)\"") +
          QStringLiteral(" name=t_bar visible=\"1") + tab +
          QStringLiteral("if(IsNull(value), 0, 1)\"") +
          QStringLiteral(" font.face=\"Arial\" font.height=\"-10\" font.weight=\"400\"") +
@@ -153,7 +147,8 @@ QString w_printpreview_status::progressSyntax(int32_t buttonface) {
          QStringLiteral(" background.mode=\"2\" background.color=\"16711680\" )") +
          QStringLiteral(" compute(band=foreground alignment=\"0\"") + crlf +
          QStringLiteral(
-             " expression=\"if(value>0,string(value*100/maxvalue, ~\"###~\")+ ~\"%~\",~\"~\") \" ") +
+             " expression=\"if(value>0,string(value*100/maxvalue, ~\"###~\")+ ~\"%~\",~\"~\") "
+             "\" ") +
          QStringLiteral(" border=\"0\" ") +
          QStringLiteral(
              " color=\"0~tif( int(value*maxdim/maxvalue) <= int(maxdim /2), 0, rgb(255, 255, "

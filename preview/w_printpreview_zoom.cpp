@@ -5,15 +5,9 @@
 #include "platform/dw/report_types.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/layout_units.h"
+#include "preview/preview_style.h"
 
 namespace {
-
-QFont dialogFont() {
-  QFont f(QStringLiteral("Arial"));
-  f.setStyleHint(QFont::SansSerif);
-  f.setPointSize(10);
-  return f;
-}
 
 // A number as the platform reads it: the whole text, a 32-bit integer.
 bool readNumber(const QString& text, int& value) {
@@ -31,12 +25,9 @@ w_printpreview_zoom::w_printpreview_zoom(QWidget* parent)
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setWindowTitle(QStringLiteral("Zoom"));
-  setFont(dialogFont());
+  setFont(preview_style::font("Arial", 10));
   setFixedSize(layout_units::clientSize(882, 356, true));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window,
-               platform::dw::toColor(platform::dw::colour::button_face2, QPalette()));
-  setPalette(pal);
+  preview_style::useButtonFace(this);
   st_2 = new QLabel(QStringLiteral("Factor:"), this);
   st_2->setObjectName(QStringLiteral("st_2"));
   st_2->setGeometry(layout_units::rect(37, 64, 201, 64));

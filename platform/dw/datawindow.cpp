@@ -248,8 +248,8 @@ QString DataWindow::defaultPrinter() const {
 Paper DataWindow::paper(const PrintSettings& ps) const {
   PaperCache& c = paper_cache_;
   const int generation = print::printerGeneration();
-  if (c.printer != ps.printer || c.paper_size != ps.paper_size ||
-      c.orientation != ps.orientation || c.generation != generation) {
+  if (c.printer != ps.printer || c.paper_size != ps.paper_size || c.orientation != ps.orientation ||
+      c.generation != generation) {
     const QRectF sheet =
         print::pageLayout(ps.printer, ps.paper_size, ps.orientation).fullRect(QPageLayout::Inch);
     c = PaperCache{ps.printer, ps.paper_size, ps.orientation, generation,
@@ -474,7 +474,8 @@ int DataWindow::Print(bool cancel_dialog) {
     QString name = ps.documentname.isEmpty() ? dataObject() : ps.documentname;
     if (!name.isEmpty()) name += QStringLiteral(".pdf");
     if (Ui::current().getFileSaveName(QStringLiteral("Print to File"), file, name,
-                                      QStringLiteral("PDF"), QStringLiteral("PDF (*.PDF),*.PDF")) != 1)
+                                      QStringLiteral("PDF"),
+                                      QStringLiteral("PDF (*.PDF),*.PDF")) != 1)
       return 0;
   }
   const QPageLayout layout = print::pageLayout(printer, ps.paper_size, ps.orientation);

@@ -45,14 +45,14 @@ class PreviewRuler : public QWidget {
     const QRect sheet = view_.paperRect().translated(view_.viewport()->pos() - pos());
     const double start = across ? sheet.left() : sheet.top();
     const double length = across ? sheet.width() : sheet.height();
-    const double m1 = unitsOnScreen(across ? def.print.margin_left : def.print.margin_top, axis,
-                                    dpi, zoom);
-    const double m2 = unitsOnScreen(across ? def.print.margin_right : def.print.margin_bottom,
-                                    axis, dpi, zoom);
+    const double m1 =
+        unitsOnScreen(across ? def.print.margin_left : def.print.margin_top, axis, dpi, zoom);
+    const double m2 =
+        unitsOnScreen(across ? def.print.margin_right : def.print.margin_bottom, axis, dpi, zoom);
     const int thick = across ? height() : width();
     auto band = [&](double from, double to, const QColor& c) {
-      const QRectF r = across ? QRectF(from, 2, to - from, thick - 3)
-                              : QRectF(2, from, thick - 3, to - from);
+      const QRectF r =
+          across ? QRectF(from, 2, to - from, thick - 3) : QRectF(2, from, thick - 3, to - from);
       p.fillRect(r, c);
     };
     band(start, start + length, palette().color(QPalette::Midlight));
@@ -71,7 +71,8 @@ class PreviewRuler : public QWidget {
     for (int i = 0; i <= count; i += step) {
       const double at = start + i * per_unit / parts;
       const bool whole = i % parts == 0;
-      const double tick = whole ? thick * 0.45 : (i % (parts / 2) == 0 ? thick * 0.3 : thick * 0.18);
+      const double tick =
+          whole ? thick * 0.45 : (i % (parts / 2) == 0 ? thick * 0.3 : thick * 0.18);
       if (across)
         p.drawLine(QPointF(at, thick - 1), QPointF(at, thick - 1 - tick));
       else
@@ -79,11 +80,9 @@ class PreviewRuler : public QWidget {
       if (whole && i > 0) {
         const QString n = QString::number(i / parts);
         if (across)
-          p.drawText(QRectF(at + 2, 0, per_unit, thick * 0.6), Qt::AlignLeft | Qt::AlignVCenter,
-                     n);
+          p.drawText(QRectF(at + 2, 0, per_unit, thick * 0.6), Qt::AlignLeft | Qt::AlignVCenter, n);
         else
-          p.drawText(QRectF(0, at + 1, thick - 2, thick * 0.6), Qt::AlignHCenter | Qt::AlignTop,
-                     n);
+          p.drawText(QRectF(0, at + 1, thick - 2, thick * 0.6), Qt::AlignHCenter | Qt::AlignTop, n);
       }
     }
     p.setPen(palette().color(QPalette::Mid));
@@ -106,8 +105,7 @@ DwPreview::DwPreview(const Report& report, QWidget* parent)
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   top_ruler_ = new PreviewRuler(*this, Qt::Horizontal);
   left_ruler_ = new PreviewRuler(*this, Qt::Vertical);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-          &DwPreview::scrolledVertically);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DwPreview::scrolledVertically);
   refresh();
 }
 
@@ -128,7 +126,7 @@ QRect DwPreview::paperRect() const {
   const QSize room = viewport()->size();
   // Centred across where it fits; otherwise from the gap on, scrolled.
   const int x = sheet.width() + 2 * kGap <= room.width() ? (room.width() - sheet.width()) / 2
-                                                          : kGap - horizontalScrollBar()->value();
+                                                         : kGap - horizontalScrollBar()->value();
   const int y = kGap - verticalScrollBar()->value();
   return QRect(QPoint(x, y), sheet);
 }

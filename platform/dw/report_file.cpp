@@ -125,8 +125,7 @@ std::shared_ptr<RowStore> readRows(Reader& in, const std::vector<std::pair<ColTy
     const auto type = in.number<quint8>();
     const auto length = in.number<qint32>();
     const auto has_nulls = in.number<quint8>();
-    if (!in.ok() || type != static_cast<quint8>(col.type) || length != col.length ||
-        has_nulls > 1)
+    if (!in.ok() || type != static_cast<quint8>(col.type) || length != col.length || has_nulls > 1)
       return nullptr;
     if (has_nulls) {
       const char* flags = in.raw(rows);

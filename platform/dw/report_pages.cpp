@@ -29,8 +29,7 @@ ReportPages::ReportPages(const Definition& def, long rows, Paper paper)
   const PrintSettings& ps = def.print;
   const int across = paper.width - ps.margin_left - ps.margin_right;
   const int content = contentWidth(def);
-  if (content > 0 && across > 0 && content > across)
-    scale_ = static_cast<double>(across) / content;
+  if (content > 0 && across > 0 && content > across) scale_ = static_cast<double>(across) / content;
   const double down = (paper.height - ps.margin_top - ps.margin_bottom) / scale_ -
                       def.header_height - def.footer_height;
   rows_per_page_ =

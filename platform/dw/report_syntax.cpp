@@ -39,18 +39,24 @@ QString yesNo(bool b) {
 const QStringList& propertiesOf(ObjType type) {
   static const QStringList font{"font.face", "font.height", "font.weight", "font.italic",
                                 "font.underline"};
-  static const QStringList text = QStringList{"alignment", "text",   "border", "color", "x",
-                                              "y",         "height", "width"} +
-                                  font + QStringList{"background.mode", "background.color"};
+  static const QStringList text =
+      QStringList{"alignment", "text", "border", "color", "x", "y", "height", "width"} + font +
+      QStringList{"background.mode", "background.color"};
   static const QStringList column =
       QStringList{"alignment", "tabsequence", "border", "color", "x", "y", "height", "width"} +
       font + QStringList{"background.mode", "background.color"};
   static const QStringList compute =
       QStringList{"alignment", "expression", "border", "color", "x", "y", "height", "width"} +
       font + QStringList{"background.mode", "background.color"};
-  static const QStringList line{"x1",        "y1",        "x2",
-                                "y2",        "pen.style", "pen.width",
-                                "pen.color", "background.mode", "background.color"};
+  static const QStringList line{"x1",
+                                "y1",
+                                "x2",
+                                "y2",
+                                "pen.style",
+                                "pen.width",
+                                "pen.color",
+                                "background.mode",
+                                "background.color"};
   switch (type) {
     case ObjType::Text:
       return text;
@@ -364,7 +370,8 @@ std::optional<Definition> parseDefinitionSyntax(const QString& syntax, QString* 
           o.name = value.text;
         } else if (key == u"band") {
           const auto band = parseBand(value.text);
-          if (!band) return attributeError(key, QStringLiteral("unknown band '%1'").arg(value.text));
+          if (!band)
+            return attributeError(key, QStringLiteral("unknown band '%1'").arg(value.text));
           o.band = *band;
         } else if (key == u"id" && o.type == ObjType::Column) {
           bool ok = false;
@@ -374,7 +381,8 @@ std::optional<Definition> parseDefinitionSyntax(const QString& syntax, QString* 
           return attributeError(key, err);
         }
       }
-      if (o.name.isEmpty()) o.name = objTypeName(o.type) + u'_' + QString::number(def.objects.size() + 1);
+      if (o.name.isEmpty())
+        o.name = objTypeName(o.type) + u'_' + QString::number(def.objects.size() + 1);
       def.objects.push_back(std::move(o));
     } else {
       return failed(QStringLiteral("unknown group '%1'").arg(g.name));

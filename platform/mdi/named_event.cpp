@@ -37,8 +37,7 @@ QMetaMethod eventMethod(const QObject* receiver, const QString& name, QVariant& 
   return {};
 }
 
-int invokeWith(QObject* receiver, const QString& name, QVariant argument,
-               Qt::ConnectionType type) {
+int invokeWith(QObject* receiver, const QString& name, QVariant argument, Qt::ConnectionType type) {
   const QMetaMethod method = eventMethod(receiver, name, argument);
   if (!method.isValid()) return -1;
   method.invoke(receiver, type, QGenericArgument(argument.typeName(), argument.constData()));

@@ -33,8 +33,7 @@ constexpr int32_t DM_ORIENTATION = 0x1, DM_PAPERSIZE = 0x2, DM_COPIES = 0x100,
 }  // namespace
 
 bool printdlga(s_printdlg& pd, PrintDialogRecords& records) {
-  if (pd.l_struct_size != static_cast<int32_t>(sizeof(s_printdlg)))
-    return failed(CDERR_STRUCTSIZE);
+  if (pd.l_struct_size != static_cast<int32_t>(sizeof(s_printdlg))) return failed(CDERR_STRUCTSIZE);
   if (!(pd.l_flags & PD_RETURNDEFAULT) || (pd.l_flags & ~(PD_RETURNDEFAULT | PD_RETURNDC)))
     return failed(CDERR_INITIALIZATION);
   const QString name = defaultPrinterName();
@@ -55,7 +54,8 @@ bool printdlga(s_printdlg& pd, PrintDialogRecords& records) {
   dm.dmpapersize = static_cast<int16_t>(layout.pageSize().windowsId());
   dm.dmcopies = 1;
   dm.dmcollate = 1;
-  if (dc) dm.dmprintquality = dm.dmyresolution = static_cast<int16_t>(dc->getDeviceCaps(LOGPIXELSY));
+  if (dc)
+    dm.dmprintquality = dm.dmyresolution = static_cast<int16_t>(dc->getDeviceCaps(LOGPIXELSY));
   copyName(dm.dmformname, layout.pageSize().name());
   records.devmode = dm;
   records.device_name = name;

@@ -6,8 +6,8 @@
 
 #include <QGuiApplication>
 #include <QRect>
-#include <QSize>
 #include <QScreen>
+#include <QSize>
 #include <algorithm>
 #include <cmath>
 

@@ -38,7 +38,8 @@ TEST(NamedEvent, AnEventWithOneArgumentTakesAValueThatConvertsToItsParameter) {
   named_event_derived receiver;
   EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_with_argument"), 7), 1);
   EXPECT_EQ(receiver.argument, 7);
-  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_with_argument"), QString("-4")), 1);
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_with_argument"), QString("-4")),
+            1);
   EXPECT_EQ(receiver.argument, -4);
   // No such event, an argument-free one, a value that is no number, a slot.
   EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_missing"), 1), -1);

@@ -103,9 +103,8 @@ TEST_F(PrintTest, PagesAreLaidOutOnThePrintersPaperInItsSizeAndOrientation) {
   EXPECT_EQ(print::pageLayout("", 1, 0).pageSize().id(), QPageSize::Letter);
   EXPECT_EQ(print::pageLayout("", 5, 1).orientation(), QPageLayout::Landscape);
   EXPECT_EQ(print::pageLayout("", 0, 2).fullRect(QPageLayout::Millimeter).size().toSize(),
-            QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
-                ? QSize(216, 279)
-                : QSize(210, 297));
+            QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QSize(216, 279)
+                                                                               : QSize(210, 297));
   // Letter is shorter than A4, Legal longer; landscape has fewer rows a page.
   dw.Modify("datawindow.print.paper.size=9");
   const long a4 = dw.PageCount();
@@ -136,9 +135,9 @@ TEST_F(PrintTest, AGridPrintsIntoAPdfFileWithItsRangeCopiesAndCollation) {
   int n = 0;
   for (const Case& c : cases) {
     const QString file = path("print") + QString::number(++n) + ".pdf";
-    ASSERT_EQ(dw.Modify(QString::fromLatin1(c.settings) + " datawindow.print.filename='" + file +
-                        "'"),
-              "");
+    ASSERT_EQ(
+        dw.Modify(QString::fromLatin1(c.settings) + " datawindow.print.filename='" + file + "'"),
+        "");
     EXPECT_EQ(dw.Print(false), 1) << c.settings;
     EXPECT_EQ(testing_support::pdfPageCount(file), c.pages) << c.settings;
   }
@@ -169,9 +168,8 @@ TEST_F(PrintTest, APrintFileNeverReachesALibrary) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("HDR*");
   }
-  ASSERT_EQ(::symlink(library.toLocal8Bit().constData(),
-                      path("print.pdf").toLocal8Bit().constData()),
-            0);
+  ASSERT_EQ(
+      ::symlink(library.toLocal8Bit().constData(), path("print.pdf").toLocal8Bit().constData()), 0);
   for (const QString& target : {path("print.pdf"), library, path("x.DLL")}) {
     dw.Modify("datawindow.print.filename='" + target + "'");
     EXPECT_EQ(dw.Print(false), -1) << target.toStdString();

@@ -88,8 +88,10 @@ TEST_F(PreviewDialogsTest, TheMenuHasItsItemsAndTheToolbarItsButtonsInTheirOwnOr
                               "Zoom:Zoom Pagepreview", "Height:Full Height", "Width:Full Width",
                               "|", "First:First page", "Previous:Prvious page", "Next:Next page",
                               "Last:Last page", "|", "Goto:Goto page"}));
-  for (QAction* a : menu->toolbar->actions())
-    if (!a->isSeparator()) EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+  for (QAction* a : menu->toolbar->actions()) {
+    if (a->isSeparator()) continue;
+    EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+  }
   // Highlighting shows the item's help, a blank for none.
   menu->m_page_next->hover();
   EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Scroll to next page");
@@ -106,8 +108,8 @@ TEST_F(PreviewDialogsTest, TheScrollingItemsGoInPairsAndGotoWithEither) {
   m_printpreview* menu = frame->menu();
   auto state = [&] {
     QString s;
-    for (QAction* a : {menu->m_page_first, menu->m_page_prev, menu->m_page_next,
-                       menu->m_page_last, menu->m_page_goto})
+    for (QAction* a : {menu->m_page_first, menu->m_page_prev, menu->m_page_next, menu->m_page_last,
+                       menu->m_page_goto})
       s += a->isEnabled() ? '1' : '0';
     return s.toStdString();
   };
@@ -133,8 +135,8 @@ TEST_F(PreviewDialogsTest, TheZoomDialogKeepsItsListInOrderAndSendsZoomsToItsReq
   zoom.ue_set_zoom(110);
   zoom.ue_set_zoom(10);
   zoom.ue_set_zoom(300);
-  EXPECT_EQ(zoomItems(zoom), (QStringList{"10", "50", "75", "90", "100", "110", "125", "150",
-                                          "200", "300"}));
+  EXPECT_EQ(zoomItems(zoom),
+            (QStringList{"10", "50", "75", "90", "100", "110", "125", "150", "200", "300"}));
   EXPECT_EQ(zoom.ue_set_zoom(0), -1);
   EXPECT_EQ(zoom.ue_set_zoom(5000), -1);
   EXPECT_EQ(zoom.ddlb_zoom->count(), 10);
@@ -369,8 +371,9 @@ TEST_F(PreviewDialogsTest, TheStatusWindowsColourAndProgressGrid) {
   // The progress grid: its four columns, one row in the empty state, the bar
   // and the percentage field with their expressions.
   platform::dw::DataWindow* progress = status->dw_progress;
-  EXPECT_EQ(progress->Describe("datawindow.column.count t_bar.band c_percent.band datawindow.color"),
-            "4\nbackground\nforeground\n" + QString::number(status->il_buttonface));
+  EXPECT_EQ(
+      progress->Describe("datawindow.column.count t_bar.band c_percent.band datawindow.color"),
+      "4\nbackground\nforeground\n" + QString::number(status->il_buttonface));
   ASSERT_EQ(progress->RowCount(), 1);
   EXPECT_EQ(progress->GetItemNumber(1, "value"), -1);
   EXPECT_EQ(progress->GetItemNumber(1, "maxvalue"), 100);

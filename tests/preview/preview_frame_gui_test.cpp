@@ -38,7 +38,8 @@ class PreviewFrameTest : public ::testing::Test {
   }
   static int previews() {
     int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<w_printpreview*>(w) != nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      n += qobject_cast<w_printpreview*>(w) != nullptr;
     return n;
   }
   QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }

@@ -91,21 +91,21 @@ TEST_F(PreviewPagingTest, PageCodesMoveThePreviewAndThePageDisplayFollows) {
   const long n = count();
   ASSERT_GE(n, 4);
   struct Case {
-    int code;
+    long code;
     long from, to;
   } cases[] = {
-      {-3, 1, 2},       {-4, 2, n},   {-3, n, n},  // next on the last page stays
-      {-2, n, n - 1},   {-1, n - 1, 1}, {-2, 1, 1},  // previous on page 1 stays
-      {3, 1, 3},        {0, 3, 3},    {-5, 3, 3},  // no codes
-      {65535, 3, n},    // beyond 16 bits: the last page, not -1 (the first)
-      {n + 10, 1, n},   {INT_MIN, n, n},
+      {-3, 1, 2},     {-4, 2, n},      {-3, n, n},  // next on the last page stays
+      {-2, n, n - 1}, {-1, n - 1, 1},  {-2, 1, 1},  // previous on page 1 stays
+      {3, 1, 3},      {0, 3, 3},       {-5, 3, 3},  // no codes
+      {65535, 3, n},  // beyond 16 bits: the last page, not -1 (the first)
+      {n + 10, 1, n}, {INT_MIN, n, n},
   };
   for (const Case& c : cases) {
     dw->ue_scroll_to_page(static_cast<int>(c.from));
     settle();
     ASSERT_EQ(page(), c.from);
     frame->iw_status->st_seiten->clear();
-    dw->ue_scroll_to_page(c.code);
+    dw->ue_scroll_to_page(static_cast<int>(c.code));
     EXPECT_EQ(page(), c.to) << c.code;
     const bool code = c.code != 0 && c.code >= -4 && c.code != INT_MIN;
     // The display follows after the posted ue_scrolled and ue_dwn_scrolled.
@@ -213,8 +213,9 @@ TEST_F(PreviewPagingTest, FitToHeightOrWidthLeavesRoomForTheRulersAndAScrollBar)
   dw->Modify("datawindow.print.orientation=1");
   frame->ue_dwn_zoom_full("w");
   const double room = layout_units::fromX(dw->width()) - layout_units::fromX(36 + 17);
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"),
-            QString::number(static_cast<int>(room / layout_units::fromX(layout_units::y(h)) * 100)));
+  EXPECT_EQ(
+      dw->Describe("datawindow.print.preview.zoom"),
+      QString::number(static_cast<int>(room / layout_units::fromX(layout_units::y(h)) * 100)));
   // Another mode, or no room: nothing.
   const QString zoom = dw->Describe("datawindow.print.preview.zoom");
   frame->ue_dwn_zoom_full("x");

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
+#include "tests/support/report_items.h"
 #include "views/grid_definitions.h"
 #include "views/grid_rows.h"
-#include "tests/support/report_items.h"
 
 using platform::dw::DataWindow;
 
@@ -28,8 +28,7 @@ std::unique_ptr<DataWindow> xrefGrid(int blocks) {
   dw->setDataObject(QStringLiteral("dw_lib_xref_block"));
   std::vector<s_xref_block> rows;
   for (int i = 1; i <= blocks; ++i)
-    rows.push_back({i, "DAT*", static_cast<int16_t>(i), static_cast<int16_t>(i % 3 + 5),
-                    i + 1, 0});
+    rows.push_back({i, "DAT*", static_cast<int16_t>(i), static_cast<int16_t>(i % 3 + 5), i + 1, 0});
   bind_rows(*dw, rows);
   DataWindow objects;
   objects.setDataObject(QStringLiteral("dddw_lib_xref_objectid"));

@@ -3,6 +3,8 @@
 // (the preview's progress grid among them), a report file keeps the rows
 // shown, the sort and the drop-down children's rows, and files that are not
 // ours, damaged ones, or a write that would reach a library are refused.
+#include "platform/dw/report_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 
 #include "platform/dw/report.h"
 #include "platform/dw/report_export.h"
-#include "platform/dw/report_file.h"
 #include "platform/dw/report_syntax.h"
 #include "tests/support/report_items.h"
 
@@ -27,7 +28,8 @@ namespace {
 Definition ownersDefinition() {
   Definition d;
   d.name = QStringLiteral("t_owners");
-  d.columns = {{QStringLiteral("id"), ColType::Long, 0}, {QStringLiteral("owner"), ColType::Char, 30}};
+  d.columns = {{QStringLiteral("id"), ColType::Long, 0},
+               {QStringLiteral("owner"), ColType::Char, 30}};
   return d;
 }
 
@@ -104,7 +106,8 @@ TEST_F(ReportFileTest, TheSyntaxReadsBackIntoTheSameDefinition) {
   EXPECT_EQ(copy.dataObject(), "");
   ASSERT_EQ(report.RowsCopyTo(copy), 1);
   EXPECT_EQ(copy.Describe("datawindow.syntax"), syntax);
-  EXPECT_EQ(copy.Describe("l_under.x2 size.dddw.name datawindow.print.copies"), "1300\nt_owners\n3");
+  EXPECT_EQ(copy.Describe("l_under.x2 size.dddw.name datawindow.print.copies"),
+            "1300\nt_owners\n3");
 }
 
 TEST_F(ReportFileTest, SyntaxThatIsNoDefinitionIsRefusedAndTheReportStays) {
@@ -177,7 +180,8 @@ TEST_F(ReportFileTest, FilesThatAreNotOursOrDamagedAreRefusedAndTheReportStays) 
   QByteArray huge_count = bytes;
   // The row count of the rows that follow the syntax and the sort: past the file's end.
   const qsizetype syntax_end = 8 + 2 + 4 + qFromBigEndian<quint32>(bytes.constData() + 10);
-  const qsizetype rows_at = syntax_end + 4 + qFromBigEndian<quint32>(bytes.constData() + syntax_end);
+  const qsizetype rows_at =
+      syntax_end + 4 + qFromBigEndian<quint32>(bytes.constData() + syntax_end);
   qToBigEndian<quint32>(0x7fffffff, huge_count.data() + rows_at);
   QByteArray flipped_type = bytes;
   flipped_type[rows_at + 8] = 9;  // the first column's type
@@ -217,8 +221,8 @@ TEST_F(ReportFileTest, NoFileOfTheEngineIsWrittenOverALibraryOrThroughALinkOntoO
             0);
   ASSERT_EQ(::symlink(library.toLocal8Bit().constData(), path("x.psr").toLocal8Bit().constData()),
             0);
-  for (SaveAsType type : {SaveAsType::Text, SaveAsType::CSV, SaveAsType::HTMLTable,
-                          SaveAsType::XML, SaveAsType::PSReport}) {
+  for (SaveAsType type : {SaveAsType::Text, SaveAsType::CSV, SaveAsType::HTMLTable, SaveAsType::XML,
+                          SaveAsType::PSReport}) {
     EXPECT_EQ(saveReport(report, path("x.txt"), type, true), -1);
     EXPECT_EQ(saveReport(report, library, type, true), -1);
     for (const char* suffix : {".PBD", ".exe", ".Dll"})

@@ -62,8 +62,8 @@ TEST(ReportPagesTest, APageHoldsTheRowsThatFitBetweenItsBands) {
   EXPECT_LT(portrait.width, portrait.height);
   ps.orientation = 1;
   const Paper landscape = ReportPages::defaultPaper(ps);
-  EXPECT_EQ(landscape, ReportPages::paperFromInches(portrait.height / 384.0,
-                                                    portrait.width / (96 * 4.57)));
+  EXPECT_EQ(landscape,
+            ReportPages::paperFromInches(portrait.height / 384.0, portrait.width / (96 * 4.57)));
   ps.orientation = 2;
   EXPECT_EQ(ReportPages::defaultPaper(ps), portrait);
   // A4 in layout units: 96 pixels to the inch, 4.57 and 4 units to the pixel.
