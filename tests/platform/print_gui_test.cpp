@@ -141,6 +141,10 @@ TEST_F(PrintTest, AGridPrintsIntoAPdfFileWithItsRangeCopiesAndCollation) {
     EXPECT_EQ(dw.Print(false), 1) << c.settings;
     EXPECT_EQ(testing_support::pdfPageCount(file), c.pages) << c.settings;
   }
+  // Copies beyond the device record's 16 bits are refused.
+  EXPECT_NE(dw.Modify("datawindow.print.copies=2000000000"), "");
+  EXPECT_NE(dw.Modify("datawindow.print.copies=32768"), "");
+  EXPECT_EQ(dw.Describe("datawindow.print.copies"), "1");
   // No page selected: nothing printed, a failure.
   dw.Modify("datawindow.print.page.range='90-99' datawindow.print.filename='" + path("none.pdf") +
             "'");
@@ -161,7 +165,7 @@ TEST_F(PrintTest, ThePdfPrinterAsksForAFileAndACancelledQuestionPrintsNothing) {
   EXPECT_EQ(dw.Describe("datawindow.print.filename"), "");  // asked for this print only
 }
 
-TEST_F(PrintTest, APrintFileNeverReachesALibrary) {
+TEST_F(PrintTest, NoPrintFileOrSavedFileReachesALibrary) {
   const QString library = path("app.pbl");
   {
     QFile f(library);
@@ -174,6 +178,15 @@ TEST_F(PrintTest, APrintFileNeverReachesALibrary) {
     dw.Modify("datawindow.print.filename='" + target + "'");
     EXPECT_EQ(dw.Print(false), -1) << target.toStdString();
   }
+  // Save As asks again for a name whose links lead to a library.
+  ASSERT_EQ(::symlink(library.toLocal8Bit().constData(), path("x.txt").toLocal8Bit().constData()),
+            0);
+  testing_support::FakeUi& ui = testing_support::globalUi();
+  ui.file_answers.push_back({1, path("x.txt"), {}});
+  ui.file_answers.push_back({0, {}, {}});
+  EXPECT_EQ(dw.SaveAs(), -1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "This File Suffix is not allowed");
   QFile f(library);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "HDR*");

@@ -367,6 +367,13 @@ TEST_F(PreviewDialogsTest, TheStatusWindowsColourAndProgressGrid) {
   const QColor face = QApplication::palette().color(QPalette::Button);
   w_printpreview_status* status = frame->iw_status;
   EXPECT_EQ(status->il_buttonface, face.red() + 256 * face.green() + 65536 * face.blue());
+  // System colours by their high byte: the default button face, window text,
+  // transparent.
+  const QPalette pal = QApplication::palette();
+  EXPECT_EQ(platform::dw::toColor(w_printpreview_status::kDefaultButtonFace, pal), face);
+  EXPECT_EQ(platform::dw::toColor(0x02123456, pal), pal.color(QPalette::WindowText));
+  EXPECT_FALSE(platform::dw::toColor(0x20ABCDEF, pal).isValid());
+  EXPECT_EQ(platform::dw::toColor(0x00FF0000, pal), QColor(0, 0, 255));
   EXPECT_FALSE(status->isEnabled());
   // The progress grid: its four columns, one row in the empty state, the bar
   // and the percentage field with their expressions.
