@@ -93,6 +93,10 @@ class w_printpreview : public QMainWindow {
   // the microhelp bar included, in the frame's coordinates (pixels).
   QRect workSpace() const;
 
+  // No context menu over the menu bar and the toolbar: the toolbar holds the
+  // only way to Print, Full Height and Full Width, so it is never hidden.
+  QMenu* createPopupMenu() override { return nullptr; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
