@@ -31,4 +31,11 @@ int postEvent(QObject* receiver, const QString& name);
 // it, -1 otherwise (`result` is then left alone).
 int callFunction(QObject* receiver, const QString& name, QVariant* result = nullptr);
 
+// The same for an event with one argument: a public Q_INVOKABLE member of
+// that name with one parameter, to whose type `argument` converts (a number
+// to an int, a bool, a text). -1 when there is none or the argument does not
+// convert.
+int triggerEvent(QObject* receiver, const QString& name, const QVariant& argument);
+int postEvent(QObject* receiver, const QString& name, const QVariant& argument);
+
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <cerrno>
 
 namespace platform::os {
@@ -129,6 +130,20 @@ WriteTarget writeTarget(const QString& path) {
   }
   target.kind = WriteTarget::Kind::Other;
   return target;
+}
+
+bool isLibraryName(const QString& path) {
+  const QString suffix = path.right(4).toLower();
+  return suffix == u".pbl" || suffix == u".pbd" || suffix == u".exe" || suffix == u".dll";
+}
+
+std::unique_ptr<QSaveFile> openReplacement(const QString& path) {
+  if (path.isEmpty() || isLibraryName(path)) return nullptr;
+  const WriteTarget target = writeTarget(path);
+  if (target.kind == WriteTarget::Kind::Other || isLibraryName(target.path)) return nullptr;
+  auto file = std::make_unique<QSaveFile>(target.path);
+  if (!file->open(QIODevice::WriteOnly)) return nullptr;
+  return file;
 }
 
 int runHiddenAndWait(const QString& program, const QStringList& arguments) {

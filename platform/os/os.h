@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QSaveFile;
 
 namespace platform::os {
 
@@ -41,6 +44,18 @@ struct WriteTarget {
   Kind kind = Kind::Other;
 };
 WriteTarget writeTarget(const QString& path);
+
+// Whether `path` ends in one of the suffixes of library files (".pbl",
+// ".pbd", ".exe", ".dll", in any letter case): the program never writes one.
+bool isLibraryName(const QString& path);
+
+// A file that takes the place of what `path` finally names (writeTarget) once
+// it is committed, written beside it and renamed over it atomically, so a
+// write that fails keeps the old file and a link stays a link. Null (nothing
+// opened) when the path or the file its links lead to has a library name,
+// when that file is neither missing nor a regular file, or when it cannot be
+// opened.
+std::unique_ptr<QSaveFile> openReplacement(const QString& path);
 
 // Runs `program` (an absolute path, never looked up or handed to a shell) with
 // `arguments`, each passed to it as one argument, without a window of its own

@@ -35,6 +35,26 @@ TEST(NamedEvent, OnlyArgumentFreeInvokableMembersAreEvents) {
   EXPECT_EQ(platform::postEvent(nullptr, QStringLiteral("ue_own")), -1);
 }
 
+TEST(NamedEvent, AnEventWithOneArgumentTakesAValueThatConvertsToItsParameter) {
+  named_event_derived receiver;
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_with_argument"), 7), 1);
+  EXPECT_EQ(receiver.argument, 7);
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_with_argument"), QString("-4")),
+            1);
+  EXPECT_EQ(receiver.argument, -4);
+  // No such event, an argument-free one, a value that is no number, a slot.
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_missing"), 1), -1);
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_own"), 1), -1);
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("ue_with_argument"), QString("x")),
+            -1);
+  EXPECT_EQ(platform::triggerEvent(&receiver, QStringLiteral("deleteLater"), 1), -1);
+  EXPECT_EQ(receiver.with_argument, 2);
+  EXPECT_EQ(platform::postEvent(&receiver, QStringLiteral("ue_with_argument"), 9), 1);
+  EXPECT_EQ(receiver.argument, -4);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(receiver.argument, 9);
+}
+
 TEST(NamedEvent, PostRunsAfterTheCurrentHandlerAndNeverOnADestroyedReceiver) {
   named_event_derived receiver;
   EXPECT_EQ(platform::postEvent(&receiver, QStringLiteral("ue_own")), 1);

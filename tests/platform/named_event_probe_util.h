@@ -14,10 +14,14 @@ class named_event_base : public QObject {
     ++with_result;
     return 0;  // an event's own result plays no part
   }
-  Q_INVOKABLE void ue_with_argument(int) { ++with_argument; }
+  Q_INVOKABLE void ue_with_argument(int value) {
+    ++with_argument;
+    argument = value;
+  }
   int inherited = 0;
   int with_result = 0;
   int with_argument = 0;
+  int argument = 0;
 
  public slots:
   void a_slot() { ++slots_run; }
