@@ -38,7 +38,7 @@ class Frame {
   // the frame's client area (below its menu bar).
   virtual QRect mdiClientGeometry() const = 0;
   // Shows `text` in the frame's status line (its microhelp).
-  virtual void setMicrohelp(const QString& text) { (void)text; }
+  virtual void setMicrohelp(const QString& /*text*/) {}
 };
 
 // What a sheet's menu interface forwards to the menu-command service.
