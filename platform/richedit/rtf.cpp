@@ -64,6 +64,10 @@ bool isDigit(QChar c) {
   return c >= u'0' && c <= u'9';
 }
 
+bool isHexDigit(QChar c) {
+  return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
 class Reader {
  public:
   explicit Reader(const QString& rtf) : in_(rtf) { paragraphs_.emplace_back(); }
@@ -171,11 +175,10 @@ class Reader {
         if (g.destination == Destination::Text) g.destination = Destination::Skip;
         break;
       case u'\'': {
-        bool ok = false;
-        const int code = in_.mid(at_, 2).toInt(&ok, 16);
-        if (ok && at_ + 2 <= in_.size()) {
+        // Two hexadecimal digits, else nothing.
+        if (at_ + 2 <= in_.size() && isHexDigit(in_[at_]) && isHexDigit(in_[at_ + 1])) {
+          ansi(static_cast<uint8_t>(in_.mid(at_, 2).toInt(nullptr, 16)));
           at_ += 2;
-          ansi(static_cast<uint8_t>(code));
         }
         break;
       }
@@ -208,7 +211,8 @@ class Reader {
     if (w == u"colortbl") {
       g.destination = Destination::ColorTable;
       colors_.clear();
-      color_ = {};
+      color_ = QColor(0, 0, 0);
+      color_set_ = false;
       return;
     }
     static const QStringList skipped = {QStringLiteral("stylesheet"),

@@ -14,23 +14,16 @@
 #include "controls/w_lib_notepad.h"
 #include "platform/richedit/rtf.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_frame.h"
 
 namespace {
 
 using testing_support::FileAnswer;
+using testing_support::readFile;
 using testing_support::settle;
 using testing_support::TestFrame;
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testing_support::writeFile;
 
 class NotepadTest : public ::testing::Test {
  protected:

@@ -68,7 +68,7 @@ TEST(Rtf, ReadsFontsSizesStylesParagraphsAndCharacters) {
 
 TEST(Rtf, AStreamEndsCleanlyWhateverItsBraces) {
   for (const char* rtf : {"{\\rtf1 open group never closed", "}}}text{{", "{\\rtf1\\par}}}}", "\\",
-                          "{\\rtf1\\'", "{\\rtf1\\u", "{\\fonttbl{\\f0 Unended"}) {
+                          "{\\rtf1\\'", "{\\rtf1\\'-1x", "{\\rtf1\\u", "{\\fonttbl{\\f0 Unended"}) {
     QTextDocument doc;
     QTextCursor cursor(&doc);
     platform::rtf::insert(cursor, QString::fromLatin1(rtf));
@@ -76,8 +76,8 @@ TEST(Rtf, AStreamEndsCleanlyWhateverItsBraces) {
   }
   QTextDocument doc;
   QTextCursor cursor(&doc);
-  platform::rtf::insert(cursor, "}}}text{{");
-  EXPECT_EQ(doc.toPlainText(), "text");
+  platform::rtf::insert(cursor, "}}}text{{\\'-1x");
+  EXPECT_EQ(doc.toPlainText(), "text-1x");  // no hexadecimal byte
 }
 
 TEST(Rtf, AnEmptyDocumentIsOneEmptyParagraphWhoseMarkGivesTheFormatToTypeIn) {

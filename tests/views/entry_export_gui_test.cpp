@@ -24,24 +24,17 @@
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_frame.h"
 #include "views/udw_pbl_dump.h"
 #include "views/w_s_library_dump.h"
 
 namespace {
 
+using testing_support::readFile;
 using testing_support::settle;
 using testing_support::TestFrame;
-
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
+using testing_support::writeFile;
 
 // Records what would be handed to the desktop, and starts nothing.
 class RecordingDesktop : public platform::Desktop {
