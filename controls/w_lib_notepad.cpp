@@ -95,6 +95,11 @@ void tell_fileopen(const QString& text) {
                                      platform::Buttons::OK, 1);
 }
 
+QString too_large(const QString& filename) {
+  return QStringLiteral("The file ") + filename +
+         QStringLiteral(" is too large for the text editor (more than 16 MB).");
+}
+
 }  // namespace
 
 w_lib_notepad::w_lib_notepad(QWidget* parent)
@@ -121,10 +126,7 @@ w_lib_notepad::w_lib_notepad(QWidget* parent)
   connect(rte_notepad, &platform::RichTextEdit::keyPressed, this, post_focus);
   connect(rte_notepad, &platform::RichTextEdit::mouseReleased, this, post_focus);
 
-  is_filename = QStringLiteral("New");
-  setWindowTitle(is_filename);
-  is_fullname = QStringLiteral("");
-  wf_set_text(QString(), is_filename);
+  wf_set_text(QString(), QStringLiteral("New"));
   // A new document is written as UTF-8.
   ie_encoding = text_encoding::utf8;
   rte_notepad->setFocus();
@@ -176,8 +178,7 @@ int w_lib_notepad::wf_load(const QString& as_filename) {
   // binary file opened by mistake, say): such a file is not shown.
   if (platform::file_length(filename) > ics_max_bytes) {
     platform::file_close(file);
-    tell_fileopen(QStringLiteral("The file ") + as_filename +
-                  QStringLiteral(" is too large for the text editor (more than 16 MB)."));
+    tell_fileopen(too_large(as_filename));
     return -1;
   }
   platform::Ui::current().setPointer(platform::Pointer::HourGlass);
@@ -199,11 +200,11 @@ int w_lib_notepad::wf_load(const QString& as_filename) {
   }
   const line_ends lines = scan_lines(text);
   if (bytes.size() > ics_max_bytes || lines.longest > ics_max_line) {
-    tell_fileopen(QStringLiteral("The file ") + as_filename +
-                  (bytes.size() > ics_max_bytes
-                       ? QStringLiteral(" is too large for the text editor (more than 16 MB).")
-                       : QStringLiteral(" has lines too long for the text editor (more than "
-                                        "10,000 characters).")));
+    tell_fileopen(bytes.size() > ics_max_bytes
+                      ? too_large(as_filename)
+                      : QStringLiteral("The file ") + as_filename +
+                            QStringLiteral(" has lines too long for the text editor (more than "
+                                           "10,000 characters)."));
     return -1;
   }
   wf_set_text(text, as_filename);
