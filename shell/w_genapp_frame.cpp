@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "controls/w_lib_notepad.h"
 #include "platform/mdi/named_event.h"
 #include "platform/print/print.h"
 #include "platform/ui/ui.h"
@@ -110,13 +111,12 @@ void w_genapp_frame::wf_open_filemon(const QString& as_filename) {
 }
 
 void w_genapp_frame::wf_open_notepad(const QString& as_filename) {
-  // Hook: the text editor sheet (w_lib_notepad, wf_load) comes with the text
-  // editor; until then other files open nothing.
-  Q_UNUSED(as_filename);
+  // The sheet stays open whatever the load gives.
+  if (w_lib_notepad* sheet = w_lib_notepad::uf_open(this)) sheet->wf_load(as_filename);
 }
 
 void w_genapp_frame::wf_open_new_text() {
-  // Hook: File > New opens an empty w_lib_notepad once the text editor exists.
+  w_lib_notepad::uf_open(this);
 }
 
 void w_genapp_frame::wf_open_preferences() {
@@ -204,6 +204,10 @@ void w_genapp_frame::yield_menu_keys(QMdiSubWindow* window) {
     if (keys.removeIf([&](const QKeySequence& key) { return taken.contains(key); }) > 0)
       action->setShortcuts(keys);
   }
+}
+
+void w_genapp_frame::setMicrohelp(const QString& text) {
+  statusBar()->showMessage(text);
 }
 
 QRect w_genapp_frame::mdiClientGeometry() const {

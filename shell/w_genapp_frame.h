@@ -65,9 +65,9 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame {
   void wf_layer();
   void wf_cascade();
   // The sheets wf_open_file opens for other files: the text editor on
-  // `as_filename` (w_lib_notepad, then wf_load; a hook until the editor
-  // exists) and the file-monitor sheet (w_s_filemon, then wf_load_file).
-  // Virtual so that a test's frame can open sheets of its own.
+  // `as_filename` (w_lib_notepad, then wf_load) and the file-monitor sheet
+  // (w_s_filemon, then wf_load_file). Virtual so that a test's frame can
+  // open sheets of its own.
   Q_INVOKABLE virtual void wf_open_notepad(const QString& as_filename);
   Q_INVOKABLE virtual void wf_open_filemon(const QString& as_filename);
   // File > New: a new empty text document (the text editor sheet).
@@ -86,6 +86,7 @@ class w_genapp_frame : public QMainWindow, public platform::mdi::Frame {
   QWidget* activeSheet() const override;
   bool openSheet(QWidget* sheet) override;
   QRect mdiClientGeometry() const override;
+  void setMicrohelp(const QString& text) override;
 
   // No context menu over the menu bar and the toolbar: the toolbar is shown
   // and hidden by Window > Show Toolbar alone, in step with its check mark.

@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
 
 namespace platform::os {
 
@@ -25,6 +27,33 @@ QString tempFolder() {
   if (path.isEmpty() || !QFileInfo(path).isDir()) return QString();
   if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
   return path;
+}
+
+namespace {
+
+// Whether `path` (without a trailing '/', which would follow a link) is a
+// folder, not a link to one, that only this user may enter.
+bool isPrivateFolder(const QString& path) {
+  struct stat st;
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+QString privateRunFolder() {
+  static std::mutex guard;
+  static QString folder;
+  const std::lock_guard<std::mutex> lock(guard);
+  if (!folder.isEmpty() && isPrivateFolder(folder.chopped(1))) return folder;
+  folder.clear();
+  const QString temp = tempFolder();
+  if (temp.isEmpty()) return folder;
+  // mkdtemp makes the folder with mode 0700 under a name nobody held.
+  QByteArray pattern = QFile::encodeName(temp + QStringLiteral("vendrak-XXXXXX"));
+  if (!::mkdtemp(pattern.data())) return folder;
+  folder = QFile::decodeName(pattern) + QLatin1Char('/');
+  return folder;
 }
 
 namespace {

@@ -21,6 +21,14 @@ QString programFilePath();
 // Asked afresh at every call.
 QString tempFolder();
 
+// A folder of this process's own inside tempFolder(), readable and writable
+// by its owner only (0700), made at the first call and kept for the life of
+// the process (a later call makes a new one when it has gone or is no longer
+// private). It is never removed: what is written into it is meant to outlive
+// the call that wrote it. Empty when no such folder can be made. Any thread
+// may call it.
+QString privateRunFolder();
+
 // Copies `source` to a new file in `folder` named `prefix`, a unique part and
 // `suffix`. Only a regular file is copied (a FIFO or a device is refused
 // without waiting on it). The new file is created exclusively (never an

@@ -29,6 +29,7 @@
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_frame.h"
 #include "views/busy_load.h"
 #include "views/m_popup.h"
 #include "views/udw_pbl_dump.h"
@@ -41,57 +42,8 @@ namespace {
 
 using fixtures::kBlockSize;
 
-// The frame as the sheets see it: an MDI area that opens the sheets and counts
-// the reports posted to it.
-class TestFrame : public QMainWindow, public platform::mdi::Frame {
-  Q_OBJECT
-
- public:
-  TestFrame() {
-    area = new QMdiArea;
-    setCentralWidget(area);
-    resize(1200, 800);
-  }
-
-  QWidget* frameWindow() override { return this; }
-  QWidget* activeSheet() const override {
-    QMdiSubWindow* sub = area->activeSubWindow();
-    return sub ? sub->widget() : nullptr;
-  }
-  bool openSheet(QWidget* sheet) override {
-    // At the size the sheet was designed with, as the frame opens them.
-    const QSize designed = sheet->size();
-    QMdiSubWindow* sub = area->addSubWindow(sheet);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    sub->resize(designed + (sub->size() - sheet->size()));
-    area->setActiveSubWindow(sub);
-    return true;
-  }
-  QRect mdiClientGeometry() const override { return area->geometry(); }
-  template <class Sheet>
-  std::vector<Sheet*> sheets() const {
-    std::vector<Sheet*> out;
-    for (QMdiSubWindow* sub : area->subWindowList())
-      if (auto* s = qobject_cast<Sheet*>(sub->widget())) out.push_back(s);
-    return out;
-  }
-
-  Q_INVOKABLE void ue_sheet_opened() { ++opened; }
-  Q_INVOKABLE void ue_sheet_closed() { ++closed; }
-
-  QMdiArea* area = nullptr;
-  int opened = 0;
-  int closed = 0;
-  platform::mdi::FrameRegistration registration{this};
-};
-
-void settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using testing_support::settle;
+using testing_support::TestFrame;
 
 std::string readFile(const QString& path) {
   QFile f(path);
@@ -748,5 +700,3 @@ TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
 }
 
 }  // namespace
-
-#include "xref_gui_test.moc"
