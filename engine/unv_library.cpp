@@ -372,12 +372,18 @@ int16_t unv_library::uf_get_xref_data(row_target<s_xref_block>* adw_xref_block,
 }
 
 std::string unv_library::uf_get_xref_info(int32_t al_block, int16_t ai_size) const {
+  // At most 32,766 parts: no bound needed.
+  return uf_get_xref_info(al_block, int64_t{ai_size}, std::string::npos - 1);
+}
+
+std::string unv_library::uf_get_xref_info(int32_t al_block, int64_t al_size,
+                                          size_t al_max_length) const {
   const std::vector<s_xref_block>& rows = *istr_xref_block;
   const int64_t blocks = static_cast<int64_t>(rows.size());
   if (al_block < 1 || al_block > blocks) return "";
   std::string result, separator, last_name;
   int64_t current = al_block;
-  for (int32_t i = 0; i < ai_size; ++i, ++current) {
+  for (int64_t i = 0; i < al_size && result.size() <= al_max_length; ++i, ++current) {
     if (current > blocks) {
       result += separator + "read over EOF?";
     } else {
@@ -392,6 +398,7 @@ std::string unv_library::uf_get_xref_info(int32_t al_block, int16_t ai_size) con
     }
     separator = "; ";
   }
+  if (result.size() > al_max_length) result.resize(al_max_length + 1);
   return result;
 }
 

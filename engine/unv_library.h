@@ -40,6 +40,11 @@ class unv_library {
   // The owners of the blocks al_block .. al_block + ai_size - 1, separated by
   // "; " ("read over EOF?" for a block past the last one).
   std::string uf_get_xref_info(int32_t al_block, int16_t ai_size) const;
+  // The same text for a run of any length, cut to its first `al_max_length`
+  // + 1 bytes: a text longer than `al_max_length` tells the caller that it
+  // was cut. The walk stops once the text is over the bound, so a run far
+  // past the end of the file costs no more than the bound.
+  std::string uf_get_xref_info(int32_t al_block, int64_t al_size, size_t al_max_length) const;
   // Finds the library start in the open file: "HDR*" at offset 0 (start left
   // as the caller set it), else the start named by a "TRL*" block in the last
   // 512 bytes. 1 when found, -1 otherwise.

@@ -16,4 +16,13 @@ inline QString piece(const QString& s, qsizetype from, qsizetype n = -1) {
   return nonNull(s.mid(from, n));
 }
 
+// `s` without its leading and trailing blanks (spaces only: a tab or a line
+// break stays); never null.
+inline QString trimBlanks(const QString& s) {
+  qsizetype first = 0, last = s.size();
+  while (first < last && s[first] == QLatin1Char(' ')) ++first;
+  while (last > first && s[last - 1] == QLatin1Char(' ')) --last;
+  return piece(s, first, last - first);
+}
+
 }  // namespace text_null

@@ -31,17 +31,15 @@ int askReplace(const QString& title, const QString& path) {
       platform::Icon::Question, platform::Buttons::YesNoCancel, 2);
 }
 
-// Whether a write to `path` would reach a library: by its own name or by the
-// name of the file its links finally lead to.
-bool reachesLibrary(const QString& path, const platform::os::WriteTarget& target) {
-  return unv_filesystem::uf_is_library_name(path) ||
-         unv_filesystem::uf_is_library_name(target.path);
-}
-
 }  // namespace
 
 bool unv_filesystem::uf_is_library_name(const QString& as_filename) {
   return as_filename.right(4).toLower() == QLatin1String(".pbl");
+}
+
+bool unv_filesystem::uf_reaches_library(const QString& as_filename) {
+  return uf_is_library_name(as_filename) ||
+         uf_is_library_name(platform::os::writeTarget(as_filename).path);
 }
 
 QString unv_filesystem::uf_make_tempfile(const QString& as_filename, const QString& as_suffix) {
@@ -65,7 +63,7 @@ int unv_filesystem::uf_filewrite(const QString& as_filename, const QByteArray& a
   // regular file (or a new one): a link never carries it onto a library, and
   // a FIFO or a device is neither blocked on nor replaced by a file.
   const platform::os::WriteTarget target = platform::os::writeTarget(as_filename);
-  if (reachesLibrary(as_filename, target)) {
+  if (uf_is_library_name(as_filename) || uf_is_library_name(target.path)) {
     refuseLibraryName();
     return -1;
   }
@@ -126,7 +124,7 @@ int unv_filesystem::uf_blob_saveas(const QString& as_filename, const QString& as
   }
 
   ui.setPointer(platform::Pointer::HourGlass);
-  if (reachesLibrary(path, platform::os::writeTarget(path))) {
+  if (uf_reaches_library(path)) {
     refuseLibraryName();
     return -1;
   }

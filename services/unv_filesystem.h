@@ -47,6 +47,10 @@ class unv_filesystem {
 
   // True when `as_filename` ends in ".pbl", in any case.
   static bool uf_is_library_name(const QString& as_filename);
+  // True when a write to `as_filename` would reach a library: by its own
+  // name or by that of the file its links lead to. uf_filewrite refuses such
+  // a write with its message.
+  static bool uf_reaches_library(const QString& as_filename);
 
  protected:
   // Writes one piece at the file's current position; true when all of it was

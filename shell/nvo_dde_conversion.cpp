@@ -1,6 +1,7 @@
 #include "shell/nvo_dde_conversion.h"
 
 #include "services/nvo_string_functions.h"
+#include "services/text_null.h"
 
 nvo_dde_conversion::nvo_dde_conversion()
     : invo_string_f(std::make_unique<nvo_string_functions>()) {}
@@ -13,28 +14,23 @@ QString trimLeft(const QString& text) {
   while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
   return text.mid(i);
 }
-QString trimBlanks(const QString& text) {
-  QString out = trimLeft(text);
-  while (out.endsWith(QLatin1Char(' '))) out.chop(1);
-  return out.isNull() ? QString(QLatin1String("")) : out;
-}
 }  // namespace
 
 int nvo_dde_conversion::of_parse_action(const QString& as_ddecommand, QString& as_action,
                                         QString& as_filepath, QString& as_filename) {
   Q_UNUSED(as_filepath);
   if (as_ddecommand.isNull()) return -1;
-  QString rest = trimBlanks(as_ddecommand);
+  QString rest = text_null::trimBlanks(as_ddecommand);
   if (rest.isEmpty()) return -1;
   const QString token = invo_string_f->uf_get_token(rest, QStringLiteral(" "));
   as_action = trimLeft(token);
   if (as_action.isNull()) as_action = QLatin1String("");
   const int q1 = rest.indexOf(QLatin1Char('"')) + 1;
   if (q1 == 0) {
-    as_filename = trimBlanks(rest);
+    as_filename = text_null::trimBlanks(rest);
     return 1;
   }
   const int q2 = invo_string_f->rpos(rest, QStringLiteral("\""), 0);
-  if (q2 > q1) as_filename = trimBlanks(rest.mid(q1, q2 - q1 - 1));
+  if (q2 > q1) as_filename = text_null::trimBlanks(rest.mid(q1, q2 - q1 - 1));
   return 1;
 }

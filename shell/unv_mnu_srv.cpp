@@ -1,16 +1,16 @@
 #include "shell/unv_mnu_srv.h"
 
-#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "platform/dw/datawindow.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
 #include "services/globals.h"
@@ -24,42 +24,6 @@ QString tagOf(const QAction* item) {
   return item ? item->property("tag").toString() : QString();
 }
 
-// Calls `name()` on `control` when it declares it; the result as an integer
-// (0 for a member without a result or none at all).
-int callByName(QObject* control, const char* name, bool* found = nullptr) {
-  const QMetaObject* meta = control->metaObject();
-  const int index =
-      meta->indexOfMethod(QMetaObject::normalizedSignature((QByteArray(name) + "()").constData()));
-  if (found) *found = index >= 0;
-  if (index < 0) return 0;
-  const QMetaMethod method = meta->method(index);
-  if (method.returnType() == QMetaType::Int) {
-    int result = 0;
-    method.invoke(control, Qt::DirectConnection, Q_RETURN_ARG(int, result));
-    return result;
-  }
-  if (method.returnType() == QMetaType::Bool) {
-    bool result = false;
-    method.invoke(control, Qt::DirectConnection, Q_RETURN_ARG(bool, result));
-    return result ? 1 : 0;
-  }
-  if (method.returnType() == QMetaType::QString) return 0;
-  method.invoke(control, Qt::DirectConnection);
-  return 0;
-}
-
-QString stringByName(QObject* control, const char* name) {
-  const QMetaObject* meta = control->metaObject();
-  const int index =
-      meta->indexOfMethod(QMetaObject::normalizedSignature((QByteArray(name) + "()").constData()));
-  if (index < 0) return {};
-  const QMetaMethod method = meta->method(index);
-  if (method.returnType() != QMetaType::QString) return {};
-  QString result;
-  method.invoke(control, Qt::DirectConnection, Q_RETURN_ARG(QString, result));
-  return result;
-}
-
 void setEnabled(QAction* item, bool enabled) {
   if (item && item->isEnabled() != enabled) item->setEnabled(enabled);
 }
@@ -67,6 +31,102 @@ void setEnabled(QAction* item, bool enabled) {
 bool clipboardHasText() {
   const QClipboard* clipboard = QApplication::clipboard();
   return clipboard && !clipboard->text().isEmpty();
+}
+
+bool declaresTypeof(const QWidget* w) {
+  return w->metaObject()->indexOfMethod("typeof()") >= 0;
+}
+
+// The function `name` of a control of our own, called by name.
+QVariant callByName(QWidget* control, const char* name) {
+  QVariant result;
+  platform::callFunction(control, QLatin1String(name), &result);
+  return result;
+}
+
+// The text field of a single-line edit, an edit-mask field (a line edit with
+// an input mask, or a spin box) or a drop-down list box that takes typing.
+QLineEdit* lineEditOf(QWidget* control) {
+  if (auto* line = qobject_cast<QLineEdit*>(control)) return line;
+  if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->lineEdit();
+  if (qobject_cast<QAbstractSpinBox*>(control)) return control->findChild<QLineEdit*>();
+  return nullptr;
+}
+
+// What the edit half reads of a control: whether its last change can be
+// undone, its selected text (empty when nothing is selected), whether it is
+// display-only, and for a drop-down list box whether it takes typing. Qt's
+// controls answer through their own state; a control of our own answers by
+// name (canundo, selectedtext, uf_get_displayonly).
+struct edit_answers {
+  bool can_undo = false;
+  QString selected;
+  bool display_only = false;
+  bool edit_allowed = false;
+};
+
+edit_answers answersOf(QWidget* control, int kind) {
+  edit_answers a;
+  if (!control) return a;
+  if (kind == unv_mnu_srv::kind_grid || declaresTypeof(control)) {
+    a.can_undo = callByName(control, "canundo").toBool();
+    a.selected = callByName(control, "selectedtext").toString();
+    a.display_only = callByName(control, "uf_get_displayonly").toBool();
+    return a;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    // A list that takes no typing shows its item selected, as a whole.
+    a.edit_allowed = combo->isEditable() && combo->lineEdit();
+    a.selected = a.edit_allowed ? combo->lineEdit()->selectedText() : combo->currentText();
+    return a;
+  }
+  if (QLineEdit* line = lineEditOf(control)) {
+    a.can_undo = line->isUndoAvailable();
+    a.selected = line->selectedText();
+    a.display_only = line->isReadOnly();
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+    a.display_only = plain->isReadOnly();
+    a.can_undo = !a.display_only && plain->document()->isUndoAvailable();
+    a.selected = plain->textCursor().selectedText();
+  } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
+    a.display_only = text->isReadOnly();
+    a.can_undo = !a.display_only && text->document()->isUndoAvailable();
+    a.selected = text->textCursor().selectedText();
+  }
+  return a;
+}
+
+// Runs the edit command `command` ("cut", "copy", "paste", "clear", "undo")
+// on a control of Qt: its built-in edit operation, "clear" removing the
+// selection (never the whole text). A control that takes no typing only
+// copies.
+void qtEditCommand(QWidget* control, const QString& command) {
+  const bool cut = command == QLatin1String("cut"), copy = command == QLatin1String("copy"),
+             paste = command == QLatin1String("paste"), clear = command == QLatin1String("clear");
+  if (auto* combo = qobject_cast<QComboBox*>(control); combo && !lineEditOf(combo)) {
+    if (copy && !combo->currentText().isEmpty())
+      QApplication::clipboard()->setText(combo->currentText());
+    return;
+  }
+  if (QLineEdit* line = lineEditOf(control)) {
+    if (cut) line->cut();
+    if (copy) line->copy();
+    if (paste) line->paste();
+    if (clear && line->hasSelectedText()) line->del();
+    if (command == QLatin1String("undo")) line->undo();
+    return;
+  }
+  auto run = [&](auto* edit) {
+    if (cut) edit->cut();
+    if (copy) edit->copy();
+    if (paste) edit->paste();
+    if (clear && !edit->isReadOnly()) edit->textCursor().removeSelectedText();
+    if (command == QLatin1String("undo")) edit->undo();
+  };
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+    run(plain);
+  else if (auto* text = qobject_cast<QTextEdit*>(control))
+    run(text);
 }
 
 }  // namespace
@@ -164,8 +224,14 @@ QWidget* unv_mnu_srv::uf_focused_control() {
   QWidget* focused = QApplication::focusWidget();
   if (!focused) return nullptr;
   if (QWidget* grid = uf_grid_of(focused)) return grid;
+  for (QWidget* w = focused; w; w = w->parentWidget()) {
+    if (declaresTypeof(w)) return w;
+    if (w->isWindow()) break;
+  }
+  // The text field of a combo box or a spin box is part of that control.
   if (QWidget* parent = focused->parentWidget();
-      parent && parent->metaObject()->indexOfMethod("typeof()") >= 0)
+      (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent)) &&
+      lineEditOf(parent) == focused)
     return parent;
   return focused;
 }
@@ -180,16 +246,14 @@ QWidget* unv_mnu_srv::uf_grid_of(QWidget* control) {
 
 int unv_mnu_srv::uf_control_kind(QWidget* control) {
   if (!control) return kind_none;
-  if (control->metaObject()->indexOfMethod("typeof()") >= 0) return callByName(control, "typeof");
+  if (declaresTypeof(control)) return callByName(control, "typeof").toInt();
   if (uf_grid_of(control)) return kind_grid;
-  if (qobject_cast<QLineEdit*>(control)) return kind_sle;
+  if (qobject_cast<QComboBox*>(control)) return kind_ddlb;
+  if (qobject_cast<QAbstractSpinBox*>(control)) return kind_editmask;
+  if (auto* line = qobject_cast<QLineEdit*>(control))
+    return line->inputMask().isEmpty() ? kind_sle : kind_editmask;
   if (qobject_cast<QPlainTextEdit*>(control)) return kind_mle;
   if (qobject_cast<QTextEdit*>(control)) return kind_richtext;
-  if (qobject_cast<QComboBox*>(control)) return kind_ddlb;
-  // The line edit inside an editable combo box is the box's.
-  if (auto* combo = qobject_cast<QComboBox*>(control->parentWidget());
-      combo && combo->lineEdit() == control)
-    return kind_ddlb;
   return kind_none;
 }
 
@@ -197,41 +261,25 @@ int16_t unv_mnu_srv::uf_do_edit_command(const QString& as_command) {
   QWidget* control = uf_focused_control();
   const int kind = uf_control_kind(control);
   int result = 0;
-  const QString command = as_command.toLower();
-  if (kind != kind_none) {
+  if (kind == kind_grid || kind == kind_richtext || kind == kind_sle || kind == kind_mle ||
+      kind == kind_editmask || kind == kind_ddlb) {
+    const QString command = as_command.toLower();
     static const QStringList by_name = {QStringLiteral("cut"), QStringLiteral("copy"),
                                         QStringLiteral("paste"), QStringLiteral("clear"),
                                         QStringLiteral("undo")};
     if (by_name.contains(command)) {
-      // Qt's own controls: their built-in edit operations; "clear" removes
-      // the selection, never the whole text.
-      if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        if (command == QLatin1String("clear"))
-          line->del();
-        else
-          callByName(line, command.toLatin1().constData());
-      } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        if (command == QLatin1String("clear"))
-          plain->textCursor().removeSelectedText();
-        else
-          callByName(plain, command.toLatin1().constData());
-      } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
-        if (command == QLatin1String("clear"))
-          text->textCursor().removeSelectedText();
-        else
-          callByName(text, command.toLatin1().constData());
-      } else {
-        result = callByName(control, command.toLatin1().constData());
-      }
+      // Our own controls offer the operations by name; Qt's have them
+      // built in.
+      QVariant answer;
+      if (platform::callFunction(control, command, &answer) == 1)
+        result = answer.toInt();
+      else
+        qtEditCommand(control, command);
     } else if (command == QLatin1String("selectall") && kind == kind_grid) {
-      QWidget* grid = uf_grid_of(control);
-      const QString text = stringByName(grid, "gettext");
-      if (text.size() > 0) {
-        const int index = grid->metaObject()->indexOfMethod("selecttext(long,long)");
-        if (index >= 0)
-          grid->metaObject()->method(index).invoke(grid, Qt::DirectConnection, Q_ARG(long, 1),
-                                                   Q_ARG(long, long(text.size())));
-      }
+      const QString text = callByName(control, "gettext").toString();
+      if (text.size() > 0)
+        QMetaObject::invokeMethod(control, "selecttext", Qt::DirectConnection, Q_ARG(long, 1),
+                                  Q_ARG(long, long(text.size())));
     }
   }
   ue_control_getfocus();
@@ -244,42 +292,63 @@ void unv_mnu_srv::uf_change_edit_for_control(QWidget* ago_control, QAction* amn_
                                              QAction* amn_selectall) {
   bool cut = false, copy = false, paste = false, undo = false, selectall = false;
   const int kind = uf_control_kind(ago_control);
+  const edit_answers a = answersOf(ago_control, kind);
   const bool clip = clipboardHasText();
-  auto plainFlags = [&](bool can_undo, bool has_selection, bool display_only) {
-    undo = can_undo;
-    copy = has_selection;
-    cut = copy && !display_only;
-    paste = clip && !display_only;
-  };
-  if (auto* line = qobject_cast<QLineEdit*>(ago_control); line && kind == kind_sle) {
-    plainFlags(line->isUndoAvailable(), line->hasSelectedText(), line->isReadOnly());
-    selectall = !line->isReadOnly();
-  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(ago_control); plain && kind == kind_mle) {
-    plainFlags(plain->document()->isUndoAvailable(), plain->textCursor().hasSelection(),
-               plain->isReadOnly());
-    selectall = !plain->isReadOnly();
-  } else if (kind == kind_richtext) {
-    if (auto* text = qobject_cast<QTextEdit*>(ago_control)) {
-      plainFlags(text->document()->isUndoAvailable(), text->textCursor().hasSelection(),
-                 text->isReadOnly());
-    } else {
-      // A rich-text control of our own answers by name.
-      plainFlags(callByName(ago_control, "canundo") != 0,
-                 !stringByName(ago_control, "selectedtext").isEmpty(),
-                 callByName(ago_control, "uf_get_displayonly") != 0);
+  const bool selection = !a.selected.isEmpty();
+  switch (kind) {
+    case kind_sle:
+    case kind_mle:
+    case kind_editmask:
+      undo = a.can_undo;
+      copy = selection;
+      cut = copy && !a.display_only;
+      paste = clip && !a.display_only;
+      selectall = !a.display_only;
+      break;
+    case kind_ddlb:
+      copy = selection;
+      cut = copy && a.edit_allowed;
+      paste = clip && a.edit_allowed;
+      selectall = a.edit_allowed;
+      break;
+    case kind_grid: {
+      // The current column's edit style and whether it takes edits decide.
+      auto* grid = qobject_cast<platform::dw::DataWindow*>(ago_control);
+      const QString column = grid ? grid->GetColumnName() : QString();
+      auto describe = [&](const QString& path) {
+        return grid ? grid->Describe(column + path).toLower() : QString();
+      };
+      const QString style = describe(QStringLiteral(".edit.style"));
+      QString allowed;
+      selectall = true;
+      if (style == QLatin1String("ddlb") || style == QLatin1String("dddw")) {
+        allowed = describe(QLatin1Char('.') + style + QStringLiteral(".allowedit"));
+        selectall = allowed == QLatin1String("yes");
+      } else if (style == QLatin1String("edit") || style == QLatin1String("editmask")) {
+        const QString flag = style == QLatin1String("edit") ? QStringLiteral(".displayonly")
+                                                            : QStringLiteral(".readonly");
+        allowed = describe(QLatin1Char('.') + style + flag) == QLatin1String("no")
+                      ? QStringLiteral("yes")
+                      : QStringLiteral("no");
+      } else {
+        selectall = false;
+      }
+      cut = paste = allowed == QLatin1String("yes");
+      copy = cut || allowed == QLatin1String("no");
+      undo = a.can_undo;
+      cut = cut && selection;
+      copy = copy && selection;
+      paste = paste && clip;
+      break;
     }
-  } else if (kind == kind_ddlb) {
-    QComboBox* combo = qobject_cast<QComboBox*>(ago_control);
-    if (!combo) combo = qobject_cast<QComboBox*>(ago_control->parentWidget());
-    const bool editable = combo && combo->isEditable();
-    copy = editable && combo->lineEdit()->hasSelectedText();
-    cut = copy;
-    paste = clip && editable;
-    selectall = editable;
-  } else if (kind == kind_grid) {
-    // The grid's edit field: only Undo can be on until the grid offers its
-    // column edit styles.
-    undo = callByName(uf_grid_of(ago_control), "canundo") != 0;
+    case kind_richtext:
+      undo = a.can_undo;
+      copy = selection;
+      cut = copy && !a.display_only;
+      paste = clip && !a.display_only;
+      break;
+    default:
+      break;
   }
   setEnabled(amn_copy, copy);
   setEnabled(amn_paste, paste);

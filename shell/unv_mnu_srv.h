@@ -51,14 +51,28 @@ class unv_mnu_srv : public QObject, public platform::mdi::MenuRouting {
   // The menu sets its Edit, Save As and Data items for the focused control.
   Q_INVOKABLE int ue_control_getfocus();
 
-  // The edit half.
-  // Sends "undo", "cut", "copy", "paste" or "clear" to the focused edit
-  // control ("selectall" selects a grid's edit text); then refreshes the
-  // items. The control's own result, else 0.
+  // The edit half: the Edit commands and the state of the Edit, Save As and
+  // Data items, asked afresh of the focused control at each call.
+  //
+  // Sends "undo", "cut", "copy", "paste" or "clear" (any case) to the
+  // focused grid, rich-text control, single-line or multi-line edit,
+  // edit-mask field or drop-down list box: a control of our own by name, a
+  // control of Qt through its own edit operation ("clear" removes the
+  // selection). "selectall" selects the text of a grid's current edit field
+  // and does nothing on other controls. Then refreshes the items. The
+  // control's own result for a command by name, else 0.
   int16_t uf_do_edit_command(const QString& as_command);
+  // Cut, Copy, Paste, Clear (as Cut), Undo and Select All for `ago_control`
+  // (null: none): by its kind, whether its last change can be undone, its
+  // selected text, whether it is display-only (or, for a drop-down list box,
+  // takes typing), the clipboard's text and, for a grid, the current
+  // column's edit style and flags (Describe). Items change only when their
+  // state differs.
   void uf_change_edit_for_control(QWidget* ago_control, QAction* amn_cut, QAction* amn_copy,
                                   QAction* amn_paste, QAction* amn_clear, QAction* amn_undo,
                                   QAction* amn_selectall);
+  // Sort, Filter and Print Preview while a grid has the focus; Save As while
+  // a grid or a rich-text control has it.
   void uf_change_options_for_dw(QWidget* ago_control, QAction* amn_sort, QAction* amn_filter,
                                 QAction* amn_dwpreview, QAction* amn_saveas);
 
@@ -74,11 +88,14 @@ class unv_mnu_srv : public QObject, public platform::mdi::MenuRouting {
     kind_sle = 95,
   };
   // The kind of `control`: a control that declares `int typeof()` answers it
-  // itself; grids, line edits, text edits and combo boxes by their class.
+  // itself; otherwise a grid, a QComboBox (drop-down list box), a QLineEdit
+  // (single-line edit; with an input mask an edit-mask field, as is a spin
+  // box), a QPlainTextEdit (multi-line edit) or a QTextEdit (rich text).
   static int uf_control_kind(QWidget* control);
   // The control that has the keyboard focus: the focused widget, or the
   // control it is part of (a grid for its viewport or edit field, a control
-  // that answers typeof() for its inner window); null when none.
+  // that answers typeof() for its inner window, a combo box or spin box for
+  // its text field); null when none.
   static QWidget* uf_focused_control();
   // The grid a focused widget belongs to (the widget itself, or the grid that
   // holds it, such as the grid's viewport), or null.

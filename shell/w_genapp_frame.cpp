@@ -9,14 +9,19 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "controls/w_lib_notepad.h"
 #include "platform/mdi/named_event.h"
 #include "platform/print/print.h"
 #include "platform/ui/ui.h"
+#include "services/gf_w_center.h"
 #include "shell/m_frame.h"
 #include "shell/nvo_dde_conversion.h"
 #include "shell/unv_mnu_srv.h"
 #include "shell/vendrak.h"
+#include "shell/w_genapp_about.h"
+#include "shell/w_lib_app_preferences.h"
 #include "views/busy_load.h"
+#include "views/w_s_filemon.h"
 #include "views/w_s_library_dump.h"
 
 w_genapp_frame::w_genapp_frame(QWidget* parent) : QMainWindow(parent) {
@@ -55,6 +60,7 @@ bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filena
     close();
     return false;
   }
+  inca_dragdrop.begindragdrop(this);
   registration_.emplace(this);
   if (gnv_mnu_srv) gnv_mnu_srv->uf_set_frame(this);
   if (!as_filename.isEmpty()) wf_open_file(as_filename);
@@ -101,27 +107,31 @@ void w_genapp_frame::wf_open_library_dump(const QString& as_filename) {
 }
 
 void w_genapp_frame::wf_open_filemon(const QString& as_filename) {
-  // Hook: the file-monitor sheet (w_s_filemon, wf_load_file) comes with the
-  // file-monitor views; until then a log opens nothing.
-  Q_UNUSED(as_filename);
+  w_s_filemon::uf_open(as_filename, this);
 }
 
 void w_genapp_frame::wf_open_notepad(const QString& as_filename) {
-  // Hook: the text editor sheet (w_lib_notepad, wf_load) comes with the text
-  // editor; until then other files open nothing.
-  Q_UNUSED(as_filename);
+  // The sheet stays open whatever the load gives.
+  if (w_lib_notepad* sheet = w_lib_notepad::uf_open(this)) sheet->wf_load(as_filename);
 }
 
 void w_genapp_frame::wf_open_new_text() {
-  // Hook: File > New opens an empty w_lib_notepad once the text editor exists.
+  w_lib_notepad::uf_open(this);
 }
 
 void w_genapp_frame::wf_open_preferences() {
-  // Hook: Tools > Preferences opens w_lib_app_preferences once it exists.
+  if (!iw_preferences) {
+    iw_preferences = new w_lib_app_preferences(this);
+    iw_preferences->show();
+    gf_w_center(iw_preferences);
+  }
+  iw_preferences->raise();
+  iw_preferences->activateWindow();
 }
 
 void w_genapp_frame::wf_open_about() {
-  // Hook: Help > About opens w_genapp_about once it exists.
+  w_genapp_about about(this);
+  about.exec();
 }
 
 QWidget* w_genapp_frame::activeSheet() const {
@@ -196,6 +206,10 @@ void w_genapp_frame::yield_menu_keys(QMdiSubWindow* window) {
   }
 }
 
+void w_genapp_frame::setMicrohelp(const QString& text) {
+  statusBar()->showMessage(text);
+}
+
 QRect w_genapp_frame::mdiClientGeometry() const {
   // Within the client area, that is below the menu bar.
   QRect r = mdi_1->geometry();
@@ -234,6 +248,12 @@ void w_genapp_frame::remoteexec(const QString& command) {
   raise();
   activateWindow();
   wf_open_file(filename);
+}
+
+void w_genapp_frame::dropfiles(quint32 aul_hdrop) {
+  QStringList ls_files;
+  const int16_t count = inca_dragdrop.getdragdrop(aul_hdrop, ls_files);
+  for (int16_t i = 0; i < count; ++i) wf_open_file(ls_files[i]);
 }
 
 void w_genapp_frame::wf_print_active_sheet() {

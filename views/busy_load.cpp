@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/ui.h"
+
 namespace views {
 
 namespace {
@@ -92,6 +94,14 @@ class InputBlocker : public QObject {
 };
 
 }  // namespace
+
+hourglass::hourglass() {
+  platform::Ui::current().setPointer(platform::Pointer::HourGlass);
+}
+
+hourglass::~hourglass() {
+  platform::Ui::current().setPointer(platform::Pointer::Arrow);
+}
 
 bool busy_running() {
   return g_running > 0;

@@ -27,6 +27,15 @@ namespace views {
 void run_busy(QWidget* parent, const QString& label, const std::function<void()>& work,
               int delay_ms = 400);
 
+// The hourglass pointer while it lives (around work on the user-interface
+// thread that may take a moment).
+struct hourglass {
+  hourglass();
+  ~hourglass();
+  hourglass(const hourglass&) = delete;
+  hourglass& operator=(const hourglass&) = delete;
+};
+
 // True while run_busy() waits for a load (a sheet refuses to close meanwhile).
 bool busy_running();
 

@@ -37,14 +37,6 @@ load_message message_for(int16_t result, const std::string& filename) {
           QStringLiteral("Cannot open file ") + QString::fromStdString(filename)};
 }
 
-// The hourglass pointer while it lives.
-struct hourglass {
-  hourglass() { platform::Ui::current().setPointer(platform::Pointer::HourGlass); }
-  ~hourglass() { platform::Ui::current().setPointer(platform::Pointer::Arrow); }
-  hourglass(const hourglass&) = delete;
-  hourglass& operator=(const hourglass&) = delete;
-};
-
 }  // namespace
 
 int16_t load_library(QWidget* grid, const QString& what, const std::string& filename,

@@ -9,7 +9,7 @@
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
 #include "views/m_popup.h"
-#include "views/view_hooks.h"
+#include "views/w_s_library_object_info.h"
 
 udw_pbl_base::udw_pbl_base(QWidget* parent) : udw_base(parent) {
   SetRowFocusIndicator(platform::dw::RowFocusIndicator::Hand);
@@ -36,8 +36,7 @@ void udw_pbl_base::ue_object_info() {
             "Object Info (Registered/Checked in/Checked out)\r\nis only available for PBLs"));
     return;
   }
-  // The version-control sheet opens through the views' hook until it exists.
-  views::hooks::open_object_info_sheet(name);
+  w_s_library_object_info::uf_open(name);
 }
 
 void udw_pbl_base::uf_dump_block(int32_t al_offset) {

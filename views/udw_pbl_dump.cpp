@@ -1,13 +1,54 @@
 #include "views/udw_pbl_dump.h"
 
 #include <algorithm>
+#include <string>
 
+#include "controls/w_lib_notepad.h"
 #include "engine/unv_library.h"
+#include "engine/unv_rawdata_reader.h"
+#include "platform/libexport/library_export.h"
+#include "platform/mdi/mdi.h"
+#include "platform/os/os.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/ui.h"
+#include "services/globals.h"
+#include "services/nvo_app.h"
+#include "services/unv_dw_carver_ifc.h"
 #include "services/unv_dw_sort_srv.h"
+#include "services/unv_filesystem.h"
 #include "views/busy_load.h"
 #include "views/grid_rows.h"
 #include "views/library_load.h"
 #include "views/w_s_library_xref.h"
+
+namespace {
+
+const QString kExportTitle = QStringLiteral("Export");
+
+// The first data block's offset in `row`: the column holds an unsigned
+// 32-bit offset, handed on as the signed 32-bit offset the readers take, bit
+// for bit (a double beyond the int32 range has no defined conversion).
+std::optional<int32_t> first_block(const platform::dw::DataWindow& grid, long row) {
+  const std::optional<double> offset = grid.GetItemNumber(row, QStringLiteral("l_offset"));
+  if (!offset) return std::nullopt;
+  const double unsigned_offset = std::clamp(*offset, 0.0, 4294967295.0);
+  return static_cast<int32_t>(static_cast<uint32_t>(unsigned_offset));
+}
+
+// The part of an entry's name after its last slash or backslash: a file of
+// that name always lands in the folder it is written to.
+QString last_component(const QString& name) {
+  const qsizetype slash =
+      std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+  return name.mid(slash + 1);
+}
+
+void tell(const QString& text) {
+  platform::Ui::current().messageBox(kExportTitle, text, platform::Icon::Exclamation,
+                                     platform::Buttons::OK, 1);
+}
+
+}  // namespace
 
 udw_pbl_dump::udw_pbl_dump(QWidget* parent) : udw_pbl_base(parent) {
   setObjectName(QStringLiteral("dw_lib_blocks"));
@@ -50,13 +91,7 @@ void udw_pbl_dump::ue_reload() {
 void udw_pbl_dump::ue_dumpblock() {
   const long row = GetRow();
   if (row < 1) return;
-  const std::optional<double> offset = GetItemNumber(row, QStringLiteral("l_offset"));
-  if (!offset) return;
-  // The column holds an unsigned 32-bit offset; it is handed on as the
-  // signed 32-bit offset the window reads with, bit for bit (a double beyond
-  // the int32 range has no defined conversion).
-  const double unsigned_offset = std::clamp(*offset, 0.0, 4294967295.0);
-  uf_dump_block(static_cast<int32_t>(static_cast<uint32_t>(unsigned_offset)));
+  if (const std::optional<int32_t> offset = first_block(*this, row)) uf_dump_block(*offset);
 }
 
 void udw_pbl_dump::ue_show_xref() {
@@ -64,18 +99,130 @@ void udw_pbl_dump::ue_show_xref() {
     w_s_library_xref::uf_open(QString::fromStdString(library->uf_get_filename()));
 }
 
+std::optional<udw_pbl_dump::row_entry> udw_pbl_dump::uf_row_entry(long al_row) const {
+  const QString name = GetItemString(al_row, QStringLiteral("objectname"));
+  const std::optional<int32_t> offset = first_block(*this, al_row);
+  if (name.isEmpty() || !offset) return std::nullopt;
+  const std::optional<double> comment = GetItemNumber(al_row, QStringLiteral("comment_len"));
+  row_entry entry{name, *offset, 0};
+  if (comment) entry.comment_len = static_cast<int16_t>(std::clamp(*comment, -32768.0, 32767.0));
+  return entry;
+}
+
+bool udw_pbl_dump::uf_read_entry_data(const row_entry& entry, QByteArray& data) {
+  const std::shared_ptr<unv_library> library = uf_library();
+  int16_t rc = -1;
+  std::string blob;
+  if (library) {
+    const std::string filename = library->uf_get_filename();
+    views::run_busy(this, QStringLiteral("Reading ") + entry.name + QStringLiteral(" ..."), [&] {
+      unv_rawdata_reader reader;
+      rc = reader.uf_get_data(filename, entry.offset, blob);
+    });
+  }
+  if (rc != 1) {
+    tell(QStringLiteral("The data of ") + entry.name + QStringLiteral(" could not be read."));
+    return false;
+  }
+  data = QByteArray(blob.data(), static_cast<qsizetype>(blob.size()));
+  return true;
+}
+
 void udw_pbl_dump::ue_export() {
-  // Hook: the entry export comes with the export commands.
+  if (views::defer_while_busy(this, [this] { ue_export(); })) return;
+  const long row = GetRow();
+  if (row < 0) return;
+  QByteArray data;
+  const std::optional<row_entry> entry = uf_row_entry(row);
+  if (entry && uf_read_entry_data(*entry, data)) {
+    QByteArray file = data;
+    if (inv_pbtypes()->uf_is_exportable_extension(entry->name.right(4).toLower().toStdString())) {
+      file = "$PBExportHeader$" + entry->name.toLatin1() + "\r\n";
+      if (entry->comment_len >= 1) {
+        file += "$PBExportComments$" + data.left(entry->comment_len) + "\r\n" +
+                data.mid(entry->comment_len);
+      } else {
+        file += data;
+      }
+    }
+    const QString name = last_component(entry->name);
+    unv_filesystem().uf_blob_saveas(name, name, file);
+  }
+  setFocus();
 }
 
 void udw_pbl_dump::ue_export_and_run() {
-  // Hook: export to the temporary folder and start comes with the export
-  // commands.
+  if (views::defer_while_busy(this, [this] { ue_export_and_run(); })) return;
+  const long row = GetRow();
+  if (row < 0) return;
+  const std::optional<row_entry> entry = uf_row_entry(row);
+  QByteArray data;
+  if (!entry || !uf_read_entry_data(*entry, data)) {
+    setFocus();
+    return;
+  }
+  // The configured folder; else a folder of this run's own in the temporary
+  // folder, never the shared folder itself, where anyone could have put a
+  // file or a link of the same name beforehand.
+  QString folder = gnv_app ? gnv_app->uf_profilestring(unv_dw_carver_ifc::ics_dw_carver_section,
+                                                       unv_dw_carver_ifc::ics_dw_carver_tempdir,
+                                                       QStringLiteral(""))
+                           : QString();
+  if (folder.isEmpty()) folder = platform::os::privateRunFolder();
+  if (folder.isEmpty()) folder = QStringLiteral("./");
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+
+  const QString name = last_component(entry->name);
+  const QString path = folder + name;
+  // A link in the file's place is not written through: in a shared folder
+  // it may lead anywhere.
+  const bool plain_name = !name.isEmpty() && name != QLatin1String(".") &&
+                          name != QLatin1String("..") &&
+                          platform::os::writeTarget(path).path == path;
+  const bool written = plain_name && unv_filesystem().uf_filewrite(path, data, false) == 1;
+  setFocus();
+  if (!written) {
+    // A library name has been refused with its own message.
+    if (!unv_filesystem::uf_reaches_library(path))
+      tell(QStringLiteral("The file ") + path + QStringLiteral(" could not be written."));
+    return;
+  }
+  platform::mdi::Frame* frame = platform::mdi::frame();
+  // A program, a script or a launcher is not handed to the desktop, whose
+  // handler would run it.
+  if (platform::isLauncherFile(path)) {
+    if (frame)
+      frame->setMicrohelp(path + QStringLiteral(" written; a file of this type is not opened."));
+    return;
+  }
+  if (frame) frame->setMicrohelp(path + QStringLiteral(" written and opened."));
+  platform::Desktop::current().openFile(path);
 }
 
 void udw_pbl_dump::ue_viewsource() {
-  // Hook: the source in a new w_lib_notepad comes with the export commands
-  // and the text editor.
+  if (views::defer_while_busy(this, [this] { ue_viewsource(); })) return;
+  const long row = GetRow();
+  if (row < 0) return;
+  const QString name = GetItemString(row, QStringLiteral("objectname"));
+  const std::shared_ptr<unv_library> library = uf_library();
+  const QString filename = library ? QString::fromStdString(library->uf_get_filename()) : QString();
+  const std::string extension = name.right(4).toLower().toStdString();
+  const QString base = name.left(std::max<qsizetype>(0, name.size() - 4));
+  QString text;
+  if (const std::optional<libexporttype> type = inv_pbtypes()->uf_get_exporttype(extension)) {
+    QString source;
+    views::run_busy(this, QStringLiteral("Reading the source of ") + name + QStringLiteral(" ..."),
+                    [&] { source = platform::libraryExport(filename, base, *type); });
+    text = QStringLiteral("$PBExportHeader$") + name + QStringLiteral("\r\n") + source;
+  } else if (extension == ".dwo") {
+    if (gnv_app && gnv_app->inv_dw_carver_ifc)
+      gnv_app->inv_dw_carver_ifc->of_get_dw_source(filename, base, text);
+  } else {
+    platform::Ui::current().messageBox(QStringLiteral("View Source"),
+                                       QStringLiteral("No Source Object selected"));
+    return;
+  }
+  if (w_lib_notepad* sheet = w_lib_notepad::uf_open()) sheet->wf_set_text(text, name);
 }
 
 void udw_pbl_dump::doubleclicked(int xpos, int ypos, long row, const QString& dwo) {

@@ -5,6 +5,8 @@
 // row commands of the pop-up menu; the pop-up itself, the focus reports and
 // the block dump window are those of every library grid (udw_pbl_base).
 
+#include <optional>
+
 #include "engine/unv_pbtypes.h"
 #include "services/class_shared.h"
 #include "views/m_popup.h"
@@ -26,9 +28,23 @@ class udw_pbl_dump : public udw_pbl_base {
   Q_INVOKABLE void ue_dumpblock();
   // The cross-reference sheet of this library.
   Q_INVOKABLE void ue_show_xref();
-  // Export of the current entry, export and run, view source.
+  // Export Object: the current entry to a file the user chooses (proposed:
+  // the last part of the entry's name). A source entry (its name ending in
+  // one of the ten source extensions, in any case) gets the export header,
+  // "$PBExportHeader$" + name + CR LF, and, when it has a comment, the line
+  // "$PBExportComments$" + comment + CR LF before the rest of its data; any
+  // other entry is written as its data.
   Q_INVOKABLE void ue_export();
+  // Export and Run: the entry's data, as it is, into the folder "TempDir"
+  // of section "DW_Carver" (else a private folder of this run in the
+  // temporary folder) under the last part of its name, then opened with the
+  // desktop's handler for its type, unless that type is a program, a script
+  // or a launcher (the status line then tells where it was written). The
+  // file is never started as a program and never deleted.
   Q_INVOKABLE void ue_export_and_run();
+  // View Source: a new text editor sheet with the entry's source under its
+  // name: a source entry's header and the library export of its source, a
+  // DataWindow's (".dwo") source from the extraction tool.
   Q_INVOKABLE void ue_viewsource();
 
   // Shared by all entry-dump grids while one lives: the object kinds and the
@@ -46,6 +62,18 @@ class udw_pbl_dump : public udw_pbl_base {
   void doubleclicked(int xpos, int ypos, long row, const QString& dwo) override;
 
  private:
+  // The entry in row `al_row`: its name, first data block and comment
+  // length; none when the row names no entry.
+  struct row_entry {
+    QString name;
+    int32_t offset = 0;
+    int16_t comment_len = 0;
+  };
+  std::optional<row_entry> uf_row_entry(long al_row) const;
+  // Reads the entry's data chain; when it cannot be read, says so and
+  // answers false.
+  bool uf_read_entry_data(const row_entry& entry, QByteArray& data);
+
   struct shared_objects {
     unv_pbtypes inv_pbtypes;
     m_popup im_popup;

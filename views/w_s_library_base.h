@@ -9,7 +9,6 @@
 // A library sheet makes its grid with the sheet as parent and hands it over
 // with wf_set_grid in its constructor (its open).
 
-#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -17,6 +16,7 @@
 #include "platform/mdi/mdi.h"
 #include "platform/mdi/w_sheet.h"
 #include "views/grid_services.h"
+#include "views/open_sheet.h"
 
 class udw_pbl_base;
 class unv_library;
@@ -61,9 +61,5 @@ class w_s_library_base : public w_sheet {
 
 template <class Sheet>
 Sheet* w_s_library_base::uf_open_sheet(const QString& as_filename, platform::mdi::Frame* frame) {
-  if (!frame) return nullptr;
-  QPointer<Sheet> sheet = new Sheet;
-  if (!frame->openSheet(sheet)) return nullptr;
-  if (sheet) sheet->wf_set_filename(as_filename);
-  return sheet;
+  return views::open_sheet<Sheet>(frame, [&](Sheet& sheet) { sheet.wf_set_filename(as_filename); });
 }

@@ -1,17 +1,23 @@
 #include "platform/dw/datawindow.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QPrinterInfo>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "platform/dw/dw_header.h"
 #include "platform/dw/dw_model.h"
+#include "platform/dw/dw_preview.h"
 #include "platform/dw/dw_table.h"
 #include "platform/dw/report_page_painter.h"
+#include "platform/os/os.h"
+#include "platform/print/printers.h"
 #include "platform/ui/ui.h"
 
 namespace platform::dw {
@@ -25,9 +31,12 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   table_->verticalHeader()->hide();
   model_ = new DwModel(report_, *this, this);
   table_->setModel(model_);
+  preview_ = new DwPreview(report_, this);
+  preview_->hide();
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->addWidget(table_);
+  lay->addWidget(preview_);
   setFocusProxy(table_);
   report_.setHost(this);
 
@@ -53,12 +62,33 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   connect(table_, &DwTable::dropDownRequested, this,
           [this](long row, int column) { showDropDown(row, column); });
   connect(table_, &DwTable::keyHandled, this, [this] { editaction(); });
+  connect(preview_, &DwPreview::keyPressed, this, [this](int key, Qt::KeyboardModifiers mods) {
+    dwnkey(key, static_cast<unsigned>(mods.toInt()));
+  });
+  connect(preview_, &DwPreview::pageStep, this, [this](int direction) {
+    if (direction > 0)
+      ScrollNextPage();
+    else
+      ScrollPriorPage();
+    scrollvertical(preview_->verticalScrollBar()->value());
+  });
+  connect(preview_, &DwPreview::pageJump, this, [this](bool last) {
+    ScrollToPage(last ? PageCount() : 1);
+    if (last)
+      dwnscrollend();
+    else
+      dwnscrollhome();
+  });
+  connect(preview_, &DwPreview::scrolledVertically, this,
+          [this](int position) { scrollvertical(position); });
 
   // What changes in the report.
   connect(&report_, &Report::rowsChanged, this, &DataWindow::followRows);
   connect(&report_, &Report::storeReplaced, model_, &DwModel::refresh);
   connect(&report_, &Report::valuesChanged, this, [this] {
-    if (!redraw_off_) table_->viewport()->update();
+    if (redraw_off_) return;
+    table_->viewport()->update();
+    if (preview_->isVisible()) preview_->viewport()->update();
   });
   connect(&report_, &Report::layoutChanged, this, &DataWindow::followLayout);
   connect(&report_, &Report::zoomChanged, this, &DataWindow::zoomChanged);
@@ -90,9 +120,23 @@ QWidget* DataWindow::GetParent() const {
 void DataWindow::followRows() {
   model_->refresh();
   if (GetRow() > 0) placeCurrent(GetRow(), 0);
+  if (preview_->isVisible()) preview_->refresh();
+}
+
+void DataWindow::followPreviewMode() {
+  const bool preview = definition().print.preview;
+  if (preview != preview_->isVisible()) {
+    const bool had_focus = hasFocus() || isAncestorOf(QApplication::focusWidget());
+    table_->setVisible(!preview);
+    preview_->setVisible(preview);
+    setFocusProxy(preview ? static_cast<QWidget*>(preview_) : table_);
+    if (had_focus) setFocus();
+  }
+  if (preview) preview_->refresh();
 }
 
 void DataWindow::followLayout(LayoutChange change) {
+  followPreviewMode();
   switch (change) {
     case LayoutChange::Columns:
       model_->refresh();
@@ -198,7 +242,20 @@ long DataWindow::lastRowShown() const {
 }
 
 QString DataWindow::defaultPrinter() const {
-  return QPrinterInfo::defaultPrinterName();
+  return print::defaultPrinterName();
+}
+
+Paper DataWindow::paper(const PrintSettings& ps) const {
+  PaperCache& c = paper_cache_;
+  const int generation = print::printerGeneration();
+  if (c.printer != ps.printer || c.paper_size != ps.paper_size || c.orientation != ps.orientation ||
+      c.generation != generation) {
+    const QRectF sheet =
+        print::pageLayout(ps.printer, ps.paper_size, ps.orientation).fullRect(QPageLayout::Inch);
+    c = PaperCache{ps.printer, ps.paper_size, ps.orientation, generation,
+                   ReportPages::paperFromInches(sheet.width(), sheet.height())};
+  }
+  return c.paper;
 }
 
 int DataWindow::SetRowFocusIndicator(RowFocusIndicator indicator) {
@@ -369,16 +426,35 @@ int DataWindow::SetRedraw(bool redraw) {
 
 // ----------------------------------------------------------------- pages
 
+void DataWindow::pageShown(long page) {
+  if (page <= 0) return;
+  const long first = report_.pages().firstRowOfPage(page);
+  if (!definition().print.preview) {
+    ScrollToRow(first);
+    return;
+  }
+  // The table is not shown: only the current row follows the page.
+  report_.SetRow(first);
+  preview_->showTop();
+  preview_->refresh();
+}
+
 long DataWindow::ScrollNextPage() {
   const long page = report_.ScrollNextPage();
-  if (page > 0) ScrollToRow(report_.pages().firstRowOfPage(page));
+  pageShown(page);
   return page;
 }
 
 long DataWindow::ScrollPriorPage() {
   const long page = report_.ScrollPriorPage();
-  if (page > 0) ScrollToRow(report_.pages().firstRowOfPage(page));
+  pageShown(page);
   return page;
+}
+
+long DataWindow::ScrollToPage(long page) {
+  const long shown = report_.ScrollToPage(page);
+  pageShown(shown);
+  return shown;
 }
 
 void DataWindow::renderPage(QPainter& painter, const QRectF& target, long page) const {
@@ -389,12 +465,75 @@ int DataWindow::Print(QPagedPaintDevice& device) const {
   return ReportPagePainter(report_).print(device);
 }
 
+int DataWindow::Print(bool cancel_dialog) {
+  const PrintSettings ps = definition().print;
+  const QString printer = ps.printer.isEmpty() ? defaultPrinter() : ps.printer;
+  if (printer.isEmpty() || report_.pages().printSequence(ps).empty()) return -1;
+  QString file = ps.filename;
+  if (file.isEmpty() && print::isPdfPrinter(printer)) {
+    QString name = ps.documentname.isEmpty() ? dataObject() : ps.documentname;
+    if (!name.isEmpty()) name += QStringLiteral(".pdf");
+    if (Ui::current().getFileSaveName(QStringLiteral("Print to File"), file, name,
+                                      QStringLiteral("PDF"),
+                                      QStringLiteral("PDF (*.PDF),*.PDF")) != 1)
+      return 0;
+  }
+  const QPageLayout layout = print::pageLayout(printer, ps.paper_size, ps.orientation);
+  const QString title = ps.documentname.isEmpty() ? dataObject() : ps.documentname;
+
+  std::unique_ptr<QProgressDialog> box;
+  ReportPagePainter::PageStep step;
+  if (cancel_dialog) {
+    box = std::make_unique<QProgressDialog>(QStringLiteral("Printing ") + title,
+                                            QStringLiteral("Cancel"), 0, 100, this);
+    box->setWindowTitle(QStringLiteral("Print"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setMinimumDuration(0);
+    box->setAutoClose(false);
+    box->show();
+    step = [&box](int64_t done, int64_t total) {
+      box->setValue(static_cast<int>(done * 100 / std::max<int64_t>(1, total)));
+      QCoreApplication::processEvents();
+      return !box->wasCanceled();
+    };
+  }
+  const ReportPagePainter painter(report_);
+  if (!file.isEmpty()) {
+    // Into a PDF file, which replaces the old one only when it is whole.
+    std::unique_ptr<QSaveFile> out = os::openReplacement(file);
+    if (!out) return -1;
+    int rc = -1;
+    {
+      QPdfWriter writer(out.get());
+      writer.setPageLayout(layout);
+      writer.setResolution(600);
+      writer.setTitle(title);
+      writer.setCreator(QStringLiteral("Vendrak"));
+      rc = painter.print(writer, step);
+    }
+    if (rc != 1) {
+      out->cancelWriting();
+      return rc;
+    }
+    return out->commit() ? 1 : -1;
+  }
+  QPrinter device(QPrinter::HighResolution);
+  device.setPrinterName(printer);
+  device.setFullPage(true);
+  device.setPageLayout(layout);
+  device.setDocName(title);
+  device.setCopyCount(1);  // the copies are in the page sequence
+  const int rc = painter.print(device, step);
+  if (rc == 0) device.abort();
+  return rc;
+}
+
 // ---------------------------------------------------------------- save-as
 
 QString DataWindow::saveAsFilter() {
   return QStringLiteral(
       "Text with headers (*.txt),*.txt,CSV (*.csv),*.csv,HTML Table (*.htm;*.html),*.htm;*.html,"
-      "XML (*.xml),*.xml");
+      "XML (*.xml),*.xml,Powersoft Report (*.PSR),*.psr");
 }
 
 int DataWindow::SaveAs() {
@@ -405,9 +544,8 @@ int DataWindow::SaveAs() {
     if (ui.getFileSaveName(QStringLiteral("Save As"), pathname, filename, QStringLiteral("txt"),
                            saveAsFilter()) != 1)
       return -1;
-    const QString suffix = QFileInfo(pathname).suffix().toLower();
-    // A grid is never saved over a library file.
-    if (suffix == u"pbl" || suffix == u"pbd" || suffix == u"exe" || suffix == u"dll") {
+    // A grid is never saved over a library file, nor through a link onto one.
+    if (os::isLibraryName(pathname) || os::isLibraryName(os::writeTarget(pathname).path)) {
       ui.messageBox(QStringLiteral("Save As"), QStringLiteral("This File Suffix is not allowed"),
                     Icon::StopSign);
       continue;
@@ -430,6 +568,8 @@ int DataWindow::SaveAs() {
     type = SaveAsType::HTMLTable;
   else if (suffix == u"xml")
     type = SaveAsType::XML;
+  else if (suffix == u"psr")
+    type = SaveAsType::PSReport;
   const int rc = SaveAs(pathname, type, true);
   if (rc != 1)
     ui.messageBox(QStringLiteral("Save As"), QStringLiteral("Cannot write ") + pathname,
@@ -445,6 +585,10 @@ void DataWindow::rbuttondown(int, int, long, const QString&) {}
 void DataWindow::getfocus() {}
 void DataWindow::rowfocuschanged(long) {}
 void DataWindow::editaction() {}
+void DataWindow::dwnkey(int, unsigned) {}
+void DataWindow::scrollvertical(int) {}
+void DataWindow::dwnscrollhome() {}
+void DataWindow::dwnscrollend() {}
 
 // ---------------------------------------------------------- edit commands
 
@@ -467,8 +611,19 @@ int DataWindow::undo() {
   return 0;
 }
 QString DataWindow::selectedtext() const {
+  return gettext();
+}
+QString DataWindow::GetColumnName() const {
   const QModelIndex i = table_->currentIndex();
-  return i.isValid() ? displayText(i.row() + 1, i.column()) : QString();
+  const std::vector<DisplayColumn>& columns = displayColumns();
+  if (!i.isValid() || i.column() >= static_cast<int>(columns.size())) return QStringLiteral("");
+  const int data_column = columns[static_cast<size_t>(i.column())].data_column;
+  if (data_column < 0) return QStringLiteral("");
+  return definition().columns[static_cast<size_t>(data_column)].name;
+}
+QString DataWindow::gettext() const {
+  const QModelIndex i = table_->currentIndex();
+  return i.isValid() ? displayText(i.row() + 1, i.column()) : QStringLiteral("");
 }
 int DataWindow::selecttext(long, long) {
   return table_->currentIndex().isValid() ? 1 : 0;

@@ -15,6 +15,9 @@
 //
 // The control answers "datawindow" as its kind (controlKind(), also the Qt
 // property "controlKind"), which is how the edit commands tell a grid.
+//
+// While "datawindow.print.preview" is "yes" the control shows its report as
+// it will print, one page at a time (DwPreview), in place of the table.
 
 #include <QFrame>
 #include <QPoint>
@@ -35,6 +38,7 @@ namespace platform::dw {
 
 class DwModel;
 class DwHeader;
+class DwPreview;
 class DwTable;
 
 enum class RowFocusIndicator { Off, FocusRect, Hand };
@@ -57,6 +61,10 @@ class DataWindow : public QFrame, private ReportHost {
   // --- definition
   // Loads the named definition (registry); 1, or -1 when there is none.
   int setDataObject(const QString& name) { return report_.setDataObject(name); }
+  // A definition built from syntax text; 1, or -1 (`error` tells why).
+  int Create(const QString& syntax, QString* error = nullptr) {
+    return report_.Create(syntax, error);
+  }
   QString dataObject() const { return report_.dataObject(); }
   const Definition& definition() const { return report_.definition(); }
   const std::vector<DisplayColumn>& displayColumns() const { return report_.displayColumns(); }
@@ -145,7 +153,8 @@ class DataWindow : public QFrame, private ReportHost {
   QWidget* dropDownPopup() const { return popup_; }
 
   // --- save-as: without arguments asks for file and format (by extension:
-  // .csv, .htm/.html, .xml, else tab-separated text with headers).
+  // .csv, .htm/.html, .xml, .psr a report file, else tab-separated text with
+  // headers).
   int SaveAs();
   int SaveAs(const QString& path, SaveAsType type, bool headers) {
     return saveReport(report_, path, type, headers);
@@ -175,9 +184,14 @@ class DataWindow : public QFrame, private ReportHost {
   // --- printing
   long PageCount() const { return report_.PageCount(); }
   // In print-preview mode: one page on or back; the page now first shown, -1
-  // when there is no page to go to.
+  // when there is no page to go to. The page's first row becomes the current
+  // row.
   long ScrollNextPage();
   long ScrollPriorPage();
+  // In print-preview mode: straight to a page (brought within the pages).
+  long ScrollToPage(long page);
+  // The print-preview view (shown while the report is in print-preview mode).
+  DwPreview* previewView() const { return preview_; }
   long currentPageFirstRow() const { return report_.currentPageFirstRow(); }
   long pageOfRow(long row) const { return report_.pageOfRow(row); }
   long rowsPerPage() const { return report_.pages().rowsPerPage(); }
@@ -186,11 +200,28 @@ class DataWindow : public QFrame, private ReportHost {
   // Paints the pages that the print settings select (page range, even/odd,
   // copies, collation), one to a device page. -1 when no page is selected.
   int Print(QPagedPaintDevice& device) const;
+  // Prints the report with its print settings: on "datawindow.printer" (the
+  // default printer when it names none), or into the PDF file that
+  // "datawindow.print.filename" names, which is written as every file of the
+  // engine is (platform::os::openReplacement). The PDF stand-in printer
+  // prints into a file only: without a file name it asks for one ("Print to
+  // File"). With `cancel_dialog` a box with a Cancel button stands while the
+  // pages print, and Cancel stops them. 1 printed; 0 cancelled (the file
+  // question or the box), nothing printed or the file left as it was; -1
+  // failed (no printer, no page selected, the file or the printer refused).
+  int Print(bool cancel_dialog);
   std::vector<long> printPages() const {
     return report_.pages().selectedPages(report_.definition().print);
   }
 
-  // --- edit commands on the current cell (the grid is read-only)
+  // --- the current cell and its edit field. The grid takes no edits: the
+  // edit field of the current cell holds what the cell shows, and the edit
+  // commands only copy.
+  // The current column's name; empty when there is no current cell or it is
+  // a computed field.
+  Q_INVOKABLE QString GetColumnName() const;
+  // The text of the current cell's edit field; empty without a current cell.
+  Q_INVOKABLE QString gettext() const;
   Q_INVOKABLE int copy();
   Q_INVOKABLE int cut();
   Q_INVOKABLE int paste();
@@ -216,15 +247,27 @@ class DataWindow : public QFrame, private ReportHost {
   // The edit field of the current cell became active (the platform's
   // edit-colour message).
   virtual void editaction();
+  // Notifications of the print-preview view: a key handled there, its
+  // vertical scroll (also a page turned by the wheel), and a move to the
+  // first or the last page.
+  virtual void dwnkey(int key, unsigned keyflags);
+  virtual void scrollvertical(int scrollpos);
+  virtual void dwnscrollhome();
+  virtual void dwnscrollend();
 
  private:
   // What the report asks of its window.
   long firstRowShown() const override { return firstVisibleRow(); }
   long lastRowShown() const override;
   QString defaultPrinter() const override;
+  Paper paper(const PrintSettings& print) const override;
 
   void setDataObjectProperty(const QString& name) { setDataObject(name); }
   void followLayout(LayoutChange change);
+  // Shows the table or the print-preview view as the print settings say.
+  void followPreviewMode();
+  // After a move to another page in print-preview mode.
+  void pageShown(long page);
   void followRows();
   void applyGeometry();
   void columnResizedByUser(int display_index, int new_pixels);
@@ -239,7 +282,15 @@ class DataWindow : public QFrame, private ReportHost {
   DwTable* table_ = nullptr;
   DwModel* model_ = nullptr;
   DwHeader* header_ = nullptr;
+  DwPreview* preview_ = nullptr;
   QPointer<QWidget> popup_;
+  // The printer's paper, worked out once per printer, paper and orientation.
+  struct PaperCache {
+    QString printer;
+    int paper_size = -1, orientation = -1, generation = -1;
+    Paper paper;
+  };
+  mutable PaperCache paper_cache_;
 };
 
 }  // namespace platform::dw

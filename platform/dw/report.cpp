@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/dw/report_expression.h"
+#include "platform/dw/report_syntax.h"
 
 namespace platform::dw {
 
@@ -39,10 +40,34 @@ Report::~Report() {
 // ------------------------------------------------------------- definition
 
 int Report::setDataObject(const QString& name) {
+  if (name.isEmpty()) {
+    load(Definition(), name, nullptr);  // no definition: no columns, no rows
+    return 1;
+  }
+  if (name.endsWith(QLatin1String(".psr"), Qt::CaseInsensitive)) {
+    auto contents = readReportFile(name, nullptr);
+    if (!contents) return -1;
+    setContents(std::move(*contents), name);
+    return 1;
+  }
   auto def = findDefinition(name);
   if (!def) return -1;
   load(std::move(*def), name, nullptr);
   return 1;
+}
+
+int Report::Create(const QString& syntax, QString* error) {
+  auto def = parseDefinitionSyntax(syntax, error);
+  if (!def) return -1;
+  load(std::move(*def), QString(), nullptr);
+  return 1;
+}
+
+void Report::setContents(ReportFile contents, const QString& name) {
+  contents.definition.print.preview = true;
+  load(std::move(contents.definition), name, std::move(contents.rows), &contents.children);
+  if (!contents.sort.isEmpty()) SetSort(contents.sort);
+  current_row_ = RowCount() > 0 ? 1 : 0;
 }
 
 int Report::setDefinition(Definition def, std::shared_ptr<RowStore> rows) {
@@ -57,11 +82,13 @@ int Report::setDefinition(Definition def, std::shared_ptr<RowStore> rows) {
   return 1;
 }
 
-void Report::load(Definition def, const QString& name, std::shared_ptr<RowStore> rows) {
+void Report::load(Definition def, const QString& name, std::shared_ptr<RowStore> rows,
+                  std::vector<ReportFile::Child>* children) {
   ShareDataOff();
   dataobject_ = name;
   def_ = std::move(def);
-  createChildren();
+  page_first_row_ = 0;
+  createChildren(children);
   sort_keys_.clear();
   sort_text_.clear();
   filter_text_.clear();
@@ -72,15 +99,23 @@ void Report::load(Definition def, const QString& name, std::shared_ptr<RowStore>
   emit layoutChanged(LayoutChange::Columns);
 }
 
-void Report::createChildren() {
+void Report::createChildren(std::vector<ReportFile::Child>* given) {
   children_.clear();
   child_column_.clear();
   for (size_t c = 0; c < def_.columns.size(); ++c) {
     const ColumnDef& col = def_.columns[c];
     if (col.dddw_name.isEmpty()) continue;
-    auto child_def = findDefinition(col.dddw_name);
+    // A child that comes with the definition (a report file's), else the
+    // registry's.
+    ReportFile::Child* with = nullptr;
+    if (given)
+      for (ReportFile::Child& g : *given)
+        if (g.column.compare(col.name, Qt::CaseInsensitive) == 0) with = &g;
+    auto child_def = with ? std::optional<Definition>(std::move(with->definition))
+                          : findDefinition(col.dddw_name);
     if (!child_def) continue;
     auto child = std::make_unique<DataWindowChild>(std::move(*child_def));
+    if (with) child->takeRows(std::move(with->rows));
     // What the column shows follows the list's rows.
     connect(child.get(), &DataWindowChild::rowsChanged, this, &Report::valuesChanged);
     children_.push_back(std::move(child));
@@ -589,8 +624,12 @@ long Report::lastRowShown() const {
   return host_ ? host_->lastRowShown() : RowCount();
 }
 
+Paper Report::paper() const {
+  return host_ ? host_->paper(def_.print) : ReportPages::defaultPaper(def_.print);
+}
+
 ReportPages Report::pages() const {
-  return ReportPages(def_, RowCount(), ReportPages::defaultPageHeight(def_.print));
+  return ReportPages(def_, RowCount(), paper());
 }
 
 long Report::pageOfRow(long row) const {
@@ -613,6 +652,14 @@ long Report::ScrollNextPage() {
   if (page >= p.pageCount()) return -1;
   page_first_row_ = p.firstRowOfPage(page + 1);
   return page + 1;
+}
+
+long Report::ScrollToPage(long page) {
+  if (RowCount() == 0) return -1;
+  const ReportPages p = pages();
+  page = std::clamp(page, 1L, p.pageCount());
+  page_first_row_ = p.firstRowOfPage(page);
+  return page;
 }
 
 long Report::ScrollPriorPage() {

@@ -27,6 +27,7 @@
 #include "platform/dw/report_binding.h"
 #include "platform/dw/report_child.h"
 #include "platform/dw/report_definition.h"
+#include "platform/dw/report_file.h"
 #include "platform/dw/report_pages.h"
 #include "platform/dw/report_rowstore.h"
 #include "platform/dw/report_sort.h"
@@ -45,7 +46,8 @@ struct DisplayColumn {
 enum class LayoutChange { Paint, Geometry, Columns };
 
 // What a report asks of the control that shows it. Without a host (a data
-// store, a test) every row counts as shown and there is no default printer.
+// store, a test) every row counts as shown, there is no default printer and
+// the pages are laid out on the locale's paper.
 class ReportHost {
  public:
   // The rows at the top and at the bottom of the control's window (0 when
@@ -54,6 +56,9 @@ class ReportHost {
   virtual long lastRowShown() const = 0;
   // The printer the report prints on when its print settings name none.
   virtual QString defaultPrinter() const = 0;
+  // The paper of the printer the print settings name (or of the default
+  // one), in their paper size and orientation.
+  virtual Paper paper(const PrintSettings& print) const { return ReportPages::defaultPaper(print); }
 
  protected:
   ~ReportHost() = default;
@@ -72,9 +77,18 @@ class Report : public QObject {
   void setHost(const ReportHost* host) { host_ = host; }
 
   // --- definition
-  // Loads the named definition (registry) with empty rows of its own; 1, or
-  // -1 when there is none.
+  // Loads the named definition (registry) with empty rows of its own; a name
+  // ending in ".psr" loads that report file (setContents); an empty name
+  // leaves the report without a definition. 1, or -1 when there is none (the
+  // report then stays as it was).
   int setDataObject(const QString& name);
+  // A definition built from syntax text (report_syntax.h) with empty rows of
+  // its own. 1, or -1 with the report unchanged and `error` telling why.
+  int Create(const QString& syntax, QString* error = nullptr);
+  // What a report file holds: its definition, rows, sort criteria and the
+  // drop-down children's definitions and rows; shown in print-preview mode,
+  // as report files always are. `name` becomes the data object.
+  void setContents(ReportFile contents, const QString& name);
   // Takes a definition given as data. With `rows` (of the definition's
   // column types) the report shows those rows, else empty rows of its own.
   // 1, or -1 when `rows` do not fit the columns.
@@ -155,6 +169,9 @@ class Report : public QObject {
   // 1, or -1 for another layout.
   int RowsCopyTo(Report& target) const;
   int GetChild(const QString& column, DataWindowChild*& child);
+  // The drop-down child of data column `data_column` (0-based), nullptr when
+  // it has none.
+  DataWindowChild* childFor(int data_column) const;
   // The drop-down child of display column `display_index`, nullptr when the
   // column has none.
   DataWindowChild* dropDownChild(int display_index) const;
@@ -166,6 +183,8 @@ class Report : public QObject {
   // --- pages
   // The pages of the rows shown, on the paper the print settings give.
   ReportPages pages() const;
+  // That paper: the host's printer's, else the locale's.
+  Paper paper() const;
   long PageCount() const { return pages().pageCount(); }
   // The page that holds `row`; below 1: the page shown.
   long pageOfRow(long row) const;
@@ -177,6 +196,9 @@ class Report : public QObject {
   // there is no page to go to.
   long ScrollNextPage();
   long ScrollPriorPage();
+  // In print-preview mode: straight to page `page`, which is brought within
+  // the pages; the page now shown, -1 when there are no rows.
+  long ScrollToPage(long page);
 
  signals:
   void rowsChanged();    // rows replaced, added, sorted or filtered
@@ -188,16 +210,17 @@ class Report : public QObject {
   void filterApplied();  // after Filter()
 
  private:
-  // A new definition with its rows (nullptr: empty rows of its own).
-  void load(Definition def, const QString& name, std::shared_ptr<RowStore> rows);
+  // A new definition with its rows (nullptr: empty rows of its own) and the
+  // drop-down children's (nullptr: from the registry, with empty rows).
+  void load(Definition def, const QString& name, std::shared_ptr<RowStore> rows,
+            std::vector<ReportFile::Child>* children = nullptr);
   void attachStore(std::shared_ptr<RowStore> store);
   void setStore(std::shared_ptr<RowStore> store);
-  void createChildren();
+  void createChildren(std::vector<ReportFile::Child>* given);
   void compileComputes();
   bool rebuildDisplay();  // true when other columns show
   int resolveColumn(const QString& name) const;
   long physicalRow(long row) const;  // -1 when out of range
-  DataWindowChild* childFor(int data_column) const;
   QString formatValue(const Object& obj, uint32_t phys, int data_column) const;
   std::unique_ptr<Expression> compile(const QString& text, QString* error) const;
   bool fitsColumns(const Definition& other) const;

@@ -31,6 +31,16 @@ QString DataWindowChild::GetItemString(long row, const QString& column) const {
   return QString::number(store_->integer(r, c));
 }
 
+int DataWindowChild::takeRows(std::shared_ptr<RowStore> rows) {
+  const auto types = def_.columnTypes();
+  if (!rows || rows->columnCount() != static_cast<int>(types.size())) return -1;
+  for (size_t i = 0; i < types.size(); ++i)
+    if (rows->column(static_cast<int>(i)).type != types[i].first) return -1;
+  own_ = std::move(rows);
+  shareRows(nullptr, nullptr);
+  return 1;
+}
+
 long DataWindowChild::Reset() {
   if (store_ != own_) return -1;
   own_->reset();

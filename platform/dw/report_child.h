@@ -27,6 +27,9 @@ class DataWindowChild : public QObject {
   QString GetItemString(long row, const QString& column) const;
   // Empties the child's own rows; -1 while it shows another report's rows.
   long Reset();
+  // Makes `rows` (of the child's column types) its own rows, in place of
+  // those it had; 1, or -1 when they do not fit its columns.
+  int takeRows(std::shared_ptr<RowStore> rows);
 
   // Shows the rows of `store`, shared from `from`; a null store: the child's
   // own rows again.

@@ -16,6 +16,10 @@ QString bandName(Band band) {
       return QStringLiteral("summary");
     case Band::Footer:
       return QStringLiteral("footer");
+    case Band::Background:
+      return QStringLiteral("background");
+    case Band::Foreground:
+      return QStringLiteral("foreground");
   }
   return {};
 }
@@ -26,6 +30,8 @@ std::optional<Band> parseBand(const QString& name) {
   if (n == u"detail") return Band::Detail;
   if (n == u"summary") return Band::Summary;
   if (n == u"footer") return Band::Footer;
+  if (n == u"background") return Band::Background;
+  if (n == u"foreground") return Band::Foreground;
   return std::nullopt;
 }
 

@@ -15,7 +15,10 @@
 
 namespace platform::dw {
 
-enum class Band { Header, Detail, Summary, Footer };
+// The background and foreground layers hold objects drawn behind and over
+// the other bands; the grid control keeps them in its definition (Describe,
+// the syntax) but draws none of them.
+enum class Band { Header, Detail, Summary, Footer, Background, Foreground };
 enum class ObjType { Column, Text, Compute, Line };
 enum class Align { Left = 0, Right = 1, Center = 2 };
 
@@ -82,6 +85,10 @@ struct Object {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int pen_style = 0, pen_width = 5;
   int64_t pen_color = colour::black;
+  // Properties given as a value and an expression ("28<tab>int(value*2)" in
+  // the syntax): the property's name and its expression, kept as written.
+  // The value stands in the property itself.
+  std::vector<std::pair<QString, QString>> expressions;
 };
 
 struct PrintSettings {

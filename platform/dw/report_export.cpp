@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include "platform/dw/report.h"
+#include "platform/os/os.h"
 
 namespace platform::dw {
 
@@ -93,6 +94,8 @@ QString exportReport(const Report& report, SaveAsType type, bool headers) {
       out += QStringLiteral("</table>\r\n");
       break;
     }
+    case SaveAsType::PSReport:
+      break;  // a file of its own (report_file.h), no text
     case SaveAsType::XML: {
       const QString root = xmlName(report.dataObject().isEmpty() ? QStringLiteral("datawindow")
                                                                  : report.dataObject());
@@ -114,15 +117,15 @@ QString exportReport(const Report& report, SaveAsType type, bool headers) {
 }
 
 int saveReport(const Report& report, const QString& path, SaveAsType type, bool headers) {
-  if (path.isEmpty()) return -1;
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return -1;
+  if (type == SaveAsType::PSReport) return writeReportFile(report, path);
+  std::unique_ptr<QSaveFile> f = platform::os::openReplacement(path);
+  if (!f) return -1;
   const QByteArray bytes = exportReport(report, type, headers).toUtf8();
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
+  if (f->write(bytes) != bytes.size()) {
+    f->cancelWriting();
     return -1;
   }
-  return f.commit() ? 1 : -1;
+  return f->commit() ? 1 : -1;
 }
 
 }  // namespace platform::dw

@@ -9,12 +9,15 @@ namespace platform::dw {
 
 class Report;
 
-enum class SaveAsType { Text, CSV, HTMLTable, XML };
+enum class SaveAsType { Text, CSV, HTMLTable, XML, PSReport };
 
 // The file's text; `headers` puts the column names (HTML: the titles) first.
+// A report file (PSReport) is no text: empty.
 QString exportReport(const Report& report, SaveAsType type, bool headers);
-// Writes it to `path` as UTF-8, replacing the file only when the whole text
-// was written. 1, or -1.
+// Writes it to `path` as UTF-8 (a report file as report_file.h writes it)
+// through platform::os::openReplacement: never over a library or through a
+// link onto one, and the old file stays unless the whole text was written.
+// 1, or -1.
 int saveReport(const Report& report, const QString& path, SaveAsType type, bool headers);
 
 }  // namespace platform::dw

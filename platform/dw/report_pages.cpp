@@ -1,22 +1,51 @@
 #include "platform/dw/report_pages.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 namespace platform::dw {
 
-ReportPages::ReportPages(const Definition& def, long rows, int page_height)
-    : page_height_(page_height), rows_(rows) {
-  const int usable = page_height - def.print.margin_top - def.print.margin_bottom -
-                     def.header_height - def.footer_height;
-  rows_per_page_ = std::max(1L, static_cast<long>(usable / std::max(1, def.detail_height)));
+PrintSequence::PrintSequence(std::vector<long> pages, int copies, bool collate)
+    : pages_(std::move(pages)), copies_(std::max(1, copies)), collate_(collate) {}
+
+long PrintSequence::operator[](int64_t index) const {
+  const auto n = static_cast<int64_t>(pages_.size());
+  return pages_[static_cast<size_t>(collate_ ? index % n : index / copies_)];
 }
 
-int ReportPages::defaultPageHeight(const PrintSettings& print) {
-  // 96 pixels to the inch, 4 units to the pixel.
+int ReportPages::contentWidth(const Definition& def) {
+  int right = 0;
+  for (const Object& o : def.objects) {
+    if (!o.visible || o.band == Band::Background || o.band == Band::Foreground) continue;
+    right = std::max(right, o.type == ObjType::Line ? std::max(o.x1, o.x2) : o.x + o.width);
+  }
+  return right;
+}
+
+ReportPages::ReportPages(const Definition& def, long rows, Paper paper)
+    : paper_(paper), rows_(rows) {
+  const PrintSettings& ps = def.print;
+  const int across = paper.width - ps.margin_left - ps.margin_right;
+  const int content = contentWidth(def);
+  if (content > 0 && across > 0 && content > across) scale_ = static_cast<double>(across) / content;
+  const double down = (paper.height - ps.margin_top - ps.margin_bottom) / scale_ -
+                      def.header_height - def.footer_height;
+  rows_per_page_ =
+      std::max(1L, static_cast<long>(std::floor(down / std::max(1, def.detail_height))));
+}
+
+Paper ReportPages::paperFromInches(double width, double height) {
+  // 96 pixels to the inch at 100 %, and the units of each axis to the pixel.
+  return Paper{static_cast<int>(std::lround(width * 96 * unitsPerPixel(Axis::X))),
+               static_cast<int>(std::lround(height * 96 * unitsPerPixel(Axis::Y)))};
+}
+
+Paper ReportPages::defaultPaper(const PrintSettings& print) {
   const bool us = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
-  const double w_in = us ? 8.5 : 8.27, h_in = us ? 11.0 : 11.69;
-  return static_cast<int>((print.orientation == 1 ? w_in : h_in) * 96 * 4);
+  const double w_in = us ? 8.5 : 210 / 25.4, h_in = us ? 11.0 : 297 / 25.4;
+  return print.orientation == 1 ? paperFromInches(h_in, w_in) : paperFromInches(w_in, h_in);
 }
 
 long ReportPages::pageCount() const {
@@ -60,16 +89,8 @@ std::vector<long> ReportPages::selectedPages(const PrintSettings& print) const {
   return pages;
 }
 
-std::vector<long> ReportPages::printSequence(const PrintSettings& print) const {
-  const std::vector<long> pages = selectedPages(print);
-  const int copies = std::max(1, print.copies);
-  std::vector<long> sequence;
-  if (print.collate) {
-    for (int c = 0; c < copies; ++c) sequence.insert(sequence.end(), pages.begin(), pages.end());
-  } else {
-    for (long p : pages) sequence.insert(sequence.end(), static_cast<size_t>(copies), p);
-  }
-  return sequence;
+PrintSequence ReportPages::printSequence(const PrintSettings& print) const {
+  return PrintSequence(selectedPages(print), print.copies, print.collate);
 }
 
 }  // namespace platform::dw

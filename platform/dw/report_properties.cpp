@@ -1,10 +1,13 @@
 // Describe, Modify and Evaluate: the report's property language.
+#include "platform/dw/report_properties.h"
+
 #include <QRegularExpression>
 #include <climits>
 #include <cmath>
 
 #include "platform/dw/report.h"
 #include "platform/dw/report_expression.h"
+#include "platform/dw/report_syntax.h"
 
 namespace platform::dw {
 
@@ -88,6 +91,7 @@ bool toInt(const QString& v, int& out) {
 // Positions and sizes of objects: a report's positions are 16-bit whole numbers,
 // so that a size added to the positions behind it cannot overflow.
 constexpr int max_extent = 32767;
+constexpr int max_copies = 32767;
 
 bool toColour(const QString& v, int64_t& out) {
   bool ok = false;
@@ -145,8 +149,13 @@ QString getObjectProp(const Object& o, const QString& p, const Definition& def) 
     if (p == u"id") return QString::number(o.column);
     if (p == u"coltype") return colTypeText(c.type, c.length);
     if (p == u"dbname") return c.name;
-    if (p == u"edit.style")
-      return c.dddw_name.isEmpty() ? QStringLiteral("edit") : QStringLiteral("dddw");
+    // A column's edit style: "edit", or "dddw" for a drop-down column. The
+    // report takes no edits: an "edit" column is display-only and a "dddw"
+    // one allows no typing. Another style's flag is no property of it.
+    const bool dddw = !c.dddw_name.isEmpty();
+    if (p == u"edit.style") return dddw ? QStringLiteral("dddw") : QStringLiteral("edit");
+    if (p == u"edit.displayonly" && !dddw) return yesNo(true);
+    if (p == u"dddw.allowedit" && dddw) return yesNo(false);
     if (p == u"dddw.name") return c.dddw_name.isEmpty() ? QStringLiteral("?") : c.dddw_name;
     if (p == u"dddw.datacolumn")
       return c.dddw_datacolumn.isEmpty() ? QStringLiteral("?") : c.dddw_datacolumn;
@@ -260,6 +269,83 @@ QString setObjectProp(Object& o, const QString& p, const QString& v) {
 
 }  // namespace
 
+QString setDataWindowProperty(Definition& def, const QString& prop, const QString& value) {
+  PrintSettings& ps = def.print;
+  int n = 0;
+  bool b = false;
+  if (prop == u"zoom") {
+    if (!toInt(value, n) || n < 10 || n > 1000)
+      return QStringLiteral("invalid zoom '%1'").arg(value);
+    def.zoom = n;
+    return {};
+  }
+  if (prop == u"color") {
+    int64_t c = 0;
+    if (!toColour(value, c)) return QStringLiteral("invalid colour '%1'").arg(value);
+    def.color = c;
+    return {};
+  }
+  if (prop == u"print.documentname" || prop == u"printer" || prop == u"print.page.range" ||
+      prop == u"print.filename") {
+    (prop == u"print.documentname" ? ps.documentname
+     : prop == u"printer"          ? ps.printer
+     : prop == u"print.page.range" ? ps.page_range
+                                   : ps.filename) = value;
+    return {};
+  }
+  if (prop == u"print.preview" || prop == u"print.preview.rulers" || prop == u"print.collate") {
+    if (!parseYesNo(value, b)) return QStringLiteral("invalid value '%1'").arg(value);
+    (prop == u"print.preview"   ? ps.preview
+     : prop == u"print.collate" ? ps.collate
+                                : ps.preview_rulers) = b;
+    return {};
+  }
+  if (prop == u"print.page.rangeinclude") {
+    if (!toInt(value, n) || n < 0 || n > 2) return QStringLiteral("invalid value '%1'").arg(value);
+    ps.page_range_include = n;
+    return {};
+  }
+  int* target = prop == u"print.preview.zoom"    ? &ps.preview_zoom
+                : prop == u"print.copies"        ? &ps.copies
+                : prop == u"print.orientation"   ? &ps.orientation
+                : prop == u"print.paper.size"    ? &ps.paper_size
+                : prop == u"print.margin.left"   ? &ps.margin_left
+                : prop == u"print.margin.right"  ? &ps.margin_right
+                : prop == u"print.margin.top"    ? &ps.margin_top
+                : prop == u"print.margin.bottom" ? &ps.margin_bottom
+                : prop == u"header.height"       ? &def.header_height
+                : prop == u"detail.height"       ? &def.detail_height
+                : prop == u"summary.height"      ? &def.summary_height
+                : prop == u"footer.height"       ? &def.footer_height
+                                                 : nullptr;
+  if (!target) return QStringLiteral("unknown property 'datawindow.%1'").arg(prop);
+  if (!toInt(value, n) || n < 0) return QStringLiteral("invalid value '%1'").arg(value);
+  if (prop == u"print.preview.zoom" && (n < 1 || n > 1000))
+    return QStringLiteral("invalid zoom '%1'").arg(value);
+  // As many copies as the system's device record counts (16 bits).
+  if (prop == u"print.copies" && n > max_copies)
+    return QStringLiteral("invalid copies '%1'").arg(value);
+  if (prop == u"print.orientation" && n > 2) return QStringLiteral("invalid value '%1'").arg(value);
+  if (prop == u"detail.height" && n < 1) return QStringLiteral("invalid value '%1'").arg(value);
+  // Margins and bands are positions on the page: within 16 bits as well.
+  if (prop != u"print.paper.size" && n > max_extent)
+    return QStringLiteral("invalid value '%1'").arg(value);
+  *target = n;
+  return {};
+}
+
+QString setObjectProperty(Object& o, const QString& property, const QString& value) {
+  return setObjectProp(o, property, value);
+}
+
+QString objectProperty(const Object& o, const QString& property, const Definition& def) {
+  return getObjectProp(o, property, def);
+}
+
+bool isUnknownProperty(const QString& error) {
+  return error.startsWith(QLatin1String("unknown property"));
+}
+
 QString Report::Describe(const QString& request) const {
   QStringList answers;
   for (const QString& item : splitRequest(request)) answers << describeOne(item);
@@ -298,6 +384,7 @@ QString Report::describeOne(const QString& item) const {
   const QString prop = low.mid(dot + 1);
   if (owner == u"datawindow") {
     const PrintSettings& ps = def_.print;
+    if (prop == u"syntax") return definitionSyntax(def_);
     if (prop == u"objects") {
       QStringList names;
       for (const Object& o : def_.objects) names << o.name;
@@ -435,64 +522,11 @@ QString Report::modifyOne(const QString& path, const QString& value) {
   const QString owner = path.left(dot).toLower();
   const QString prop = path.mid(dot + 1).toLower();
   if (owner == u"datawindow") {
-    PrintSettings& ps = def_.print;
-    int n = 0;
-    bool b = false;
-    if (prop == u"zoom") {
-      if (!toInt(value, n) || n < 10 || n > 1000)
-        return QStringLiteral("invalid zoom '%1'").arg(value);
-      def_.zoom = n;
-      return {};
-    }
     if (prop == u"table.sort")
       return SetSort(value) == 1 ? QString() : QStringLiteral("invalid sort '%1'").arg(value);
     if (prop == u"table.filter")
       return SetFilter(value) == 1 ? QString() : QStringLiteral("invalid filter '%1'").arg(value);
-    if (prop == u"color") {
-      int64_t c = 0;
-      if (!toColour(value, c)) return QStringLiteral("invalid colour '%1'").arg(value);
-      def_.color = c;
-      return {};
-    }
-    if (prop == u"print.documentname" || prop == u"printer" || prop == u"print.page.range" ||
-        prop == u"print.filename") {
-      (prop == u"print.documentname" ? ps.documentname
-       : prop == u"printer"          ? ps.printer
-       : prop == u"print.page.range" ? ps.page_range
-                                     : ps.filename) = value;
-      return {};
-    }
-    if (prop == u"print.preview" || prop == u"print.preview.rulers" || prop == u"print.collate") {
-      if (!parseYesNo(value, b)) return QStringLiteral("invalid value '%1'").arg(value);
-      (prop == u"print.preview"   ? ps.preview
-       : prop == u"print.collate" ? ps.collate
-                                  : ps.preview_rulers) = b;
-      return {};
-    }
-    if (prop == u"print.page.rangeinclude") {
-      if (!toInt(value, n) || n < 0 || n > 2)
-        return QStringLiteral("invalid value '%1'").arg(value);
-      ps.page_range_include = n;
-      return {};
-    }
-    int* target = prop == u"print.preview.zoom"    ? &ps.preview_zoom
-                  : prop == u"print.copies"        ? &ps.copies
-                  : prop == u"print.orientation"   ? &ps.orientation
-                  : prop == u"print.paper.size"    ? &ps.paper_size
-                  : prop == u"print.margin.left"   ? &ps.margin_left
-                  : prop == u"print.margin.right"  ? &ps.margin_right
-                  : prop == u"print.margin.top"    ? &ps.margin_top
-                  : prop == u"print.margin.bottom" ? &ps.margin_bottom
-                  : prop == u"header.height"       ? &def_.header_height
-                  : prop == u"detail.height"       ? &def_.detail_height
-                                                   : nullptr;
-    if (!target) return QStringLiteral("unknown property '%1'").arg(path);
-    if (!toInt(value, n) || n < 0) return QStringLiteral("invalid value '%1'").arg(value);
-    if (prop == u"print.preview.zoom" && (n < 1 || n > 1000))
-      return QStringLiteral("invalid zoom '%1'").arg(value);
-    if (prop == u"detail.height" && n < 1) return QStringLiteral("invalid value '%1'").arg(value);
-    *target = n;
-    return {};
+    return setDataWindowProperty(def_, prop, value);
   }
   QString name = path.left(dot);
   if (name.startsWith(u'#')) {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <type_traits>
 
@@ -470,8 +471,12 @@ bool RowStore::setFromText(uint32_t r, int c, std::string_view s) {
       break;
     case ColType::Long:
     case ColType::ULong: {
+      // A number the column cannot hold does not parse (it would wrap).
       int64_t v = 0;
-      ok = parseInt(s, v);
+      ok = parseInt(s, v) &&
+           (col.type == ColType::Long ? v >= std::numeric_limits<int32_t>::min() &&
+                                            v <= std::numeric_limits<int32_t>::max()
+                                      : v >= 0 && v <= std::numeric_limits<uint32_t>::max());
       if (ok) {
         if (col.type == ColType::Long)
           col.i32[r] = static_cast<int32_t>(v);

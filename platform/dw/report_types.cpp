@@ -92,23 +92,30 @@ bool parseColType(const QString& text, ColType& type, int& length) {
   return true;
 }
 
+namespace {
+// The system colour a code names by its high byte (0 for a plain RGB value).
+int systemColourByte(int64_t code) {
+  return static_cast<int>((static_cast<uint64_t>(code) >> 24) & 0xFF);
+}
+}  // namespace
+
 bool isTransparent(int64_t code) {
-  return code == colour::transparent || code == colour::transparent2;
+  return code >= 0 && code <= 0xFFFFFFFF && systemColourByte(code) == 0x20;
 }
 
 QColor toColor(int64_t code, const QPalette& palette) {
   if (isTransparent(code)) return {};
-  switch (code) {
-    case colour::window_text:
-      return palette.color(QPalette::WindowText);
-    case colour::button_face:
-    case colour::button_face2:
-      return palette.color(QPalette::Button);
-    case colour::window_background:
-    case colour::window_background2:
-      return palette.color(QPalette::Base);
-    default:
-      break;
+  if (code >= 0 && code <= 0xFFFFFFFF) {
+    switch (systemColourByte(code)) {
+      case 0x02:
+        return palette.color(QPalette::WindowText);
+      case 0x04:
+        return palette.color(QPalette::Button);
+      case 0x40:
+        return palette.color(QPalette::Base);
+      default:
+        break;
+    }
   }
   const auto rgb = static_cast<uint32_t>(code & 0xFFFFFF);
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);

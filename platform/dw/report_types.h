@@ -53,6 +53,9 @@ constexpr int64_t window_background2 = 1090519039;
 constexpr int64_t transparent = 536870912;
 constexpr int64_t transparent2 = 553648127;
 }  // namespace colour
+// A code whose high byte is not 0 names a system colour by that byte: 0x02
+// the window text, 0x04 the button face, 0x20 transparent, 0x40 the window
+// background.
 bool isTransparent(int64_t code);
 // The colour that a code shows with the given palette (transparent gives an
 // invalid QColor).

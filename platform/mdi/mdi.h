@@ -37,6 +37,8 @@ class Frame {
   // The MDI client area: X, Y, Width and Height in pixels, X and Y within
   // the frame's client area (below its menu bar).
   virtual QRect mdiClientGeometry() const = 0;
+  // Shows `text` in the frame's status line (its microhelp).
+  virtual void setMicrohelp(const QString& /*text*/) {}
 };
 
 // What a sheet's menu interface forwards to the menu-command service.

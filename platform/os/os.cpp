@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
 
 namespace platform::os {
 
@@ -24,6 +27,33 @@ QString tempFolder() {
   if (path.isEmpty() || !QFileInfo(path).isDir()) return QString();
   if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
   return path;
+}
+
+namespace {
+
+// Whether `path` (without a trailing '/', which would follow a link) is a
+// folder, not a link to one, that only this user may enter.
+bool isPrivateFolder(const QString& path) {
+  struct stat st;
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+QString privateRunFolder() {
+  static std::mutex guard;
+  static QString folder;
+  const std::lock_guard<std::mutex> lock(guard);
+  if (!folder.isEmpty() && isPrivateFolder(folder.chopped(1))) return folder;
+  folder.clear();
+  const QString temp = tempFolder();
+  if (temp.isEmpty()) return folder;
+  // mkdtemp makes the folder with mode 0700 under a name nobody held.
+  QByteArray pattern = QFile::encodeName(temp + QStringLiteral("vendrak-XXXXXX"));
+  if (!::mkdtemp(pattern.data())) return folder;
+  folder = QFile::decodeName(pattern) + QLatin1Char('/');
+  return folder;
 }
 
 namespace {
@@ -57,8 +87,18 @@ bool writeAll(int fd, const char* data, qint64 size) {
 QString copyToUniqueFile(const QString& source, const QString& folder, const QString& prefix,
                          const QString& suffix) {
   if (folder.isEmpty()) return QString();
-  QFile in(source);
-  if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly)) return QString();
+  // Only a regular file is copied, and opening it never waits: a FIFO or a
+  // device in its place is refused, also one put there after a look at it.
+  const int source_fd =
+      ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (source_fd < 0) return QString();
+  struct stat st;
+  QFile in;
+  if (::fstat(source_fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      !in.open(source_fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(source_fd);
+    return QString();
+  }
   QString dir = folder;
   if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
 
@@ -119,6 +159,20 @@ WriteTarget writeTarget(const QString& path) {
   }
   target.kind = WriteTarget::Kind::Other;
   return target;
+}
+
+bool isLibraryName(const QString& path) {
+  const QString suffix = path.right(4).toLower();
+  return suffix == u".pbl" || suffix == u".pbd" || suffix == u".exe" || suffix == u".dll";
+}
+
+std::unique_ptr<QSaveFile> openReplacement(const QString& path) {
+  if (path.isEmpty() || isLibraryName(path)) return nullptr;
+  const WriteTarget target = writeTarget(path);
+  if (target.kind == WriteTarget::Kind::Other || isLibraryName(target.path)) return nullptr;
+  auto file = std::make_unique<QSaveFile>(target.path);
+  if (!file->open(QIODevice::WriteOnly)) return nullptr;
+  return file;
 }
 
 int runHiddenAndWait(const QString& program, const QStringList& arguments) {

@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QSaveFile;
 
 namespace platform::os {
 
@@ -18,10 +21,20 @@ QString programFilePath();
 // Asked afresh at every call.
 QString tempFolder();
 
+// A folder of this process's own inside tempFolder(), readable and writable
+// by its owner only (0700), made at the first call and kept for the life of
+// the process (a later call makes a new one when it has gone or is no longer
+// private). It is never removed: what is written into it is meant to outlive
+// the call that wrote it. Empty when no such folder can be made. Any thread
+// may call it.
+QString privateRunFolder();
+
 // Copies `source` to a new file in `folder` named `prefix`, a unique part and
-// `suffix`. The new file is created exclusively (never an existing file or a
-// link) and readable by its owner only. Returns the new file's full path, or
-// an empty text when nothing was copied (no file is left behind then).
+// `suffix`. Only a regular file is copied (a FIFO or a device is refused
+// without waiting on it). The new file is created exclusively (never an
+// existing file or a link) and readable by its owner only. Returns the new
+// file's full path, or an empty text when nothing was copied (no file is left
+// behind then).
 QString copyToUniqueFile(const QString& source, const QString& folder, const QString& prefix,
                          const QString& suffix);
 
@@ -39,6 +52,18 @@ struct WriteTarget {
   Kind kind = Kind::Other;
 };
 WriteTarget writeTarget(const QString& path);
+
+// Whether `path` ends in one of the suffixes of library files (".pbl",
+// ".pbd", ".exe", ".dll", in any letter case): the program never writes one.
+bool isLibraryName(const QString& path);
+
+// A file that takes the place of what `path` finally names (writeTarget) once
+// it is committed, written beside it and renamed over it atomically, so a
+// write that fails keeps the old file and a link stays a link. Null (nothing
+// opened) when the path or the file its links lead to has a library name,
+// when that file is neither missing nor a regular file, or when it cannot be
+// opened.
+std::unique_ptr<QSaveFile> openReplacement(const QString& path);
 
 // Runs `program` (an absolute path, never looked up or handed to a shell) with
 // `arguments`, each passed to it as one argument, without a window of its own

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/print/printers.h"
 #include "platform/ui/ui.h"
 
 namespace platform {
@@ -50,7 +51,14 @@ QPrinter& currentPrinter() {
 }
 
 int printSetup() {
-  return Ui::current().printSetup(currentPrinter());
+  QPrinter& printer = currentPrinter();
+  const int rc = Ui::current().printSetup(printer);
+  // The printer chosen becomes the program's default printer.
+  if (rc == 1)
+    print::setChosenPrinter(printer.outputFormat() == QPrinter::PdfFormat
+                                ? QString::fromLatin1(print::kPdfPrinterName)
+                                : printer.printerName());
+  return rc;
 }
 
 int printWindow(QWidget* window, int x, int y) {

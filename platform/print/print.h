@@ -14,7 +14,8 @@ namespace platform {
 QPrinter& currentPrinter();
 
 // Shows the printer setup dialog for the current printer (through
-// platform::Ui, so that tests answer it). 1 when confirmed, 0 cancelled.
+// platform::Ui, so that tests answer it). 1 when confirmed, 0 cancelled. The
+// printer confirmed becomes the default printer (printers.h).
 int printSetup();
 
 // Opens a print job on the current printer, draws `window` as shown on

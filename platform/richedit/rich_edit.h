@@ -22,6 +22,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/text/ansi.h"
+
 namespace platform {
 
 class RichEdit : public QTextEdit {
@@ -145,9 +147,5 @@ class RichEdit : public QTextEdit {
 // \uN a Unicode character. Destinations (\*, font and colour tables, style
 // sheets, document information, pictures) are skipped.
 QString plainTextOfRtf(const QString& rtf);
-
-// The character of an ANSI (Windows-1252) byte; the five codes that the code
-// page leaves undefined map to the control character of the same number.
-QChar ansiChar(uint8_t code);
 
 }  // namespace platform

@@ -128,6 +128,29 @@ TEST(Xref, OwnerRepeatsOnlyWhenAnotherNameCameBetween) {
   EXPECT_EQ(x->lib.uf_get_xref_info(11, 3), "a; c");
   EXPECT_EQ(x->lib.uf_get_xref_info(12, 2), "c");
   EXPECT_EQ(x->lib.uf_get_xref_info(13, 1), "");
+
+  // Runs of any length: the same text, cut to the bound plus one byte.
+  EXPECT_EQ(x->lib.uf_get_xref_info(9, int64_t{3}, 100), "a; b; a");
+  EXPECT_EQ(x->lib.uf_get_xref_info(12, int64_t{2}, 1), "c");
+  EXPECT_EQ(x->lib.uf_get_xref_info(12, int64_t{3}, 5), "c; rea");
+  EXPECT_EQ(x->lib.uf_get_xref_info(12, int64_t{1} << 40, 30), "c; read over EOF?; read over EO");
+  EXPECT_EQ(x->lib.uf_get_xref_info(14, int64_t{5}, 30), "");
+}
+
+TEST(Xref, RunLongerThanSixteenBitsNamesEveryOwner) {
+  // "a" owns blocks 9 to 33,008 (one chain), "b" block 33,009.
+  constexpr uint32_t kChain = 33000;
+  constexpr uint32_t kB = (8 + kChain) * 512;
+  std::string f = block("HDR*") + block("FRE*") + node(0, 0, 0, entry("a", 4096) + entry("b", kB));
+  f.reserve(f.size() + (kChain + 1) * 512);
+  for (uint32_t i = 1; i < kChain; ++i) f += dat_block((8 + i) * 512, 1);
+  f += dat_block(0, 1) + dat_block(0, 1);
+  auto x = load(f);
+  ASSERT_EQ(x->blocks().size(), 8u + kChain + 1);
+  EXPECT_EQ(x->lib.uf_get_xref_info(9, int64_t{kChain} + 1, 256), "a; b");
+  EXPECT_EQ(x->lib.uf_get_xref_info(1, int64_t{kChain} + 9, 256), "HDR*; FRE*; NOD*; a; b");
+  // The 16-bit run stops inside the chain.
+  EXPECT_EQ(x->lib.uf_get_xref_info(9, int16_t{32767}), "a");
 }
 
 TEST(Xref, ShortFileAndNodeSequences) {

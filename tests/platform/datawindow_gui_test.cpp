@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -287,6 +288,12 @@ TEST_F(GridTest, ImportsTabSeparatedRows) {
   EXPECT_EQ(dw.GetItemString(2, "kind"), "");             // missing fields
   EXPECT_FALSE(dw.GetItemDateTime(3, "stamp").has_value());
   EXPECT_EQ(dw.GetItemNumber(3, "offset"), 9);
+  // A number the column cannot hold stays empty instead of wrapping.
+  EXPECT_EQ(dw.ImportString("four\t2147483648\tW\t\t-1\nfive\t-2147483648\tW\t\t4294967295\n"), 2);
+  EXPECT_FALSE(dw.GetItemNumber(4, "size").has_value());
+  EXPECT_FALSE(dw.GetItemNumber(4, "offset").has_value());
+  EXPECT_EQ(dw.GetItemNumber(5, "size"), -2147483648.0);
+  EXPECT_EQ(dw.GetItemNumber(5, "offset"), 4294967295.0);
   EXPECT_EQ(dw.ImportFile("/nonexistent/file.log"), -1);
   // Values written by name read back.
   EXPECT_EQ(dw.SetItem(2, "kind", QString("Q")), 1);
@@ -647,6 +654,31 @@ TEST_F(GridTest, TabStopsOnlyInColumnsWithATabOrder) {
   EXPECT_EQ(view->currentIndex().column(), 0);  // "offset" skipped, next row
   EXPECT_EQ(view->currentIndex().row(), 1);
   EXPECT_EQ(dw.GetRow(), 2);
+}
+
+TEST_F(GridTest, TheCurrentCellsEditFieldHoldsWhatTheCellShows) {
+  dw.show();
+  auto* view = dw.findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  view->setCurrentIndex(QModelIndex());
+  EXPECT_EQ(dw.GetColumnName(), "");
+  EXPECT_EQ(dw.gettext(), "");
+  EXPECT_EQ(dw.copy(), -1);
+  // Row 2, third column shown: "kind"; what the cell shows is the edit
+  // field's text, wholly selected; the grid takes no edits.
+  view->setCurrentIndex(view->model()->index(1, 2));
+  EXPECT_EQ(dw.GetColumnName(), "kind");
+  EXPECT_EQ(dw.gettext(), "D");
+  EXPECT_EQ(dw.selectedtext(), "D");
+  QApplication::clipboard()->clear();
+  EXPECT_EQ(dw.cut(), 1);
+  EXPECT_EQ(QApplication::clipboard()->text(), "D");
+  EXPECT_EQ(dw.GetItemString(2, "kind"), "D");
+  EXPECT_FALSE(dw.canundo());
+  // A number, as the cell shows it.
+  view->setCurrentIndex(view->model()->index(0, 3));
+  EXPECT_EQ(dw.GetColumnName(), "offset");
+  EXPECT_EQ(dw.gettext(), "4096");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // Receivers for the named-event tests.
 
 #include <QObject>
+#include <QString>
+#include <cstdint>
 
 class named_event_base : public QObject {
   Q_OBJECT
@@ -12,10 +14,14 @@ class named_event_base : public QObject {
     ++with_result;
     return 0;  // an event's own result plays no part
   }
-  Q_INVOKABLE void ue_with_argument(int) { ++with_argument; }
+  Q_INVOKABLE void ue_with_argument(int value) {
+    ++with_argument;
+    argument = value;
+  }
   int inherited = 0;
   int with_result = 0;
   int with_argument = 0;
+  int argument = 0;
 
  public slots:
   void a_slot() { ++slots_run; }
@@ -29,5 +35,8 @@ class named_event_derived : public named_event_base {
 
  public:
   Q_INVOKABLE void ue_own() { ++own; }
+  Q_INVOKABLE int16_t undo() { return -1; }
+  Q_INVOKABLE QString selectedtext() const { return QStringLiteral("picked"); }
+  Q_INVOKABLE bool canundo() const { return true; }
   int own = 0;
 };

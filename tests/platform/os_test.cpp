@@ -40,6 +40,39 @@ TEST(OsTempFolder, FromTheEnvironmentWithOneTrailingSlash) {
   qputenv("TMPDIR", old);
 }
 
+TEST(OsPrivateRunFolder, OneOwnerOnlyFolderInTheTemporaryFolderMadeAgainWhenGone) {
+  const QByteArray old = qgetenv("TMPDIR");
+  QTemporaryDir tmp;
+  qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+  auto mode = [](const QString& path) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+  };
+  const QString first = privateRunFolder();
+  // A folder made before this test may still be in use: it is kept while it
+  // is there and private, wherever TMPDIR now points.
+  ASSERT_FALSE(first.isEmpty());
+  ASSERT_TRUE(first.endsWith('/'));
+  EXPECT_EQ(mode(first.chopped(1)), 0700u);
+  EXPECT_EQ(privateRunFolder(), first);
+  // Gone, or opened to others: a new one in the temporary folder of now.
+  ASSERT_TRUE(QDir(first).removeRecursively());
+  const QString second = privateRunFolder();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second.startsWith(tmp.path() + "/vendrak-")) << second.toStdString();
+  EXPECT_EQ(mode(second.chopped(1)), 0700u);
+  ASSERT_EQ(::chmod(QFile::encodeName(second.chopped(1)).constData(), 0755), 0);
+  const QString third = privateRunFolder();
+  EXPECT_NE(third, second);
+  EXPECT_EQ(mode(third.chopped(1)), 0700u);
+  // Without a temporary folder there is none.
+  ASSERT_TRUE(QDir(third).removeRecursively());
+  qputenv("TMPDIR", QFile::encodeName(tmp.filePath("missing")));
+  EXPECT_EQ(privateRunFolder(), "");
+  qputenv("TMPDIR", old);
+  QDir(second).removeRecursively();
+}
+
 TEST(OsCopy, UniqueExclusiveCopies) {
   QTemporaryDir dir;
   const QString source = dir.filePath("source.log");
@@ -60,6 +93,9 @@ TEST(OsCopy, UniqueExclusiveCopies) {
 
   EXPECT_EQ(copyToUniqueFile(dir.filePath("missing"), target, "VK", ".TXT"), "");
   EXPECT_EQ(copyToUniqueFile(target, target, "VK", ".TXT"), "");  // a folder is no source
+  // Nor is a FIFO: refused at once, not waited on for a writer.
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("pipe.log")).constData(), 0600), 0);
+  EXPECT_EQ(copyToUniqueFile(dir.filePath("pipe.log"), target, "VK", ".TXT"), "");
   EXPECT_EQ(copyToUniqueFile(source, dir.filePath("no folder"), "VK", ".TXT"), "");
   EXPECT_EQ(copyToUniqueFile(source, "", "VK", ".TXT"), "");
   EXPECT_EQ(QDir(target).entryList(QDir::Files).size(), 2);  // nothing else was left

@@ -2,6 +2,7 @@
 
 #include "services/gf_get_token.h"
 #include "services/nvo_string_functions.h"
+#include "services/text_null.h"
 #include "services/unv_stringf.h"
 
 namespace {
@@ -158,6 +159,17 @@ TEST(Exists, ExactElementMatch) {
   EXPECT_FALSE(f.uf_exists({kNull, "x"}, kNull));
   EXPECT_FALSE(f.uf_exists({kNull}, ""));  // a null element is not the empty text
   EXPECT_TRUE(f.uf_exists({kNull, ""}, ""));
+}
+
+TEST(TrimBlanks, OnlySpacesGoAndTheResultIsNeverNull) {
+  const std::pair<QString, QString> cases[] = {
+      {"  a b  ", "a b"}, {"\ta ", "\ta"}, {"a\n", "a\n"}, {"   ", ""}, {"", ""}, {kNull, ""},
+  };
+  for (const auto& [text, expected] : cases) {
+    const QString trimmed = text_null::trimBlanks(text);
+    EXPECT_EQ(trimmed, expected) << text.toStdString();
+    EXPECT_FALSE(trimmed.isNull()) << text.toStdString();
+  }
 }
 
 }  // namespace

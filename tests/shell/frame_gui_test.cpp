@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "controls/w_blockdump.h"
+#include "controls/w_lib_notepad.h"
 #include "platform/mdi/mdi.h"
 #include "platform/print/print.h"
 #include "shell/m_frame.h"
@@ -21,6 +22,7 @@
 #include "shell/w_genapp_frame.h"
 #include "tests/shell/shell_test_util.h"
 #include "views/udw_pbl_dump.h"
+#include "views/w_s_filemon.h"
 #include "views/w_s_library_dump.h"
 
 namespace {
@@ -76,10 +78,17 @@ TEST_F(FrameTest, LibraryNamesOpenAnEntryDumpSheetEachWithTheNameAsGiven) {
 }
 
 TEST_F(FrameTest, AnUnclosedQuoteAlsoLosesTheLastCharacter) {
-  // "C:\a.pbl without its closing quote becomes C:\a.pb: not a library.
-  frame_->wf_open_file(QStringLiteral("\"") + writeLibrary(QStringLiteral("a.pbl")));
+  // "C:\a.pbl without its closing quote becomes C:\a.pb: not a library, but
+  // a file for the text editor, which does not exist.
+  const QString path = writeLibrary(QStringLiteral("a.pbl"));
+  frame_->wf_open_file(QStringLiteral("\"") + path);
   settle();
-  EXPECT_TRUE(sheets().isEmpty());
+  const QList<QWidget*> open = sheets();
+  ASSERT_EQ(open.size(), 1);
+  EXPECT_TRUE(qobject_cast<w_lib_notepad*>(open[0]));
+  EXPECT_EQ(open[0]->windowTitle(), "New");
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].text, "Cannot open file");
 }
 
 TEST_F(FrameTest, MenuHasTheItemsTextsTagsAndShortcuts) {
@@ -590,12 +599,12 @@ TEST_F(FrameTest, EveryLibraryKindOpensAnEntryDumpWithItsEntries) {
       {"plain.PBL", 3, 0}, {"dyn.pbd", 4, 0}, {"host.DLL", 2, 4096}, {"host.exe", 5, 2048}};
   for (const auto& f : files)
     frame_->wf_open_file(writeLibrary(QString::fromUtf8(f.name), f.entries, f.host_prefix));
-  // Logs and other files go to sheets that come later: nothing opens yet.
+  // A log opens the file-monitor sheet (empty for a log that is not there).
   frame_->wf_open_file(dir_.filePath(QStringLiteral("trace.log")));
-  frame_->wf_open_file(dir_.filePath(QStringLiteral("w_main.srw")));
   settle();
   const QList<QWidget*> open = sheets();
-  ASSERT_EQ(open.size(), 4);
+  ASSERT_EQ(open.size(), 5);
+  EXPECT_TRUE(qobject_cast<w_s_filemon*>(open[4]));
   for (int i = 0; i < 4; ++i) {
     auto* dump = qobject_cast<w_s_library_dump*>(open[i]);
     ASSERT_TRUE(dump);
@@ -603,6 +612,39 @@ TEST_F(FrameTest, EveryLibraryKindOpensAnEntryDumpWithItsEntries) {
     EXPECT_EQ(dump->dw_lib_blocks->RowCount(), files[i].entries) << files[i].name;
   }
   EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(FrameTest, OtherFilesAndFileNewOpenTheTextEditor) {
+  const QString source = dir_.filePath(QStringLiteral("w_main.srw"));
+  QFile file(source);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("forward\r\nend forward\r\n");
+  file.close();
+  frame_->wf_open_file(QLatin1Char('"') + source + QLatin1Char('"'));
+  frame_->wf_open_file(dir_.filePath(QStringLiteral("missing.txt")));
+  item("m_new")->trigger();
+  settle();
+  const QList<QWidget*> open = sheets();
+  ASSERT_EQ(open.size(), 3);
+  QStringList titles;
+  for (QWidget* sheet : open) {
+    ASSERT_TRUE(qobject_cast<w_lib_notepad*>(sheet));
+    titles << sheet->windowTitle();
+  }
+  // A file that cannot be opened leaves its sheet empty and named "New".
+  EXPECT_EQ(titles, QStringList({source, "New", "New"}));
+  EXPECT_EQ(qobject_cast<w_lib_notepad*>(open[0])->rte_notepad->toPlainText(),
+            "forward\nend forward\n");
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].text, "Cannot open file");
+  // With the editor focused, Save As is on and reaches the sheet.
+  EXPECT_EQ(QApplication::focusWidget(), qobject_cast<w_lib_notepad*>(open[2])->rte_notepad);
+  EXPECT_TRUE(item("m_saveas")->isEnabled());
+  EXPECT_FALSE(item("m_sort")->isEnabled());
+  EXPECT_FALSE(item("m_refresh")->isEnabled());
+  item("m_saveas")->trigger();
+  ASSERT_EQ(ui().file_dialogs.size(), 1u);
+  EXPECT_EQ(ui().file_dialogs[0].title, "Save");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The frame with library sheets as a user meets it: the keys of the menu,
 // which sheet a click makes active, sheets opened while one is maximized,
-// cascading, printing, and requests that come while a load runs.
+// cascading, printing, the print preview, and requests that come while a
+// load runs.
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +14,8 @@
 #include <thread>
 
 #include "platform/print/print.h"
+#include "preview/udw_report.h"
+#include "preview/w_printpreview.h"
 #include "shell/m_frame.h"
 #include "shell/w_genapp_frame.h"
 #include "tests/shell/shell_test_util.h"
@@ -172,6 +175,27 @@ TEST_F(FrameSheetsTest, AFailedPrintIsReportedAndTheNextOneStartsFromACleanPrint
   EXPECT_GT(QFileInfo(pdf).size(), 0);
   EXPECT_TRUE(frame_->statusBar()->currentMessage().isEmpty());
   platform::currentPrinter().setOutputFileName(QString());
+}
+
+TEST_F(FrameSheetsTest, PrintPreviewShowsTheFocusedGridAndGoesWithTheFrame) {
+  QMdiSubWindow* window = openLibrary(QStringLiteral("a.pbl"), 5);
+  ASSERT_TRUE(activate(frame_));
+  viewOf(window)->setFocus();
+  settle();
+  ASSERT_TRUE(item("m_printpreview")->isEnabled());
+  item("m_printpreview")->trigger();
+  settle();
+  QPointer<w_printpreview> preview = frame_->findChild<w_printpreview*>();
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->isWindow());
+  EXPECT_TRUE(preview->isVisible());
+  EXPECT_EQ(preview->dw_report->dataObject(), "dw_lib_dump_objects");
+  EXPECT_EQ(preview->dw_report->RowCount(), 5);
+  // A hidden preview goes with the frame too, so the program can end.
+  preview->hide();
+  frame_->close();
+  settle();
+  EXPECT_FALSE(preview);
 }
 
 TEST_F(FrameSheetsTest, AFileOpenedDuringALoadOpensOnceTheLoadHasEnded) {

@@ -49,12 +49,16 @@ void FrameTest::SetUp() {
   instanceName();
   ui().clear();
   context_ = std::make_unique<app_context>(std::make_unique<nvo_app>(dir_.path()));
-  frame_ = new w_genapp_frame();
+  frame_ = makeFrame();
   frame_->resize(1200, 800);
   frame_->show();
   frame_->activateWindow();
   ASSERT_TRUE(frame_->open(QStringLiteral("murgalith"), QString()));
   settle();
+}
+
+w_genapp_frame* FrameTest::makeFrame() {
+  return new w_genapp_frame();
 }
 
 void FrameTest::TearDown() {

@@ -75,6 +75,8 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The frame the test runs (a test may run one of its own class).
+  virtual w_genapp_frame* makeFrame();
 
   // Writes a library of `entries` entries named e0.srw, e1.srd, ... to
   // `name` in the temporary folder and returns its path.

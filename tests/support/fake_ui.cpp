@@ -42,6 +42,7 @@ int FakeUi::getFileOpenName(const QString& title, QString& pathname, QString& fi
 
 int FakeUi::getFolder(const QString& title, QString& folder) {
   folder_dialogs.push_back(title);
+  folder_starts.push_back(folder);
   if (folder_answers.empty()) return 0;
   FileAnswer answer = folder_answers.front();
   folder_answers.pop_front();
@@ -57,6 +58,7 @@ void FakeUi::clear() {
   messages.clear();
   file_dialogs.clear();
   folder_dialogs.clear();
+  folder_starts.clear();
   pointers.clear();
   beeps = 0;
   print_setups = 0;

@@ -46,7 +46,8 @@ class FakeUi : public platform::Ui {
   // What was asked.
   std::vector<platform::MessageBoxCall> messages;
   std::vector<platform::FileDialogCall> file_dialogs;
-  std::vector<QString> folder_dialogs;
+  std::vector<QString> folder_dialogs;  // their titles
+  std::vector<QString> folder_starts;   // the folders they were to start in
   std::vector<platform::Pointer> pointers;
   int beeps = 0;
   int print_setups = 0;

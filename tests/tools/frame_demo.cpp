@@ -6,9 +6,13 @@
 // A step is a file name (opened as File > Open opens it) or one of
 // --maximize and --restore (the active sheet), --cascade, --tile-vertical,
 // --tile-horizontal, --layer (the Window menu's arrangements) and
-// --activate N (the N-th sheet opened becomes the active one), --dumpblock
-// (the block dump window of the active entry dump's current row).
+// --activate N (the N-th sheet opened becomes the active one), --row N (the
+// active entry dump's current row), --dumpblock (the block dump window of its
+// current row), --viewsource (View Source of its current row), --objectinfo
+// (its Ver. Control Info), --new (File > New), --preferences and --about
+// (Tools > Preferences, Help > About).
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,6 +57,24 @@ int main(int argc, char** argv) {
     } else if (step == QLatin1String("--dumpblock")) {
       if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame()->activeSheet()))
         sheet->dw_lib_blocks->ue_dumpblock();
+    } else if (step == QLatin1String("--objectinfo")) {
+      if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame()->activeSheet()))
+        sheet->dw_lib_blocks->ue_object_info();
+    } else if (step == QLatin1String("--preferences")) {
+      menu->m_preferences->trigger();
+    } else if (step == QLatin1String("--about")) {
+      // Modal: it runs once this step has returned, and the steps after it
+      // go on while it is open.
+      QMetaObject::invokeMethod(menu->m_aboutsaltmere, &QAction::trigger, Qt::QueuedConnection);
+    } else if (step == QLatin1String("--row") && at < steps.size()) {
+      const long row = steps[at++].toLong();
+      if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame()->activeSheet()))
+        sheet->dw_lib_blocks->SetRow(row);
+    } else if (step == QLatin1String("--viewsource")) {
+      if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame()->activeSheet()))
+        sheet->dw_lib_blocks->ue_viewsource();
+    } else if (step == QLatin1String("--new")) {
+      menu->m_new->trigger();
     } else if (step == QLatin1String("--activate") && at < steps.size()) {
       const QList<QMdiSubWindow*> windows = area->subWindowList(QMdiArea::CreationOrder);
       const int n = steps[at++].toInt();

@@ -29,69 +29,21 @@
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_frame.h"
 #include "views/busy_load.h"
 #include "views/m_popup.h"
 #include "views/udw_pbl_dump.h"
 #include "views/udw_pbl_xref.h"
-#include "views/view_hooks.h"
 #include "views/w_s_library_dump.h"
+#include "views/w_s_library_object_info.h"
 #include "views/w_s_library_xref.h"
 
 namespace {
 
 using fixtures::kBlockSize;
 
-// The frame as the sheets see it: an MDI area that opens the sheets and counts
-// the reports posted to it.
-class TestFrame : public QMainWindow, public platform::mdi::Frame {
-  Q_OBJECT
-
- public:
-  TestFrame() {
-    area = new QMdiArea;
-    setCentralWidget(area);
-    resize(1200, 800);
-  }
-
-  QWidget* frameWindow() override { return this; }
-  QWidget* activeSheet() const override {
-    QMdiSubWindow* sub = area->activeSubWindow();
-    return sub ? sub->widget() : nullptr;
-  }
-  bool openSheet(QWidget* sheet) override {
-    // At the size the sheet was designed with, as the frame opens them.
-    const QSize designed = sheet->size();
-    QMdiSubWindow* sub = area->addSubWindow(sheet);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    sub->resize(designed + (sub->size() - sheet->size()));
-    area->setActiveSubWindow(sub);
-    return true;
-  }
-  QRect mdiClientGeometry() const override { return area->geometry(); }
-  template <class Sheet>
-  std::vector<Sheet*> sheets() const {
-    std::vector<Sheet*> out;
-    for (QMdiSubWindow* sub : area->subWindowList())
-      if (auto* s = qobject_cast<Sheet*>(sub->widget())) out.push_back(s);
-    return out;
-  }
-
-  Q_INVOKABLE void ue_sheet_opened() { ++opened; }
-  Q_INVOKABLE void ue_sheet_closed() { ++closed; }
-
-  QMdiArea* area = nullptr;
-  int opened = 0;
-  int closed = 0;
-  platform::mdi::FrameRegistration registration{this};
-};
-
-void settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
+using testing_support::settle;
+using testing_support::TestFrame;
 
 std::string readFile(const QString& path) {
   QFile f(path);
@@ -141,7 +93,6 @@ class XrefTest : public ::testing::Test {
   void TearDown() override {
     frame.reset();
     settle();
-    views::hooks::open_object_info_sheet_hook = nullptr;
     delete gnv_app;
     gnv_app = nullptr;
   }
@@ -375,6 +326,17 @@ TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
       EXPECT_EQ(other.GetItemNumber(r, c), dw->GetItemNumber(r, c)) << r << c;
       EXPECT_EQ(copy.GetItemNumber(r, c), dw->GetItemNumber(r, c)) << r << c;
     }
+  // A report file of the grid holds the rows shown with the values the grid
+  // reads in place, and opens again as they were.
+  ASSERT_EQ(dw->SaveAs(path("blocks.psr"), platform::dw::SaveAsType::PSReport, true), 1);
+  platform::dw::DataWindow opened;
+  ASSERT_EQ(opened.setDataObject(path("blocks.psr")), 1);
+  ASSERT_EQ(opened.RowCount(), data_blocks);
+  for (long r = 1; r <= data_blocks; ++r) {
+    for (const char* c : {"blockid", "sequence", "objectid", "nextblock", "nextblock2"})
+      EXPECT_EQ(opened.GetItemNumber(r, c), dw->GetItemNumber(r, c)) << r << c;
+    EXPECT_EQ(opened.GetItemString(r, "blocktype"), "D") << r;
+  }
 
   // A reload after the file changed: the grid, the grid that shares its
   // rows and the drop-down show the new rows, read in place in the memory
@@ -770,20 +732,21 @@ TEST_F(XrefTest, DumpBlockUsesOneWindowAndTheReaderGoesWithTheLastHolder) {
 }
 
 TEST_F(XrefTest, VersionControlRecordsOnlyForPbl) {
-  std::vector<QString> opened;
-  views::hooks::open_object_info_sheet_hook = [&](const QString& f) { opened.push_back(f); };
   struct Case {
     const char* name;
     bool opens;
   } cases[] = {{"lib.pbd", false}, {"LIB.PBL", true}, {"app.exe", false}, {"oddpbl", true}};
   for (const Case& c : cases) {
     ui().clear();
-    opened.clear();
+    for (QMdiSubWindow* sub : frame->area->subWindowList()) delete sub;
     auto library = std::make_shared<unv_library>();
     library->uf_set_filename(path(c.name).toStdString());
     udw_pbl_xref grid;
     grid.uf_set_library(library);
     grid.ue_object_info();
+    std::vector<QString> opened;
+    for (w_s_library_object_info* sheet : frame->sheets<w_s_library_object_info>())
+      opened.push_back(sheet->windowTitle());
     if (c.opens) {
       EXPECT_TRUE(ui().messages.empty()) << c.name;
       EXPECT_EQ(opened, std::vector<QString>{path(c.name)}) << c.name;
@@ -837,5 +800,3 @@ TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
 }
 
 }  // namespace
-
-#include "xref_gui_test.moc"

@@ -1,6 +1,7 @@
 // The pages of a report: rows per page from the paper, the margins and the
-// bands; the pages a print takes and their order; paging in preview without
-// a window; and what the page painter paints on a page.
+// bands (the bands drawn smaller where the columns are wider than the
+// paper); the pages a print takes and their order; paging in preview
+// without a window; and what the page painter paints on a page.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -14,6 +15,17 @@ using namespace platform::dw;
 using testing_support::Item;
 
 namespace {
+
+// Paper wide enough for any columns, `height` units high.
+Paper tall(int height) {
+  return Paper{100000, height};
+}
+
+std::vector<long> expanded(const PrintSequence& sequence) {
+  std::vector<long> pages;
+  for (int64_t i = 0; i < sequence.size(); ++i) pages.push_back(sequence[i]);
+  return pages;
+}
 
 TEST(ReportPagesTest, APageHoldsTheRowsThatFitBetweenItsBands) {
   Definition def;
@@ -29,12 +41,12 @@ TEST(ReportPagesTest, APageHoldsTheRowsThatFitBetweenItsBands) {
   };
   for (const Case& c :
        {Case{0, 1, 0}, Case{1, 1, 1}, Case{11, 1, 11}, Case{12, 2, 12}, Case{23, 3, 23}}) {
-    const ReportPages pages(def, c.rows, 1000);
+    const ReportPages pages(def, c.rows, tall(1000));
     EXPECT_EQ(pages.rowsPerPage(), 11);
     EXPECT_EQ(pages.pageCount(), c.count) << c.rows;
     EXPECT_EQ(pages.lastRowOfPage(c.count), c.last_of_last) << c.rows;
   }
-  const ReportPages pages(def, 23, 1000);
+  const ReportPages pages(def, 23, tall(1000));
   EXPECT_EQ(pages.pageOfRow(11), 1);
   EXPECT_EQ(pages.pageOfRow(12), 2);
   EXPECT_EQ(pages.pageOfRow(0), 1);
@@ -42,15 +54,50 @@ TEST(ReportPagesTest, APageHoldsTheRowsThatFitBetweenItsBands) {
   EXPECT_EQ(pages.lastRowOfPage(2), 22);
   // A page too small for one row, or none at all, still takes one.
   def.detail_height = 800;
-  EXPECT_EQ(ReportPages(def, 5, 1000).rowsPerPage(), 1);
-  EXPECT_EQ(ReportPages(def, 5, 100).pageCount(), 5);
-  // Landscape paper is lower than portrait; 0 (the printer's) is portrait.
+  EXPECT_EQ(ReportPages(def, 5, tall(1000)).rowsPerPage(), 1);
+  EXPECT_EQ(ReportPages(def, 5, tall(100)).pageCount(), 5);
+  // Landscape paper is the portrait sheet turned; 0 (the printer's) is portrait.
   PrintSettings ps;
-  const int portrait = ReportPages::defaultPageHeight(ps);
+  const Paper portrait = ReportPages::defaultPaper(ps);
+  EXPECT_LT(portrait.width, portrait.height);
   ps.orientation = 1;
-  EXPECT_LT(ReportPages::defaultPageHeight(ps), portrait);
+  const Paper landscape = ReportPages::defaultPaper(ps);
+  EXPECT_EQ(landscape,
+            ReportPages::paperFromInches(portrait.height / 384.0, portrait.width / (96 * 4.57)));
   ps.orientation = 2;
-  EXPECT_EQ(ReportPages::defaultPageHeight(ps), portrait);
+  EXPECT_EQ(ReportPages::defaultPaper(ps), portrait);
+  // A4 in layout units: 96 pixels to the inch, 4.57 and 4 units to the pixel.
+  EXPECT_EQ(ReportPages::paperFromInches(210 / 25.4, 297 / 25.4), (Paper{3627, 4490}));
+}
+
+TEST(ReportPagesTest, ColumnsWiderThanThePaperAreDrawnSmallerAndThePageTakesMoreRows) {
+  Definition def;
+  def.print.margin_left = def.print.margin_right = 100;
+  def.print.margin_top = def.print.margin_bottom = 100;
+  def.header_height = 80;
+  def.detail_height = 60;
+  Object cell;
+  cell.type = ObjType::Column;
+  cell.x = 0;
+  cell.width = 1600;  // twice the room between the side margins below
+  def.objects.push_back(cell);
+  // 1000 units across: 800 between the margins; 2000 down: 1800 between them.
+  const ReportPages narrow(def, 500, Paper{1000, 2000});
+  EXPECT_DOUBLE_EQ(narrow.scale(), 0.5);
+  EXPECT_EQ(narrow.rowsPerPage(), (1800 * 2 - 80) / 60);  // 58 rows at half the size
+  // Paper that takes the columns: full size.
+  const ReportPages wide(def, 500, Paper{2000, 2000});
+  EXPECT_DOUBLE_EQ(wide.scale(), 1.0);
+  EXPECT_EQ(wide.rowsPerPage(), (1800 - 80) / 60);
+  EXPECT_EQ(ReportPages::contentWidth(def), 1600);
+  // Hidden objects and the background layer take no room.
+  cell.visible = false;
+  cell.width = 5000;
+  def.objects.push_back(cell);
+  cell.visible = true;
+  cell.band = Band::Background;
+  def.objects.push_back(cell);
+  EXPECT_EQ(ReportPages::contentWidth(def), 1600);
 }
 
 TEST(ReportPagesTest, APrintTakesTheSelectedPagesInCopiesAndCollation) {
@@ -58,7 +105,7 @@ TEST(ReportPagesTest, APrintTakesTheSelectedPagesInCopiesAndCollation) {
   def.print.margin_top = def.print.margin_bottom = 0;
   def.header_height = 0;
   def.detail_height = 10;
-  const ReportPages pages(def, 50, 100);  // 10 rows a page, 5 pages
+  const ReportPages pages(def, 50, tall(100));  // 10 rows a page, 5 pages
   ASSERT_EQ(pages.pageCount(), 5);
   struct Case {
     const char* range;
@@ -81,8 +128,24 @@ TEST(ReportPagesTest, APrintTakesTheSelectedPagesInCopiesAndCollation) {
     ps.page_range_include = c.include;
     ps.copies = c.copies;
     ps.collate = c.collate;
-    EXPECT_EQ(pages.printSequence(ps), c.printed) << c.range << " " << c.include;
+    EXPECT_EQ(expanded(pages.printSequence(ps)), c.printed) << c.range << " " << c.include;
   }
+  // Any number of copies is worked out page by page, never held as a list.
+  PrintSettings ps;
+  ps.page_range = "2-3";
+  ps.copies = 32767;
+  ps.collate = true;
+  const PrintSequence collated = pages.printSequence(ps);
+  ASSERT_EQ(collated.size(), 2 * 32767);
+  EXPECT_EQ(collated[0], 2);
+  EXPECT_EQ(collated[65533], 3);
+  ps.collate = false;
+  const PrintSequence together = pages.printSequence(ps);
+  EXPECT_EQ(together[32766], 2);
+  EXPECT_EQ(together[32767], 3);
+  const PrintSequence huge({1, 2, 3}, 2'000'000'000, true);
+  EXPECT_EQ(huge.size(), 6'000'000'000LL);
+  EXPECT_EQ(huge[5'999'999'999LL], 3);
 }
 
 class ReportPagingTest : public ::testing::Test {

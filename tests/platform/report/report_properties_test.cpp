@@ -131,4 +131,19 @@ TEST_F(PropertiesTest, PageRequestsFollowTheRowsShownOrThePagesInPreview) {
   EXPECT_EQ(report.Describe("datawindow.firstrowonpage"), "1");
 }
 
+TEST_F(PropertiesTest, ColumnsAnswerTheirEditStyleAndThatTheyTakeNoEdits) {
+  // "kind" becomes a drop-down column; the others keep the plain edit style.
+  Definition def = testing_support::itemsDefinition();
+  def.columns[2].dddw_name = QStringLiteral("t_list");
+  def.columns[2].dddw_datacolumn = QStringLiteral("id");
+  def.columns[2].dddw_displaycolumn = QStringLiteral("label");
+  ASSERT_EQ(report.setDefinition(def), 1);
+  // Paths without regard to case; a style's flag asked of another style, or
+  // of something that is no column, is no property.
+  EXPECT_EQ(report.Describe("name.edit.style name.Edit.DisplayOnly name.dddw.allowedit "
+                            "kind.Edit.Style kind.dddw.AllowEdit kind.edit.displayonly "
+                            "name_t.edit.style name.editmask.readonly"),
+            "edit\nyes\n!\ndddw\nno\n!\n!\n!");
+}
+
 }  // namespace

@@ -1,0 +1,137 @@
+// The file-monitor and version-control sheets in the frame: a log opened
+// through the open-file entry point, the menu while its sheet is active, and
+// the version-control sheet opened from the pop-up menus of both library
+// grids.
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "platform/dw/datawindow.h"
+#include "shell/w_genapp_frame.h"
+#include "tests/fixtures/library_builder.h"
+#include "tests/shell/shell_test_util.h"
+#include "views/m_popup.h"
+#include "views/udw_base.h"
+#include "views/udw_pbl_dump.h"
+#include "views/udw_pbl_xref.h"
+#include "views/w_s_filemon.h"
+#include "views/w_s_library_dump.h"
+#include "views/w_s_library_object_info.h"
+#include "views/w_s_library_xref.h"
+
+namespace {
+
+using shell_test::FrameTest;
+using shell_test::settle;
+
+class FilemonFrameTest : public FrameTest {
+ protected:
+  QString writeLog(const QString& name, const QString& library) {
+    const QString path = dir_.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        ("1\t10:00:00\tpb.exe\tREAD\t" + library + "\tSUCCESS\tOffset: 0 Length: 1024\n").toUtf8());
+    return path;
+  }
+};
+
+TEST_F(FilemonFrameTest, LogsOpenAFileMonitorSheetWhileReloadIsOff) {
+  // The client area activates the next sheet after a close only in the
+  // active window.
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  const QString library = writeLibrary(QStringLiteral("a.pbl"));
+  frame_->wf_open_file(library);
+  settle();
+  EXPECT_TRUE(item("m_refresh")->isEnabled());
+  for (const QString& name : {QStringLiteral("trace.log"), QStringLiteral("TRACE.FIL")}) {
+    frame_->wf_open_file(writeLog(name, library));
+    settle();
+    auto* sheet = qobject_cast<w_s_filemon*>(activeSheet());
+    ASSERT_TRUE(sheet) << name.toStdString();
+    EXPECT_EQ(sheet->windowTitle(), "FileMon: " + dir_.filePath(name));
+    EXPECT_EQ(sheet->dw_filemon->GetItemString(1, "object"), "HDR*; FRE*");
+    EXPECT_FALSE(item("m_refresh")->isEnabled());
+    EXPECT_TRUE(item("m_close")->isEnabled());
+    // The focused grid takes the main menu's Data items.
+    auto* edit = new QLineEdit(sheet);
+    edit->show();
+    edit->setFocus();
+    sheet->inv_mnu_ifc.ue_control_getfocus();
+    ASSERT_FALSE(item("m_sort")->isEnabled());
+    sheet->dw_filemon->setFocus();
+    settle();
+    for (const char* data_item : {"m_sort", "m_filter", "m_printpreview", "m_saveas"})
+      EXPECT_TRUE(item(data_item)->isEnabled()) << data_item;
+  }
+  EXPECT_EQ(sheets().size(), 3);
+  // The file-monitor sheets close; with the entry dump active again, Reload
+  // is back.
+  for (QWidget* sheet : sheets())
+    if (qobject_cast<w_s_filemon*>(sheet)) sheet->parentWidget()->close();
+  settle();
+  ASSERT_EQ(sheets().size(), 1);
+  EXPECT_TRUE(qobject_cast<w_s_library_dump*>(activeSheet()));
+  EXPECT_TRUE(item("m_refresh")->isEnabled());
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(FilemonFrameTest, VerControlInfoOfBothGridsOpensTheVersionControlSheet) {
+  fixtures::LibraryBuilder b;
+  b.add_entry("w_main.srw", "x");
+  b.add_vcs_record({"app.pbl", "w_main.srw", "anna", 'r'});
+  const QString library = dir_.filePath("app.pbl");
+  b.write(library.toStdString());
+  frame_->wf_open_file(library);
+  settle();
+  auto* dump = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(dump);
+  dump->dw_lib_blocks->ue_show_xref();
+  settle();
+  auto* xref = qobject_cast<w_s_library_xref*>(activeSheet());
+  ASSERT_TRUE(xref);
+
+  const std::pair<platform::dw::DataWindow*, m_popup*> grids[] = {
+      {dump->dw_lib_blocks, udw_pbl_dump::im_popup()}, {xref->dw_lib, udw_pbl_xref::im_popup()}};
+  for (const auto& [grid, popup] : grids) {
+    popup->mf_set_dw(grid);
+    QAction* info = popup->item("m_vercontrolinfo");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->text(), "Ver. Control &Info...");
+    info->trigger();
+    settle();
+    auto* sheet = qobject_cast<w_s_library_object_info*>(activeSheet());
+    ASSERT_TRUE(sheet) << grid->objectName().toStdString();
+    EXPECT_EQ(sheet->windowTitle(), library);
+    ASSERT_EQ(sheet->dw_1->RowCount(), 1);
+    EXPECT_EQ(sheet->dw_1->GetItemString(1, "s_username"), "anna");
+  }
+  EXPECT_EQ(sheets().size(), 4);
+  // File > Close and Print follow the version-control sheets like any other.
+  for (QWidget* sheet : sheets()) sheet->parentWidget()->close();
+  settle();
+  EXPECT_FALSE(item("m_close")->isEnabled());
+  EXPECT_FALSE(item("m_print")->isEnabled());
+  frame_->wf_open_file(library);
+  settle();
+  dump = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(dump);
+  udw_pbl_dump::im_popup()->mf_set_dw(dump->dw_lib_blocks);
+  udw_pbl_dump::im_popup()->item("m_vercontrolinfo")->trigger();
+  settle();
+  dump->parentWidget()->close();
+  settle();
+  ASSERT_TRUE(qobject_cast<w_s_library_object_info*>(activeSheet()));
+  EXPECT_TRUE(item("m_close")->isEnabled());
+  EXPECT_TRUE(item("m_print")->isEnabled());
+  item("m_close")->trigger();
+  settle();
+  EXPECT_TRUE(sheets().isEmpty());
+  EXPECT_FALSE(item("m_close")->isEnabled());
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+}  // namespace

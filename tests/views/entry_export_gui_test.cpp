@@ -1,0 +1,342 @@
+// The entry dump's commands on an entry's data: Export Object, Export and Run
+// and View Source, on libraries written by the fixture writer, and
+// view_probe's export and source on the real libraries.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
+
+#include "controls/w_lib_notepad.h"
+#include "engine/unv_library.h"
+#include "engine/unv_rawdata_reader.h"
+#include "platform/os/os.h"
+#include "platform/ui/desktop.h"
+#include "services/globals.h"
+#include "services/nvo_app.h"
+#include "services/unv_dw_carver_ifc.h"
+#include "tests/fixtures/damage.h"
+#include "tests/fixtures/library_builder.h"
+#include "tests/fixtures/real_data.h"
+#include "tests/support/gui_test.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_frame.h"
+#include "views/udw_pbl_dump.h"
+#include "views/w_s_library_dump.h"
+
+namespace {
+
+using testing_support::readFile;
+using testing_support::settle;
+using testing_support::TestFrame;
+using testing_support::writeFile;
+
+// Records what would be handed to the desktop, and starts nothing.
+class RecordingDesktop : public platform::Desktop {
+ public:
+  bool openFile(const QString& path) override {
+    opened << path;
+    return true;
+  }
+  QStringList opened;
+};
+
+class EntryExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ui().clear();
+    platform::Desktop::setCurrent(&desktop_);
+    gnv_app = new nvo_app(dir_.filePath("program"));
+    QDir().mkpath(dir_.filePath("program"));
+    frame_ = std::make_unique<TestFrame>();
+  }
+  void TearDown() override {
+    frame_.reset();
+    settle();
+    delete gnv_app;
+    gnv_app = nullptr;
+    platform::Desktop::setCurrent(nullptr);
+  }
+  static testing_support::FakeUi& ui() { return testing_support::globalUi(); }
+  QString path(const QString& name) const { return dir_.filePath(name); }
+
+  // An entry-dump sheet on a library of `entries`, its current row the first.
+  udw_pbl_dump& open(const std::vector<fixtures::Entry>& entries) {
+    fixtures::LibraryBuilder b;
+    for (const fixtures::Entry& e : entries) b.add_entry(e);
+    library_ = b.write(path("app.pbl").toStdString());
+    return open(path("app.pbl"));
+  }
+  udw_pbl_dump& open(const QString& file) {
+    sheet_ = w_s_library_dump::uf_open(file, frame_.get());
+    settle();
+    return *sheet_->dw_lib_blocks;
+  }
+  void setTempDir(const QString& folder) {
+    gnv_app->uf_setprofilestring("DW_Carver", "TempDir", folder);
+  }
+  std::vector<w_lib_notepad*> notepads() const { return frame_->sheets<w_lib_notepad>(); }
+
+  QTemporaryDir dir_;
+  RecordingDesktop desktop_;
+  std::unique_ptr<TestFrame> frame_;
+  w_s_library_dump* sheet_ = nullptr;
+  fixtures::Library library_;
+};
+
+// ------------------------------------------------------------ Export Object
+
+TEST_F(EntryExportTest, ExportFilesOfSourcesAndOtherEntries) {
+  const struct {
+    const char* what;
+    fixtures::Entry entry;
+    QByteArray expected;
+    const char* proposed;
+  } cases[] = {
+      {"no comment",
+       {.name = "w_main.srw", .data = "abc"},
+       "$PBExportHeader$w_main.srw\r\nabc",
+       "w_main.srw"},
+      {"a comment",
+       {.name = "w_main.srw", .data = "abc", .comment = "hi"},
+       "$PBExportHeader$w_main.srw\r\n$PBExportComments$hi\r\nabc",
+       "w_main.srw"},
+      {"a comment longer than the data",
+       {.name = "w_main.srw", .data = "abc", .comment = "hi", .stored_comment_len = 9},
+       "$PBExportHeader$w_main.srw\r\n$PBExportComments$hiabc\r\n",
+       "w_main.srw"},
+      {"an upper-case name",
+       {.name = "W_MAIN.SRW", .data = "abc"},
+       "$PBExportHeader$W_MAIN.SRW\r\nabc",
+       "W_MAIN.SRW"},
+      {"a compiled entry",
+       {.name = "w_main.win", .data = std::string("\x01\x02pcode\0", 8), .comment = "c"},
+       QByteArray("c\x01\x02pcode\0", 9),
+       "w_main.win"},
+      {"a DataWindow", {.name = "d_list.dwo", .data = "dw"}, "dw", "d_list.dwo"},
+      {"a name with folders",
+       {.name = "src\\w_x.srq", .data = "q"},
+       "$PBExportHeader$src\\w_x.srq\r\nq",
+       "w_x.srq"},
+  };
+  for (const auto& c : cases) {
+    ui().clear();
+    udw_pbl_dump& grid = open({c.entry});
+    ASSERT_EQ(grid.RowCount(), 1) << c.what;
+    const QString target = path("export.out");
+    QFile::remove(target);
+    ui().file_answers.push_back({1, target, {}});
+    grid.ue_export();
+    ASSERT_EQ(ui().file_dialogs.size(), 1u) << c.what;
+    EXPECT_EQ(ui().file_dialogs[0].title, "Save");
+    EXPECT_EQ(ui().file_dialogs[0].filename, c.proposed) << c.what;
+    EXPECT_EQ(readFile(target), c.expected) << c.what;
+    EXPECT_TRUE(ui().messages.empty()) << c.what;
+    sheet_->close();
+    settle();
+  }
+}
+
+TEST_F(EntryExportTest, AChainThatCannotBeReadIsReportedAndNothingIsWrittenOrOpened) {
+  fixtures::LibraryBuilder b;
+  b.add_entry("w_main.srw", std::string(1200, 's'));
+  fixtures::Library lib = b.build();
+  fixtures::set_next_block(lib.bytes, lib.entries[0].blocks[1], lib.entries[0].blocks[0]);
+  lib.write(path("loop.pbl").toStdString());
+  udw_pbl_dump& grid = open(path("loop.pbl"));
+  setTempDir(path("run"));
+  QDir().mkpath(path("run"));
+  for (auto command : {&udw_pbl_dump::ue_export, &udw_pbl_dump::ue_export_and_run}) {
+    ui().clear();
+    (grid.*command)();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].title, "Export");
+    EXPECT_EQ(ui().messages[0].text, "The data of w_main.srw could not be read.");
+    EXPECT_TRUE(ui().file_dialogs.empty());
+  }
+  EXPECT_TRUE(QDir(path("run")).isEmpty());
+  EXPECT_TRUE(desktop_.opened.isEmpty());
+}
+
+// ---------------------------------------------------------- Export and Run
+
+TEST_F(EntryExportTest, ExportAndRunWritesTheDataIntoTempDirAndOpensIt) {
+  udw_pbl_dump& grid = open({{.name = "lib/w_main.srw", .data = "forward\r\n", .comment = "note"}});
+  QDir().mkpath(path("run"));
+  setTempDir(path("run"));  // no trailing slash
+  ASSERT_TRUE(writeFile(path("run/w_main.srw"), "an earlier run"));
+  grid.ue_export_and_run();
+  // The data unchanged, the comment first; under the name's last part.
+  EXPECT_EQ(readFile(path("run/w_main.srw")), "noteforward\r\n");
+  EXPECT_EQ(desktop_.opened, QStringList({path("run/w_main.srw")}));
+  EXPECT_EQ(frame_->microhelp.value(0), path("run/w_main.srw") + " written and opened.");
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EntryExportTest, WithoutTempDirTheFileGoesIntoAPrivateFolderOfThisRun) {
+  udw_pbl_dump& grid = open({{.name = "w_main.srw", .data = "text"}});
+  grid.ue_export_and_run();
+  ASSERT_EQ(desktop_.opened.size(), 1);
+  const QFileInfo written(desktop_.opened[0]);
+  EXPECT_EQ(written.fileName(), "w_main.srw");
+  EXPECT_EQ(written.absolutePath() + "/", platform::os::privateRunFolder());
+  EXPECT_TRUE(written.absolutePath().startsWith(QDir::tempPath() + "/vendrak-"));
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(written.absolutePath()).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(readFile(written.filePath()), "text");
+  QFile::remove(written.filePath());
+}
+
+TEST_F(EntryExportTest, AProgramOrAScriptIsWrittenButNotOpened) {
+  QDir().mkpath(path("run"));
+  setTempDir(path("run/"));
+  const struct {
+    const char* name;
+    std::string data;
+  } cases[] = {{"install.sh", "#!/bin/sh\nrm -rf ~\n"},
+               {"tool.exe", std::string("MZ\x90\0\3\0\0\0", 8) + std::string(56, '\0')},
+               {"start.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n"}};
+  for (const auto& c : cases) {
+    frame_->microhelp.clear();
+    udw_pbl_dump& grid = open({{.name = c.name, .data = c.data}});
+    grid.ue_export_and_run();
+    const QString written = path("run/") + c.name;
+    EXPECT_EQ(readFile(written), QByteArray::fromStdString(c.data)) << c.name;
+    EXPECT_EQ(frame_->microhelp.value(0), written + " written; a file of this type is not opened.");
+    sheet_->close();
+  }
+  EXPECT_TRUE(desktop_.opened.isEmpty());
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EntryExportTest, AFileThatCannotBeWrittenIsReportedAndNotOpened) {
+  QDir().mkpath(path("run"));
+  ASSERT_TRUE(writeFile(path("elsewhere.txt"), "keep"));
+  ASSERT_TRUE(QFile::link(path("elsewhere.txt"), path("run/w_main.srw")));
+  udw_pbl_dump& grid = open({{.name = "w_main.srw", .data = "text"}});
+  for (const QString& folder : {path("missing"), path("run")}) {
+    ui().clear();
+    setTempDir(folder);
+    grid.ue_export_and_run();
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].title, "Export");
+    EXPECT_EQ(ui().messages[0].text, "The file " + folder + "/w_main.srw could not be written.");
+  }
+  // A link in the file's place is not written through.
+  EXPECT_EQ(readFile(path("elsewhere.txt")), "keep");
+  EXPECT_TRUE(desktop_.opened.isEmpty());
+}
+
+// ------------------------------------------------------------- View Source
+
+TEST_F(EntryExportTest, ViewSourceShowsTheHeaderAndTheSourceInANewEditorSheet) {
+  udw_pbl_dump& grid = open({{.name = "w_main.srw",
+                              .data = "forward\r\n\tcaf\xE9\r\nend forward\r\n",
+                              .comment = "main window"},
+                             {.name = "w_main.win", .data = "compiled"}});
+  grid.SetRow(1);
+  grid.ue_viewsource();
+  grid.ue_viewsource();
+  settle();
+  const std::vector<w_lib_notepad*> sheets = notepads();
+  ASSERT_EQ(sheets.size(), 2u);  // a new one each time
+  for (w_lib_notepad* sheet : sheets) {
+    EXPECT_EQ(sheet->windowTitle(), "w_main.srw");
+    EXPECT_EQ(sheet->wf_get_plain_text(),
+              "$PBExportHeader$w_main.srw\r\nforward\r\n\tcaf\xE9\r\nend forward\r\n");
+    EXPECT_FALSE(sheet->rte_notepad->modified());
+  }
+  // A compiled entry has no source.
+  grid.SetRow(2);
+  grid.ue_viewsource();
+  settle();
+  EXPECT_EQ(notepads().size(), 2u);
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "View Source");
+  EXPECT_EQ(ui().messages[0].text, "No Source Object selected");
+}
+
+TEST_F(EntryExportTest, ViewSourceOfADataWindowShowsWhatTheExtractionToolWrites) {
+  // A stand-in for the tool: writes a source named after the DataWindow into
+  // the folder it is given.
+  const QString tool = path("carver.sh");
+  ASSERT_TRUE(writeFile(tool,
+                        "#!/bin/sh\nwhile [ $# -gt 0 ]; do case \"$1\" in -dw) dw=$2; shift;; "
+                        "-o) out=$2; shift;; -i) lib=$2; shift;; esac; shift; done\n"
+                        "printf 'release 6;\\r\\ndatawindow(name=%s) // %s' \"$dw\" \"$lib\" "
+                        "> \"${out}${dw}.srd\"\n"));
+  QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  gnv_app->uf_setprofilestring("DW_Carver", "Location", tool);
+  setTempDir(dir_.path());
+  gnv_app->ue_ini_changed();
+  udw_pbl_dump& grid = open({{.name = "d_list.dwo", .data = "compiled"}});
+  grid.ue_viewsource();
+  settle();
+  ASSERT_EQ(notepads().size(), 1u);
+  w_lib_notepad* sheet = notepads().front();
+  EXPECT_EQ(sheet->windowTitle(), "d_list.dwo");
+  EXPECT_EQ(sheet->wf_get_plain_text(),
+            "release 6;\r\ndatawindow(name=d_list) // " + path("app.pbl").toUtf8());
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+// ------------------------------------------------------------- real data
+
+class EntryExportRealData : public ::testing::Test {
+ protected:
+  void SetUp() override { VENDRAK_SKIP_WITHOUT_REAL_DATA(); }
+};
+
+// view_probe's export of every source entry of the real PBLs is the export
+// header, the comments line and the data chain; its source of each (in the
+// two smaller libraries) is the header and the chain after the comment.
+TEST_F(EntryExportRealData, ViewProbeExportsEverySourceEntryWithItsHeader) {
+  const QString probe = QStringLiteral(VENDRAK_BINARY_DIR "/tests/tools/view_probe");
+  QTemporaryDir out;
+  int sources = 0;
+  for (const char* file : {"pb70_pfcapp.pbl", "pb60_tutor_pb.pbl", "pb80_peat.pbl"}) {
+    const std::string library = (fixtures::real_data_folder() / file).string();
+    unv_library reader;
+    reader.uf_set_filename(library);
+    ASSERT_EQ(reader.uf_load_library_dump_fast(nullptr), 1) << file;
+    for (const s_libentry& e : reader.uf_get_libentries()) {
+      const std::string ext = e.s_objectname.substr(e.s_objectname.size() - 3);
+      if (std::string("sra srd srf srm srq srs sru srw srp srj").find(ext) == std::string::npos)
+        continue;
+      ++sources;
+      std::string chain;
+      ASSERT_EQ(unv_rawdata_reader().uf_get_data(library, e.ul_offset, chain), 1);
+      const QByteArray data = QByteArray::fromStdString(chain);
+      const QByteArray name = QByteArray::fromStdString(e.s_objectname);
+      QByteArray expected = "$PBExportHeader$" + name + "\r\n";
+      if (e.i_comment_len > 0)
+        expected += "$PBExportComments$" + data.left(e.i_comment_len) + "\r\n";
+      expected += data.mid(std::max<int>(0, e.i_comment_len));
+
+      const QString target = out.filePath(QString::fromLatin1(name));
+      QProcess p;
+      p.start(probe,
+              {"export", QString::fromStdString(library), QString::fromLatin1(name), target});
+      ASSERT_TRUE(p.waitForFinished(60000));
+      EXPECT_EQ(p.exitCode(), 0) << e.s_objectname << p.readAllStandardError().constData();
+      EXPECT_EQ(readFile(target), expected) << file << " " << e.s_objectname;
+
+      if (std::string(file) == "pb80_peat.pbl") continue;
+      p.start(probe, {"source", QString::fromStdString(library), QString::fromLatin1(name)});
+      ASSERT_TRUE(p.waitForFinished(60000));
+      EXPECT_EQ(p.readAllStandardOutput(),
+                "$PBExportHeader$" + name + "\r\n" + data.mid(std::max<int>(0, e.i_comment_len)))
+          << file << " " << e.s_objectname;
+    }
+  }
+  EXPECT_GT(sources, 0);
+}
+
+}  // namespace

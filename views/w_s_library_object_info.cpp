@@ -1,0 +1,69 @@
+#include "views/w_s_library_object_info.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <string>
+#include <vector>
+
+#include "engine/s_object_info.h"
+#include "engine/unv_library_info.h"
+#include "platform/dw/datawindow.h"
+#include "views/busy_load.h"
+#include "views/grid_definitions.h"
+#include "views/grid_rows.h"
+#include "views/open_sheet.h"
+
+w_s_library_object_info::w_s_library_object_info(QWidget* parent)
+    : QWidget(parent), dw_1(new platform::dw::DataWindow(this)) {
+  setObjectName(QStringLiteral("w_s_library_object_info"));
+  setWindowTitle(QStringLiteral("Untitled"));
+  setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("dialog-information"),
+                       QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+  resize(660, 360);
+  register_grid_definitions();
+  dw_1->setObjectName(QStringLiteral("dw_1"));
+  dw_1->setDataObject(QStringLiteral("dw_lib_object_info"));
+  // The grid fills the sheet from its top left corner.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(dw_1);
+  platform::mdi::postToFrame(QStringLiteral("ue_sheet_opened"));
+}
+
+w_s_library_object_info* w_s_library_object_info::uf_open(const QString& as_filename,
+                                                          platform::mdi::Frame* frame) {
+  return views::open_sheet<w_s_library_object_info>(
+      frame, [&](w_s_library_object_info& sheet) { sheet.wf_set_filename(as_filename); });
+}
+
+void w_s_library_object_info::wf_set_filename(const QString& as_filename) {
+  setWindowTitle(as_filename);
+  inv_library.uf_set_filename(as_filename.toStdString());
+  std::string data;
+  int16_t result = -1;
+  views::run_busy(
+      this,
+      QStringLiteral("Reading the version-control records of %1 ...")
+          .arg(QFileInfo(as_filename).fileName()),
+      [this, &data, &result] { result = inv_library.uf_load_blocks_of_object_info(data); });
+  if (result != 1) return;
+  std::vector<s_object_info> records;
+  unv_library_info().uf_parse(data, records);
+  if (records.empty()) return;
+  dw_1->Reset();
+  bind_rows(*dw_1, records);
+}
+
+void w_s_library_object_info::closeEvent(QCloseEvent* event) {
+  if (views::busy_running()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  platform::mdi::postToFrame(QStringLiteral("ue_sheet_closed"));
+}
