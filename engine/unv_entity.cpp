@@ -151,6 +151,7 @@ void unv_entity::uf_parse_entry_information(file_chunks& reader,
   // The head of the last first block read: entries that name the same block
   // follow one another and take it from here.
   char head_bytes[k_head];
+  char times_bytes[8];
   int64_t head_at = -1;
   size_t head_size = 0;
   for (size_t k = 0; k < order.size(); ++k) {
@@ -182,8 +183,17 @@ void unv_entity::uf_parse_entry_information(file_chunks& reader,
       if (comment_len == 0) {
         if (head.size() > 22) times = head.substr(22, 8);
       } else {
-        // The object's data, with its header, begins after the comment.
-        times = chains.bytes_at(row.ul_offset, head, comment_len + 12u);
+        // The object's data, with its header, begins after the comment:
+        // mostly still in the first block, read from there; else along the
+        // chain.
+        const uint32_t skip = comment_len + 12u;
+        const uint32_t used = std::min<uint32_t>(u16_at(head, 8), k_data_max);
+        if (skip + 8 <= used) {
+          const int64_t at = static_cast<int64_t>(row.ul_offset) + k_data + skip;
+          if (reader.at(at, times_bytes, 8) == 8) times = std::string_view(times_bytes, 8);
+        } else {
+          times = chains.bytes_at(row.ul_offset, head, skip);
+        }
       }
       if (!times.empty()) {
         value.uf_set_reverse_from_blob(times, 1);
