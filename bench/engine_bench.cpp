@@ -16,13 +16,18 @@
 // of 32,765 bytes (what the platform's stream read hands the engine), the
 // entry dump and the cross-reference, each run N times (default 5) and the
 // median taken. The cross-reference's resident memory is measured in its
-// process against the size of its rows. The stored-time conversion is timed
-// alone on a million stamps against localtime_r.
+// process against the size of its rows. Beside them the limits of the
+// machine: touching every block head and every entry's first block through
+// one mapping of the file, and writing a 20-byte row for every block. The
+// stored-time conversion is timed alone on a million stamps against
+// localtime_r.
 //
 // Times are converted in the zone of TZ; without TZ the benchmark takes
 // Europe/Berlin, a zone with daylight time, as most users have one.
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -34,6 +39,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -104,7 +110,6 @@ int xref(const std::string& path) {
   auto heap_of = [](const std::string& t) { return t.capacity() > 15 ? t.capacity() + 1 : 0; };
   size_t rows =
       blocks.capacity() * sizeof(s_xref_block) + objects.capacity() * sizeof(s_xref_libentry);
-  for (const auto& r : blocks) rows += heap_of(r.c_blocktype);
   for (const auto& r : objects) rows += heap_of(r.s_objectname);
   std::printf("seconds %.9f\nblocks %zu\nobjects %zu\nrows_bytes %zu\n", s, blocks.size(),
               objects.size(), rows);
@@ -175,6 +180,72 @@ int localtime_baseline() {
   return 0;
 }
 
+// ---- the limits: what the loads cannot do faster on this machine ----
+
+// Runs `touch` on the bytes of the file mapped whole (in a fresh thread, the
+// mapping and its removal counted); its seconds.
+double seconds_mapped(const std::string& path,
+                      const std::function<void(const volatile char*, size_t)>& touch) {
+  return bench::seconds_on_fresh_thread([&] {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return;
+    const size_t size = static_cast<size_t>(st.st_size);
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED) return;
+    touch(static_cast<const char*>(p), size);
+    ::munmap(p, size);
+  });
+}
+
+// Every whole block's first byte: what the cross-reference's scan must touch.
+int limit_heads(const std::string& path) {
+  long long sum = 0;
+  const double s = seconds_mapped(path, [&](const volatile char* bytes, size_t size) {
+    for (size_t at = 0; at + 512 <= size; at += 512) sum += bytes[at];
+  });
+  std::printf("seconds %.9f\nsum %lld\n", s, sum);
+  return 0;
+}
+
+// A 20-byte row for every whole block, written one after the other into
+// memory reserved for them: what the cross-reference's rows must write.
+int limit_rows(const std::string& path) {
+  const size_t blocks = static_cast<size_t>(std::filesystem::file_size(path) / 512);
+  size_t count = 0;
+  const double s = bench::seconds_on_fresh_thread([&] {
+    std::vector<s_xref_block> rows;
+    rows.reserve(blocks);
+    for (size_t k = 0; k < blocks; ++k)
+      rows.push_back({static_cast<int32_t>(k + 1), 'D', 0, 0, static_cast<int32_t>(k + 2), 0});
+    count = rows.size();
+  });
+  std::printf("seconds %.9f\nrows %zu\n", s, count);
+  return 0;
+}
+
+// The first 30 bytes of every entry's first data block, in file order: what
+// the entry dump must touch besides the nodes (the offsets come from a dump
+// run before, not measured).
+int limit_first_blocks(const std::string& path) {
+  std::vector<int64_t> offsets;
+  {
+    unv_library lib;
+    lib.uf_set_filename(path);
+    lib.uf_load_library_dump_fast(nullptr);
+    for (const s_libentry& e : lib.uf_get_libentries()) offsets.push_back(e.ul_offset);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  long long sum = 0;
+  const double s = seconds_mapped(path, [&](const volatile char* bytes, size_t size) {
+    for (int64_t at : offsets)
+      if (at > 0 && static_cast<size_t>(at) + 30 <= size) sum += bytes[at] + bytes[at + 29];
+  });
+  std::printf("seconds %.9f\nsum %lld\n", s, sum);
+  return 0;
+}
+
 int child(int argc, char** argv) {
   const std::string what = argc > 0 ? argv[0] : "";
   const std::string path = argc > 1 ? argv[1] : "";
@@ -182,6 +253,9 @@ int child(int argc, char** argv) {
   if (what == "plain-1m") return plain_read(path, 1 << 20);
   if (what == "dump") return dump(path);
   if (what == "xref") return xref(path);
+  if (what == "limit-heads") return limit_heads(path);
+  if (what == "limit-rows") return limit_rows(path);
+  if (what == "limit-first-blocks") return limit_first_blocks(path);
   if (what == "convert") return convert();
   if (what == "zone-step") return zone_step();
   if (what == "localtime") return localtime_baseline();
@@ -262,6 +336,7 @@ struct figures {
   bool measured = false;
   built lib;
   double plain = 0, plain_1m = 0, dump = 0, xref = 0;
+  double heads = 0, rows = 0, first_blocks = 0;  // the limits
   double rows_mb = 0, resident_mb = 0, peak_mb = 0;
 };
 
@@ -319,13 +394,19 @@ int main(int argc, char** argv) {
     bench::run_fresh({"plain-1m", path});  // into the page cache
     // The figures take turns, so that what else the machine does meanwhile
     // falls on all of them alike.
-    std::vector<bench::child_report> plain, plain_1m, dump, xref;
+    std::vector<bench::child_report> plain, plain_1m, dump, xref, heads, rows, first_blocks;
     for (int run = 0; run < runs; ++run) {
       plain.push_back(bench::run_fresh({"plain", path}));
       plain_1m.push_back(bench::run_fresh({"plain-1m", path}));
       dump.push_back(bench::run_fresh({"dump", path}));
       xref.push_back(bench::run_fresh({"xref", path}));
+      heads.push_back(bench::run_fresh({"limit-heads", path}));
+      rows.push_back(bench::run_fresh({"limit-rows", path}));
+      first_blocks.push_back(bench::run_fresh({"limit-first-blocks", path}));
     }
+    f.heads = bench::median_of(heads);
+    f.rows = bench::median_of(rows);
+    f.first_blocks = bench::median_of(first_blocks);
     f.plain = bench::median_of(plain);
     f.plain_1m = bench::median_of(plain_1m);
     f.dump = bench::median_of(dump);
@@ -370,6 +451,15 @@ int main(int argc, char** argv) {
     std::printf("cross-reference rows at %s: %.1f MB, resident %.1f MB (%.2fx), peak %.1f MB\n",
                 k_sizes[i].label, f.rows_mb, f.resident_mb, ratio(f.resident_mb, f.rows_mb),
                 f.peak_mb);
+  }
+  for (size_t i = 0; i < all.size(); ++i) {
+    const figures& f = all[i];
+    if (!f.measured) continue;
+    std::printf(
+        "limits at %s (fresh process, one mapping): every block head %.2f ms (%.2fx), a 20-byte "
+        "row for every block %.2f ms (%.2fx), every entry's first block %.2f ms (%.2fx)\n",
+        k_sizes[i].label, f.heads * 1e3, ratio(f.heads, f.plain), f.rows * 1e3,
+        ratio(f.rows, f.plain), f.first_blocks * 1e3, ratio(f.first_blocks, f.plain));
   }
   const double ns = bench::median_of(conversions) * 1e9 / 1e6;
   const double ns_zone = bench::median_of(zone_steps) * 1e9 / 1e6;

@@ -1,9 +1,14 @@
-// grid_bench: the grid engine on one million cross-reference rows, against the
-// fastest plain C++ doing the same work on the same data: binding the rows
-// into the row store (plain: one pass over the rows filling the same store's
-// columns), a sort on two keys (plain: std::sort of the same packed keys), a
-// filter (plain: a loop over the same columns); and the store's memory beside
-// the rows'.
+// grid_bench: the grid engine on the rows of the library views, against the
+// fastest plain C++ doing the same work on the same data:
+//   - binding a million cross-reference rows as the cross-reference sheet
+//     does (the grid reads the engine's rows in place), against one pass
+//     over the rows filling the grid's six columns;
+//   - binding a hundred thousand entry-dump rows (a copy into the grid's
+//     columns), against one pass over the rows filling the same columns;
+//   - a sort of the cross-reference on two keys, against std::sort of the
+//     same packed keys taken from the rows;
+//   - a filter, against a loop over the rows;
+// and the cross-reference grid's memory beside its rows'.
 //
 //   grid_bench [--runs N]
 //
@@ -19,12 +24,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/fresh_process.h"
+#include "engine/pb_time.h"
+#include "engine/s_libentry.h"
 #include "engine/s_xref_block.h"
+#include "engine/unv_long.h"
 #include "platform/dw/datawindow.h"
 #include "views/grid_definitions.h"
 #include "views/grid_rows.h"
@@ -34,20 +43,61 @@ namespace {
 using platform::dw::RowStore;
 
 constexpr size_t k_rows = 1'000'000;
+constexpr size_t k_entries = 100'000;
 
 std::vector<s_xref_block> make_rows() {
   std::mt19937 rng(42);
-  const char* tags[] = {"DAT*", "DAT*", "DAT*", "NOD*", "FRE*", "HDR*", "TRL*"};
+  const char tags[] = {'D', 'D', 'D', 'N', 'F', 'H', 'T'};
   std::vector<s_xref_block> rows(k_rows);
   for (size_t i = 0; i < k_rows; ++i) {
     s_xref_block& b = rows[i];
     b.l_blockid = static_cast<int32_t>(i + 1);
     const unsigned t = rng() % 8;
-    b.c_blocktype = t < 7 ? tags[t] : std::string("\0\0\0\0", 4);
+    b.c_blocktype = t < 7 ? tags[t] : 0;
     b.i_seq = static_cast<int16_t>(rng() % 6);
     b.i_object_idx = static_cast<int16_t>(rng() % 3000);
     b.l_next_block = static_cast<int32_t>(rng() % k_rows);
     b.l_next_block2 = 0;
+  }
+  return rows;
+}
+
+// Entries as a library has them: every kind of object, names of 20 to 30
+// characters, a comment on every third, time stamps over twenty years with
+// two times more for the compiled objects.
+std::vector<s_libentry> make_entries() {
+  static constexpr std::string_view kinds[][3] = {
+      {"srw", "Window", "Source"},     {"win", "Window", "PCode"},
+      {"srd", "Datawindow", "Source"}, {"dwo", "Datawindow", "DWO"},
+      {"sru", "Userobject", "Source"}, {"udo", "Userobject", "PCode"},
+      {"srf", "Function", "Source"},   {"fun", "Function", "PCode"},
+  };
+  unv_long value;
+  std::vector<s_libentry> rows(k_entries);
+  for (size_t i = 0; i < k_entries; ++i) {
+    s_libentry& e = rows[i];
+    const auto& kind = kinds[i % 8];
+    e.s_objecttype = kind[1];
+    e.s_filetype = kind[2];
+    e.s_objectname = "bench_object_" + std::to_string(100000 + i) + "_x" + std::to_string(i % 97) +
+                     "." + std::string(kind[0]);
+    if (i % 3 == 0) e.s_comment = "comment of entry " + std::to_string(i);
+    e.i_comment_len = static_cast<int16_t>(e.s_comment.size());
+    const uint32_t stamp = 1072915200u + static_cast<uint32_t>((i * 2654435761u) % 631152000u);
+    value.uf_set(stamp);
+    e.dt_node = value.uf_get_datetime();
+    if (kind[2] == "PCode") {
+      value.uf_set(stamp - 86400);
+      e.dt_modified = value.uf_get_datetime();
+      value.uf_set(stamp + 3600);
+      e.dt_regenerate = value.uf_get_datetime();
+    }
+    e.i_blocks = 1;
+    e.l_size = static_cast<int32_t>(3000 + i % 50000);
+    e.ul_offset = static_cast<int32_t>(1024 + i * 11264);
+    value.uf_set(static_cast<uint32_t>(e.ul_offset));
+    e.s_offset = value.uf_get_hexstring();
+    e.i_libversion = 600;
   }
   return rows;
 }
@@ -73,7 +123,7 @@ void plain_bind(RowStore& store, const std::vector<s_xref_block>& rows) {
   for (uint32_t r = 0; r < n; ++r) {
     const s_xref_block& x = rows[r];
     id.i32[r] = x.l_blockid;
-    const unsigned char letter = x.c_blocktype.empty() ? 0 : x.c_blocktype[0];
+    const auto letter = static_cast<unsigned char>(x.c_blocktype);
     type.off[r] = static_cast<uint32_t>(type.bytes.size());
     if (letter >= 0x80) {
       type.bytes.push_back(static_cast<char>(0xC0 | (letter >> 6)));
@@ -90,16 +140,50 @@ void plain_bind(RowStore& store, const std::vector<s_xref_block>& rows) {
   store.endBulk();
 }
 
+// The plain bind of the entry dump: its thirteen columns in one pass over the
+// rows, texts as UTF-8 from Latin-1, date-times packed, nulls flagged.
+void plain_bind_entries(RowStore& store, const std::vector<s_libentry>& rows) {
+  const uint32_t n = static_cast<uint32_t>(rows.size());
+  store.beginBulk(n);
+  RowStore::Column* c[13];
+  for (int k = 0; k < 13; ++k) c[k] = &store.column(k);
+  auto date = [n](RowStore::Column& col, uint32_t r, const pb_optional_datetime& d) {
+    if (!d) {
+      if (col.null.empty()) col.null.assign(n, 0);
+      col.null[r] = 1;
+      return;
+    }
+    col.i64[r] =
+        platform::dw::packDateTime({d->year, d->month, d->day, d->hour, d->minute, d->second});
+  };
+  for (uint32_t r = 0; r < n; ++r) {
+    const s_libentry& e = rows[r];
+    RowStore::putLatin1(*c[0], r, e.s_objecttype);
+    RowStore::putLatin1(*c[1], r, e.s_filetype);
+    RowStore::putLatin1(*c[2], r, e.s_objectname);
+    c[3]->i32[r] = e.i_comment_len;
+    RowStore::putLatin1(*c[4], r, e.s_comment);
+    date(*c[5], r, e.dt_node);
+    date(*c[6], r, e.dt_modified);
+    date(*c[7], r, e.dt_regenerate);
+    c[8]->i32[r] = e.i_blocks;
+    c[9]->i32[r] = e.l_size;
+    c[10]->u32[r] = static_cast<uint32_t>(e.ul_offset);
+    RowStore::putLatin1(*c[11], r, e.s_offset);
+    c[12]->i32[r] = e.i_libversion;
+  }
+  store.endBulk();
+}
+
 // The plain sort: owner ascending, block number descending, as packed
-// (key, position) pairs through std::sort; the row order it gives.
-std::vector<uint32_t> plain_sort(const RowStore& store) {
-  const std::vector<int32_t>& owner = store.column(3).i32;
-  const std::vector<int32_t>& id = store.column(0).i32;
-  const size_t n = owner.size();
+// (key, position) pairs from the rows through std::sort; the row order it gives.
+std::vector<uint32_t> plain_sort(const std::vector<s_xref_block>& rows) {
+  const size_t n = rows.size();
   std::vector<std::pair<uint64_t, uint32_t>> keys(n);
   for (size_t r = 0; r < n; ++r) {
-    const uint32_t a = static_cast<uint32_t>(owner[r]) ^ 0x80000000u;
-    const uint32_t b = ~(static_cast<uint32_t>(id[r]) ^ 0x80000000u);
+    const uint32_t a =
+        static_cast<uint32_t>(static_cast<int32_t>(rows[r].i_object_idx)) ^ 0x80000000u;
+    const uint32_t b = ~(static_cast<uint32_t>(rows[r].l_blockid) ^ 0x80000000u);
     keys[r] = {static_cast<uint64_t>(a) << 32 | b, static_cast<uint32_t>(r)};
   }
   std::sort(keys.begin(), keys.end());
@@ -109,12 +193,10 @@ std::vector<uint32_t> plain_sort(const RowStore& store) {
 }
 
 // The plain filter: data blocks of the owners above 1000.
-std::vector<uint32_t> plain_filter(const RowStore& store) {
-  const RowStore::Column& type = store.column(1);
-  const std::vector<int32_t>& owner = store.column(3).i32;
+std::vector<uint32_t> plain_filter(const std::vector<s_xref_block>& rows) {
   std::vector<uint32_t> kept;
-  for (uint32_t r = 0; r < owner.size(); ++r)
-    if (owner[r] > 1000 && type.len[r] == 1 && type.bytes[type.off[r]] == 'D') kept.push_back(r);
+  for (uint32_t r = 0; r < rows.size(); ++r)
+    if (rows[r].i_object_idx > 1000 && rows[r].c_blocktype == 'D') kept.push_back(r);
   return kept;
 }
 
@@ -124,15 +206,27 @@ int child(int argc, char** argv) {
   const std::string what = argc > 2 ? argv[2] : "";
   QApplication app(argc, argv);
   register_grid_definitions();
-  const std::vector<s_xref_block> rows = make_rows();
   platform::dw::DataWindow grid;
   grid.resize(900, 600);
-  grid.setDataObject("dw_lib_xref_block");
   double s = 0;
+  if (what == "bind-dump" || what == "bind-dump-plain") {
+    const std::vector<s_libentry> entries = make_entries();
+    grid.setDataObject("dw_lib_dump_objects");
+    if (what == "bind-dump")
+      s = seconds_of([&] { bind_rows(grid, entries); });
+    else
+      s = seconds_of([&] { plain_bind_entries(grid.store(), entries); });
+    std::printf("text_bytes %zu\n", grid.store().column(2).bytes.size());
+    std::printf("seconds %.9f\n", s);
+    return 0;
+  }
+  // The rows as the engine holds them, shared with the grid.
+  const auto rows = std::make_shared<const std::vector<s_xref_block>>(make_rows());
+  grid.setDataObject("dw_lib_xref_block");
   if (what == "bind") {
     s = seconds_of([&] { bind_rows(grid, rows); });
   } else if (what == "bind-plain") {
-    s = seconds_of([&] { plain_bind(grid.store(), rows); });
+    s = seconds_of([&] { plain_bind(grid.store(), *rows); });
   } else if (what == "sort") {
     bind_rows(grid, rows);
     s = seconds_of([&] {
@@ -140,15 +234,14 @@ int child(int argc, char** argv) {
       grid.Sort();
     });
     // The same order as the plain sort, row for row.
-    const std::vector<uint32_t> order = plain_sort(grid.store());
+    const std::vector<uint32_t> order = plain_sort(*rows);
     bool same = grid.RowCount() == static_cast<long>(order.size());
     for (size_t i = 0; same && i < order.size(); ++i)
-      same = grid.GetItemNumber(static_cast<long>(i + 1), "blockid") == rows[order[i]].l_blockid;
+      same = grid.GetItemNumber(static_cast<long>(i + 1), "blockid") == (*rows)[order[i]].l_blockid;
     std::printf("same %d\n", same ? 1 : 0);
   } else if (what == "sort-plain") {
-    plain_bind(grid.store(), rows);
     std::vector<uint32_t> order;
-    s = seconds_of([&] { order = plain_sort(grid.store()); });
+    s = seconds_of([&] { order = plain_sort(*rows); });
   } else if (what == "filter") {
     bind_rows(grid, rows);
     s = seconds_of([&] {
@@ -157,9 +250,8 @@ int child(int argc, char** argv) {
     });
     std::printf("kept %ld\n", grid.RowCount());
   } else if (what == "filter-plain") {
-    plain_bind(grid.store(), rows);
     std::vector<uint32_t> kept;
-    s = seconds_of([&] { kept = plain_filter(grid.store()); });
+    s = seconds_of([&] { kept = plain_filter(*rows); });
     std::printf("kept %zu\n", kept.size());
   } else if (what == "show") {
     // Opening and scrolling: show the million rows, jump to the end and to
@@ -191,12 +283,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
 
   std::printf(
-      "grid_bench: %zu cross-reference rows; every figure the first of a fresh process "
-      "(median of %d)\n",
-      k_rows, runs);
+      "grid_bench: %zu cross-reference rows, %zu entry-dump rows; every figure the first of a "
+      "fresh process (median of %d)\n",
+      k_rows, k_entries, runs);
   std::printf("machine load (uptime): %s at the start\n", bench::load_average().c_str());
-  const char* figures[] = {"bind",   "bind-plain",   "sort", "sort-plain",
-                           "filter", "filter-plain", "show"};
+  const char* figures[] = {"bind", "bind-plain", "bind-dump", "bind-dump-plain",
+                           "sort", "sort-plain", "filter",    "filter-plain",
+                           "show"};
   std::vector<std::vector<bench::child_report>> reports(std::size(figures));
   for (int run = 0; run < runs; ++run)  // the figures take turns
     for (size_t f = 0; f < std::size(figures); ++f)
@@ -204,24 +297,31 @@ int main(int argc, char** argv) {
   auto ms = [&](size_t f) { return bench::median_of(reports[f]) * 1e3; };
 
   bool sorted_same = true;
-  for (const auto& r : reports[2]) sorted_same = sorted_same && r.at("same") == "1";
-  const bool filtered_same = reports[4].front().at("kept") == reports[5].front().at("kept");
-  const double store_mb = bench::median_of(reports[6], "store_bytes") / 1048576.0;
+  for (const auto& r : reports[4]) sorted_same = sorted_same && r.at("same") == "1";
+  const bool filtered_same = reports[6].front().at("kept") == reports[7].front().at("kept");
+  const bool texts_same =
+      reports[2].front().at("text_bytes") == reports[3].front().at("text_bytes");
+  const double store_mb = bench::median_of(reports[8], "store_bytes") / 1048576.0;
   const double rows_mb = k_rows * sizeof(s_xref_block) / 1048576.0;
 
-  std::printf("bind: %.1f ms, plain: %.1f ms (one pass over the rows into the same store)\n", ms(0),
-              ms(1));
-  std::printf("bind / plain: %.2fx\n", ms(0) / ms(1));
-  std::printf("sort: %.1f ms, plain: %.1f ms (std::sort of the same packed keys)%s\n", ms(2), ms(3),
+  std::printf(
+      "cross-reference bind (rows read in place): %.2f ms, plain: %.1f ms (one pass over the "
+      "rows filling the grid's columns)\n",
+      ms(0), ms(1));
+  std::printf("cross-reference bind / plain: %.2fx\n", ms(0) / ms(1));
+  std::printf("entry dump bind of %zu rows: %.1f ms, plain: %.1f ms (one pass over the rows)%s\n",
+              k_entries, ms(2), ms(3), texts_same ? "" : " (TEXTS DIFFER)");
+  std::printf("entry dump bind / plain: %.2fx\n", ms(2) / ms(3));
+  std::printf("sort: %.1f ms, plain: %.1f ms (std::sort of the same packed keys)%s\n", ms(4), ms(5),
               sorted_same ? "" : " (ORDER DIFFERS)");
-  std::printf("sort / plain: %.2fx\n", ms(2) / ms(3));
-  std::printf("filter: %.1f ms, plain: %.1f ms (a loop over the same columns), %s rows kept%s\n",
-              ms(4), ms(5), reports[4].front().at("kept").c_str(),
+  std::printf("sort / plain: %.2fx\n", ms(4) / ms(5));
+  std::printf("filter: %.1f ms, plain: %.1f ms (a loop over the rows), %s rows kept%s\n", ms(6),
+              ms(7), reports[6].front().at("kept").c_str(),
               filtered_same ? "" : " (COUNT DIFFERS)");
-  std::printf("filter / plain: %.2fx\n", ms(4) / ms(5));
-  std::printf("show and scroll %zu rows (three paints): %.1f ms\n", k_rows, ms(6));
-  std::printf("store memory: %.1f MB, rows: %.1f MB\n", store_mb, rows_mb);
-  std::printf("store / rows: %.2fx\n", store_mb / rows_mb);
+  std::printf("filter / plain: %.2fx\n", ms(6) / ms(7));
+  std::printf("show and scroll %zu rows (three paints): %.1f ms\n", k_rows, ms(8));
+  std::printf("grid memory besides the rows it reads: %.2f MB, rows: %.1f MB (%.2fx)\n", store_mb,
+              rows_mb, store_mb / rows_mb);
   std::printf("machine load (uptime): %s at the end\n", bench::load_average().c_str());
-  return sorted_same && filtered_same ? 0 : 1;
+  return sorted_same && filtered_same && texts_same ? 0 : 1;
 }

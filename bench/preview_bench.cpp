@@ -46,13 +46,13 @@ std::vector<s_xref_block> make_blocks() {
     b.l_blockid = static_cast<int32_t>(i + 1);
     const unsigned kind = rng() % 400;
     if (i < 2 || kind == 0) {
-      b.c_blocktype = i == 0 ? "HDR*" : "FRE*";
+      b.c_blocktype = i == 0 ? 'H' : 'F';
       b.i_object_idx = i == 0 ? 1 : 2;
     } else if (kind == 1) {
-      b.c_blocktype = "NOD*";
+      b.c_blocktype = 'N';
       b.i_object_idx = 3;
     } else {
-      b.c_blocktype = "DAT*";
+      b.c_blocktype = 'D';
       if (++seq > 100) {
         seq = 1;
         owner = static_cast<int16_t>(5 + (owner - 4) % (k_objects - 4));

@@ -22,9 +22,9 @@ bool valid_date(int64_t y, int64_t m, int64_t d) {
 void set_date(pb_datetime& dt, int64_t z) {
   int64_t y, m, d;
   cal::civil_from_days(z, y, m, d);
-  dt.year = static_cast<int>(y);
-  dt.month = static_cast<int>(m);
-  dt.day = static_cast<int>(d);
+  dt.year = static_cast<int16_t>(y);
+  dt.month = static_cast<int8_t>(m);
+  dt.day = static_cast<int8_t>(d);
 }
 
 pb_datetime from_seconds(int64_t seconds) {
@@ -33,12 +33,12 @@ pb_datetime from_seconds(int64_t seconds) {
   const uint32_t rest = static_cast<uint32_t>(seconds - days * 86400);  // 0 .. 86,399
   int64_t y, m, d;
   cal::civil_from_days(days, y, m, d);
-  dt.year = static_cast<int>(y);
-  dt.month = static_cast<int>(m);
-  dt.day = static_cast<int>(d);
-  dt.hour = static_cast<int>(rest / 3600);
-  dt.minute = static_cast<int>(rest / 60 % 60);
-  dt.second = static_cast<int>(rest % 60);
+  dt.year = static_cast<int16_t>(y);
+  dt.month = static_cast<int8_t>(m);
+  dt.day = static_cast<int8_t>(d);
+  dt.hour = static_cast<int8_t>(rest / 3600);
+  dt.minute = static_cast<int8_t>(rest / 60 % 60);
+  dt.second = static_cast<int8_t>(rest % 60);
   return dt;
 }
 

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/pb_datetime.h"
 
 struct s_libentry {
-  std::string s_objecttype;
-  std::string s_filetype;
+  // Texts of the fixed table of object kinds (static storage, never freed).
+  std::string_view s_objecttype;
+  std::string_view s_filetype;
   std::string s_objectname;
   int16_t i_comment_len = 0;
   std::string s_comment;

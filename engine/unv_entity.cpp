@@ -133,8 +133,13 @@ std::string comment_at(file_chunks& reader, int64_t position, int32_t len, int64
 
 void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
                                             std::vector<s_libentry>& astr_libentry) {
-  unv_long value;
   file_chunks reader(ai_filenum);
+  uf_parse_entry_information(reader, astr_libentry);
+}
+
+void unv_entity::uf_parse_entry_information(file_chunks& reader,
+                                            std::vector<s_libentry>& astr_libentry) {
+  unv_long value;
   const int64_t length = std::max<int64_t>(reader.size(), 0);
   chain_walker chains(reader, length);
   int64_t comment_bytes_left = length;
@@ -146,6 +151,7 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
   // The head of the last first block read: entries that name the same block
   // follow one another and take it from here.
   char head_bytes[k_head];
+  char times_bytes[8];
   int64_t head_at = -1;
   size_t head_size = 0;
   for (size_t k = 0; k < order.size(); ++k) {
@@ -177,8 +183,17 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
       if (comment_len == 0) {
         if (head.size() > 22) times = head.substr(22, 8);
       } else {
-        // The object's data, with its header, begins after the comment.
-        times = chains.bytes_at(row.ul_offset, head, comment_len + 12u);
+        // The object's data, with its header, begins after the comment:
+        // mostly still in the first block, read from there; else along the
+        // chain.
+        const uint32_t skip = comment_len + 12u;
+        const uint32_t used = std::min<uint32_t>(u16_at(head, 8), k_data_max);
+        if (skip + 8 <= used) {
+          const int64_t at = static_cast<int64_t>(row.ul_offset) + k_data + skip;
+          if (reader.at(at, times_bytes, 8) == 8) times = std::string_view(times_bytes, 8);
+        } else {
+          times = chains.bytes_at(row.ul_offset, head, skip);
+        }
       }
       if (!times.empty()) {
         value.uf_set_reverse_from_blob(times, 1);
@@ -198,28 +213,30 @@ void unv_entity::uf_parse_entry_information(int16_t ai_filenum,
 
 int16_t unv_entity::uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
                                               std::vector<s_xref_block>& astr_xref_block) {
-  std::vector<int32_t> next(astr_xref_block.size());
-  for (size_t i = 0; i < next.size(); ++i) next[i] = astr_xref_block[i].l_next_block;
-  return uf_build_xref_information(astr_xref_libentry, astr_xref_block, next);
-}
-
-int16_t unv_entity::uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
-                                              std::vector<s_xref_block>& astr_xref_block,
-                                              const std::vector<int32_t>& next) {
   // Objects are walked from the last to the first, and a walk stops at the
   // first block that a later object (or this walk) already holds: everything
   // behind that block was reached by that later walk too and keeps its owner.
-  // So each block is marked once and a loop ends where it closes. The walks
-  // run over the compact list of next-block numbers.
-  const int64_t blocks = static_cast<int64_t>(std::min(astr_xref_block.size(), next.size()));
-  std::vector<bool> held(static_cast<size_t>(blocks), false);
+  // So each block is marked once and a loop ends where it closes.
+  const int64_t blocks = static_cast<int64_t>(astr_xref_block.size());
+  // A byte a block (not a bit): a run's marks then never wait for one another.
+  std::vector<uint8_t> held(static_cast<size_t>(blocks), 0);
   for (size_t k = astr_xref_libentry.size(); k-- > 0;) {
     const int16_t id = static_cast<int16_t>(k + 1);
     int64_t block = astr_xref_libentry[k].l_first_block;
     while (block >= 1 && block <= blocks && !held[block - 1]) {
-      held[block - 1] = true;
-      astr_xref_block[block - 1].i_object_idx = id;
-      block = next[block - 1];
+      // A chain mostly runs on to the next block: along such a run the next
+      // number is known before its row is read, so the rows of a run are not
+      // read one after the other.
+      int64_t next;
+      for (;;) {
+        held[block - 1] = 1;
+        s_xref_block& row = astr_xref_block[block - 1];
+        row.i_object_idx = id;
+        next = row.l_next_block;
+        if (next != block + 1 || block >= blocks || held[block]) break;
+        ++block;
+      }
+      block = next;
     }
   }
   return 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/file_chunks.h"
 #include "engine/s_libentry.h"
 #include "engine/s_xref_block.h"
 #include "engine/s_xref_libentry.h"
@@ -19,12 +20,10 @@ class unv_entity {
   // is cut and ends in " [cut]" (only a damaged library gets there). The
   // chain walks for PCode times read each block they meet once.
   void uf_parse_entry_information(int16_t ai_filenum, std::vector<s_libentry>& astr_libentry);
+  // The same through the pieces of the open file that the dump reads with.
+  void uf_parse_entry_information(file_chunks& pieces, std::vector<s_libentry>& astr_libentry);
   // Marks each object's blocks: from its first block along the next-block
   // numbers; a block reached by several objects keeps the last in list order.
   int16_t uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
                                     std::vector<s_xref_block>& astr_xref_block);
-  // The same with the blocks' l_next_block values already gathered in `next`.
-  int16_t uf_build_xref_information(std::vector<s_xref_libentry>& astr_xref_libentry,
-                                    std::vector<s_xref_block>& astr_xref_block,
-                                    const std::vector<int32_t>& next);
 };

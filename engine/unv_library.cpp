@@ -124,9 +124,13 @@ int16_t unv_library::uf_load_lib_offset(int16_t a_i_filenum, int32_t& a_l_lib_of
 }
 
 void unv_library::uf_load_node(int16_t ai_filenum, int32_t al_offset) {
+  file_chunks pieces(ai_filenum);
+  uf_load_node(pieces, al_offset);
+}
+
+void unv_library::uf_load_node(file_chunks& pieces, int32_t al_offset) {
   // Pre-order (node, left subtree, right subtree) with a stack of its own,
   // so that a deep or looping tree cannot exhaust the call stack.
-  file_chunks pieces(ai_filenum);
   const int64_t length = pieces.size();
   std::vector<int32_t> pending{al_offset};
   while (!pending.empty()) {
@@ -158,14 +162,16 @@ void unv_library::uf_load_node(int16_t ai_filenum, int32_t al_offset) {
       unv_node::dump_list_extent(data, complete, end, more);
       if (more == 0) break;
       const size_t target = std::min(std::max(more, data.size() + k_block), room);
-      const int32_t want = static_cast<int32_t>(target - data.size());
-      const std::string rest = pieces.at(static_cast<int64_t>(offset) + data.size(), want);
-      data += rest;
-      complete = static_cast<int32_t>(rest.size()) < want || data.size() >= room;
+      const size_t had = data.size();
+      const int32_t want = static_cast<int32_t>(target - had);
+      data.resize(target);
+      const int32_t got = pieces.at(static_cast<int64_t>(offset) + had, data.data() + had, want);
+      data.resize(had + static_cast<size_t>(got));
+      complete = got < want || data.size() >= room;
     }
     data.resize(end);
     if (end > 0) node_spans_.emplace(offset, static_cast<int64_t>(offset) + end);
-    inv_node.uf_first_block(data);
+    inv_node.uf_first_block(std::move(data));
     if (node.l_right > 0) pending.push_back(node.l_right);
     if (node.l_left > 0) pending.push_back(node.l_left);
   }
@@ -191,14 +197,17 @@ int16_t unv_library::uf_load_library_dump_fast(row_target<s_libentry>* adw_dump)
   }
   walked_.clear();
   node_spans_.clear();
-  // A root beyond the 32-bit offsets cannot be reached.
-  if (lib_offset <= INT32_MAX - 1024) uf_load_node(file, lib_offset + 1024);
-  walked_.clear();
-  node_spans_.clear();
-  inv_node.uf_parse(istr_libentry);
   {
+    // One view of the file for the nodes and the first blocks: a page that
+    // both touch is mapped once.
+    file_chunks pieces(file);
+    // A root beyond the 32-bit offsets cannot be reached.
+    if (lib_offset <= INT32_MAX - 1024) uf_load_node(pieces, lib_offset + 1024);
+    walked_.clear();
+    node_spans_.clear();
+    inv_node.uf_parse(istr_libentry);
     unv_entity entity;
-    entity.uf_parse_entry_information(file, istr_libentry);
+    entity.uf_parse_entry_information(pieces, istr_libentry);
   }
   platform::file_close(file);
   if (adw_dump) {
@@ -216,16 +225,23 @@ int16_t unv_library::uf_add_xref_object(const std::string& as_blocktype, int32_t
   return id;
 }
 
-void unv_library::scan(int16_t file, std::vector<int32_t>& next) {
+void unv_library::reuse_xref_blocks(size_t expected) {
+  // A target that holds a share of the rows reads them on another thread
+  // (the grid paints while the load runs): they are left alone. The grid lets
+  // go of its share before a reload starts, so a reload normally fills the
+  // memory of the last one, with no new pages to fault in.
+  if (istr_xref_block.use_count() > 1 || istr_xref_block->capacity() > 2 * expected + 4096)
+    istr_xref_block = std::make_shared<std::vector<s_xref_block>>();
+  else
+    istr_xref_block->clear();
+}
+
+void unv_library::scan(int16_t file) {
   // Every whole block from offset 0 on, in file order. Only the head of a
   // block (tag and pointers) is needed, except for the blocks that join a
   // node buffer; the rows come out as from reads of any size that each start
   // at the first block not yet taken, and a read that fails ends the scan.
-  const int64_t length = platform::file_length(is_filename);
-  const int64_t expected = std::min<int64_t>(length > 0 ? length / k_block : 0, INT32_MAX);
-  istr_xref_block.reserve(static_cast<size_t>(expected));
-  next.reserve(static_cast<size_t>(expected));
-
+  std::vector<s_xref_block>& rows = *istr_xref_block;
   int32_t count = 0;
   tag last = tag::none;
   int32_t seq = 0;
@@ -234,6 +250,7 @@ void unv_library::scan(int16_t file, std::vector<int32_t>& next) {
   auto joins_node = [&](tag t) {
     return t == tag::nod || (last == tag::nod && inv_node.uf_needs_blocks());
   };
+  // `b`: the block's first 16 bytes; `whole`: all of it when it joins a node.
   auto take = [&](tag t, const char* b, std::string_view whole) {
     ++count;
     if (t == tag::nod) {
@@ -242,50 +259,52 @@ void unv_library::scan(int16_t file, std::vector<int32_t>& next) {
     } else if (last == tag::nod && !whole.empty()) {
       inv_node.uf_add_block(whole);
     }
-    if (t != tag::none) last = t;
-    int32_t next_block = 0, next_block2 = 0;
-    int16_t owner = 0;
+    s_xref_block& row = rows.emplace_back();
+    row.l_blockid = count;
+    if (t != tag::none) {
+      last = t;
+      row.c_blocktype = b[0];  // the tag's first letter
+    }
     switch (t) {
       case tag::dat:
-      case tag::fre:
-        next_block = block_number(s32_fast(b + 4));
+        row.l_next_block = block_number(s32_fast(b + 4));
         break;
       case tag::nod:
-        next_block = block_number(s32_fast(b + 4));
-        next_block2 = block_number(s32_fast(b + 12));
+        row.l_next_block = block_number(s32_fast(b + 4));
+        row.l_next_block2 = block_number(s32_fast(b + 12));
+        break;
+      case tag::fre:
+        row.l_next_block = block_number(s32_fast(b + 4));
         break;
       case tag::trl:
-        next_block2 = block_number(s32_fast(b + 4));
+        row.l_next_block2 = block_number(s32_fast(b + 4));
         break;
       case tag::hdr:
       case tag::none:
         break;
     }
-    if (t == tag::hdr || t == tag::nod || t == tag::fre || t == tag::trl) {
+    if (t != tag::none && t != tag::dat) {
       int16_t& pos = pseudo[static_cast<int>(t)];
       if (pos == 0) pos = uf_add_xref_object(tag_text(t), count);
-      owner = pos;
+      row.i_object_idx = pos;
     }
-    const int16_t seq_here = last == tag::nod ? static_cast<int16_t>(++seq) : int16_t{0};
-    istr_xref_block.emplace_back(count,
-                                 t == tag::none ? std::string() : std::string(tag_text(t), 4),
-                                 seq_here, owner, next_block, next_block2);
-    next.push_back(next_block);
+    if (last == tag::nod) row.i_seq = static_cast<int16_t>(++seq);
   };
 
   constexpr int64_t k_run = 2048;  // blocks per step (1 MiB of file)
   platform::file_view view;
   if (view.open(file)) {
-    constexpr int64_t k_head = 16;
-    std::unique_ptr<char[]> heads(new char[k_run * k_head]);
-    char whole[k_block];
+    constexpr int64_t k_head = platform::file_view::k_head;
     const int64_t total = std::min<int64_t>(view.size() / k_block, INT32_MAX);
+    rows.reserve(static_cast<size_t>(total));
+    alignas(8) char heads[k_run * k_head];
+    char whole[k_block];
     for (int64_t first = 0; first < total; first += k_run) {
       const int64_t want = std::min(k_run, total - first);
-      const int64_t got = view.copy_heads(first * k_block, k_block, k_head, want, heads.get());
+      const int64_t got = view.copy_heads(first * k_block, k_block, want, heads);
       if (got <= 0) return;
       for (int64_t k = 0; k < got; ++k) {
-        const char* h = heads.get() + k * k_head;
+        const char* h = heads + k * k_head;
         const tag t = tag_of(h);
         std::string_view data;
         if (joins_node(t)) {
@@ -299,6 +318,9 @@ void unv_library::scan(int16_t file, std::vector<int32_t>& next) {
     return;
   }
   // Without a view: large sequential reads, cut into blocks in memory.
+  const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
+  const int64_t expected = std::min<int64_t>(length > 0 ? length / k_block : 0, INT32_MAX);
+  rows.reserve(static_cast<size_t>(expected));
   const int64_t chunk = std::clamp<int64_t>(expected / 16, 8, k_run) * k_block;
   std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(chunk)]);
   platform::file_seek(file, 0, platform::seek_from::beginning);
@@ -320,27 +342,23 @@ int16_t unv_library::uf_load_library_xref() {
   if (is_filename.empty()) return -1;
   const int16_t file = platform::file_open_read(is_filename);
   if (file < 1) return -1;
-  istr_xref_block.clear();
-  istr_xref_block.shrink_to_fit();
+  const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
+  reuse_xref_blocks(static_cast<size_t>(std::max<int64_t>(length, 0) / k_block));
   istr_xref_libentry.clear();
-  istr_xref_libentry.shrink_to_fit();
   int32_t lib_offset = 0;
   std::string block;
-  if (uf_load_lib_offset(file, lib_offset, block) != 1) {
+  const bool found = uf_load_lib_offset(file, lib_offset, block) == 1;
+  if (!found || unicode_header(block)) {
     platform::file_close(file);
-    return 1;
-  }
-  if (unicode_header(block)) {
-    platform::file_close(file);
-    return k_unicode_format;
+    istr_xref_block->shrink_to_fit();  // no rows: nothing to keep for the next load
+    return found ? k_unicode_format : 1;
   }
   inv_node.uf_reset();
-  std::vector<int32_t> next;  // the blocks' next-block numbers, for the owner walks
-  scan(file, next);
+  scan(file);
   inv_node.uf_parse_xref(istr_xref_libentry);
   {
     unv_entity entity;
-    entity.uf_build_xref_information(istr_xref_libentry, istr_xref_block, next);
+    entity.uf_build_xref_information(istr_xref_libentry, *istr_xref_block);
   }
   platform::file_close(file);
   return 1;
@@ -348,7 +366,7 @@ int16_t unv_library::uf_load_library_xref() {
 
 int16_t unv_library::uf_get_xref_data(row_target<s_xref_block>* adw_xref_block,
                                       row_target<s_xref_libentry>* adw_xref_libentry) const {
-  if (adw_xref_block) adw_xref_block->set_rows(istr_xref_block);
+  if (adw_xref_block) adw_xref_block->share_rows(istr_xref_block);
   if (adw_xref_libentry) adw_xref_libentry->set_rows(istr_xref_libentry);
   return 1;
 }
@@ -360,7 +378,8 @@ std::string unv_library::uf_get_xref_info(int32_t al_block, int16_t ai_size) con
 
 std::string unv_library::uf_get_xref_info(int32_t al_block, int64_t al_size,
                                           size_t al_max_length) const {
-  const int64_t blocks = static_cast<int64_t>(istr_xref_block.size());
+  const std::vector<s_xref_block>& rows = *istr_xref_block;
+  const int64_t blocks = static_cast<int64_t>(rows.size());
   if (al_block < 1 || al_block > blocks) return "";
   std::string result, separator, last_name;
   int64_t current = al_block;
@@ -368,7 +387,7 @@ std::string unv_library::uf_get_xref_info(int32_t al_block, int64_t al_size,
     if (current > blocks) {
       result += separator + "read over EOF?";
     } else {
-      const int32_t owner = istr_xref_block[current - 1].i_object_idx;
+      const int32_t owner = rows[current - 1].i_object_idx;
       if (owner >= 1 && owner <= static_cast<int64_t>(istr_xref_libentry.size())) {
         const std::string& name = istr_xref_libentry[owner - 1].s_objectname;
         if (name != last_name) {

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/file_chunks.h"
 #include "engine/row_target.h"
 #include "engine/s_libentry.h"
 #include "engine/s_node.h"
@@ -72,23 +74,35 @@ class unv_library {
   int16_t uf_load_library_dump_fast(row_target<s_libentry>* adw_dump);
   // Walks the subtree of the node at `al_offset` into the node collector.
   void uf_load_node(int16_t ai_filenum, int32_t al_offset);
-  // Hands the rows of the last cross-reference to the targets (null: skipped). Returns 1.
+  // The same through the pieces of the open file that the dump reads with.
+  void uf_load_node(file_chunks& pieces, int32_t al_offset);
+  // Hands the rows of the last cross-reference to the targets (null: skipped):
+  // the block rows as a share (row_target::share_rows), the object rows as a
+  // copy. Returns 1.
   int16_t uf_get_xref_data(row_target<s_xref_block>* adw_xref_block,
                            row_target<s_xref_libentry>* adw_xref_libentry) const;
 
   // What the loads leave behind, read by tests and tools.
   const std::vector<s_libentry>& uf_get_libentries() const { return istr_libentry; }
-  const std::vector<s_xref_block>& uf_get_xref_blocks() const { return istr_xref_block; }
+  const std::vector<s_xref_block>& uf_get_xref_blocks() const { return *istr_xref_block; }
   const std::vector<s_xref_libentry>& uf_get_xref_objects() const { return istr_xref_libentry; }
   const unv_node& uf_get_node() const { return inv_node; }
 
  private:
-  void scan(int16_t file, std::vector<int32_t>& next);
+  // Every whole block of the open file into the block rows.
+  void scan(int16_t file);
+  // Empties the block rows for a load that expects about `expected` of them:
+  // their memory is filled again, unless a target still holds a share of the
+  // rows (they stay as they are for it, and the load takes fresh memory) or
+  // it is much more than the load needs.
+  void reuse_xref_blocks(size_t expected);
 
   std::string is_filename;
   std::vector<s_libentry> istr_libentry;
   unv_node inv_node;
-  std::vector<s_xref_block> istr_xref_block;
+  // The block rows, shared with the grids that show them (uf_get_xref_data).
+  std::shared_ptr<std::vector<s_xref_block>> istr_xref_block =
+      std::make_shared<std::vector<s_xref_block>>();
   std::vector<s_xref_libentry> istr_xref_libentry;
   std::unordered_set<int32_t> walked_;     // node offsets walked in this dump
   std::map<int64_t, int64_t> node_spans_;  // file bytes [start, end) of its node buffers

@@ -94,15 +94,15 @@ pb_datetime unv_long::of_convertsystemtimetopb(const s_systemtime& astr_systemti
       pb_time::set_date(result, day);
     }
   } else if (pb_time::valid_date(r.ui_wyear, r.ui_wmonth, r.ui_wday)) {
-    result.year = r.ui_wyear;
-    result.month = r.ui_wmonth;
-    result.day = r.ui_wday;
+    result.year = static_cast<int16_t>(r.ui_wyear);
+    result.month = static_cast<int8_t>(r.ui_wmonth);
+    result.day = static_cast<int8_t>(r.ui_wday);
   }
   // A time of day outside the clock leaves midnight, as an invalid time would.
   if (r.ui_whour < 24 && r.ui_wminute < 60 && r.ui_wsecond < 60) {
-    result.hour = r.ui_whour;
-    result.minute = r.ui_wminute;
-    result.second = r.ui_wsecond;
+    result.hour = static_cast<int8_t>(r.ui_whour);
+    result.minute = static_cast<int8_t>(r.ui_wminute);
+    result.second = static_cast<int8_t>(r.ui_wsecond);
   }
   return result;
 }

@@ -30,10 +30,6 @@ std::string_view text_view(std::string_view data, size_t from, size_t len) {
   return part.substr(0, part.find('\0'));
 }
 
-std::string text_at(std::string_view data, size_t from, size_t len) {
-  return std::string(text_view(data, from, len));
-}
-
 // A decimal number as text ("0600" is 600); anything that is no number is 0.
 int16_t version_number(std::string_view text) {
   size_t b = text.find_first_not_of(' ');
@@ -99,10 +95,13 @@ void unv_node::uf_reset() {
 }
 
 void unv_node::uf_first_block(std::string_view albl_block) {
+  uf_first_block(std::string(albl_block));
+}
+
+void unv_node::uf_first_block(std::string&& albl_block) {
   ++ii_actual_node;
   ++ii_cnt;
-  iblb_node.emplace_back();
-  iblb_node.back().bytes.assign(albl_block);
+  iblb_node.emplace_back().bytes = std::move(albl_block);
 }
 
 void unv_node::advance_xref(node_buffer& node) {
@@ -155,8 +154,9 @@ int32_t unv_node::uf_parse(std::vector<s_libentry>& astr_libentry) {
       row.dt_node = value.uf_get_datetime();
       row.i_comment_len = static_cast<int16_t>(u16_at(data, pos + 20));
       const size_t name_len = u16_at(data, pos + 22);
-      row.s_objectname = text_at(data, pos + 24, name_len);
-      uf_get_objecttypeinfo(row.s_objectname, row.s_objecttype, row.s_filetype);
+      const std::string_view name = text_view(data, pos + 24, name_len);
+      row.s_objectname.assign(name);
+      uf_get_objecttypeinfo(name, row.s_objecttype, row.s_filetype);
       ++rows;
       pos += 24 + name_len;
     }
@@ -166,6 +166,13 @@ int32_t unv_node::uf_parse(std::vector<s_libentry>& astr_libentry) {
 
 int16_t unv_node::uf_parse_xref(std::vector<s_xref_libentry>& astr_xref_libentry) {
   unv_long value;
+  // Count first, so that the rows are laid out once.
+  size_t count = astr_xref_libentry.size();
+  for (int32_t k = 0; k < ii_cnt; ++k) {
+    const std::string_view data = iblb_node[k].bytes;
+    for (size_t pos = 32; ent_at(data, pos); pos += 24 + u8_at(data, pos + 22)) ++count;
+  }
+  astr_xref_libentry.reserve(std::min(count, static_cast<size_t>(k_max_objects)));
   for (int32_t k = 0; k < ii_cnt; ++k) {
     const std::string_view data = iblb_node[k].bytes;
     size_t pos = 32;
@@ -173,13 +180,12 @@ int16_t unv_node::uf_parse_xref(std::vector<s_xref_libentry>& astr_xref_libentry
       const int32_t offset = value.uf_set_reverse_from_blob(data.substr(pos), 9);
       const size_t name_len = u8_at(data, pos + 22);
       if (astr_xref_libentry.size() < static_cast<size_t>(k_max_objects)) {
-        s_xref_libentry row;
-        row.i_objectid = static_cast<int16_t>(astr_xref_libentry.size() + 1);
-        row.s_objectname = text_at(data, pos + 24, name_len);
+        s_xref_libentry& row = astr_xref_libentry.emplace_back();
+        row.i_objectid = static_cast<int16_t>(astr_xref_libentry.size());
+        row.s_objectname.assign(text_view(data, pos + 24, name_len));
         // Rounded down, also for a negative offset.
         const int64_t wide = offset;
         row.l_first_block = static_cast<int32_t>((wide >= 0 ? wide / 512 : (wide - 511) / 512) + 1);
-        astr_xref_libentry.push_back(std::move(row));
       }
       pos += 24 + name_len;
     }
@@ -187,19 +193,18 @@ int16_t unv_node::uf_parse_xref(std::vector<s_xref_libentry>& astr_xref_libentry
   return static_cast<int16_t>(std::min(ii_cnt + 1, 32767));
 }
 
-int32_t unv_node::uf_get_objecttypeinfo(const std::string& as_objectname,
-                                        std::string& as_objecttype,
-                                        std::string& as_filetype) const {
+int32_t unv_node::uf_get_objecttypeinfo(std::string_view as_objectname,
+                                        std::string_view& as_objecttype,
+                                        std::string_view& as_filetype) const {
   const size_t point = as_objectname.rfind('.');
-  const std::string_view ext = point == std::string::npos
-                                   ? std::string_view(as_objectname)
-                                   : std::string_view(as_objectname).substr(point + 1);
+  const std::string_view ext =
+      point == std::string_view::npos ? as_objectname : as_objectname.substr(point + 1);
   if (ext.size() <= 3) {
     const uint32_t key = ext_key(ext);
     for (size_t i = 0; i < k_type_keys.size(); ++i) {
       if (k_type_keys[i] == key) {
-        as_objecttype.assign(k_types[i].object_type);
-        as_filetype.assign(k_types[i].file_type);
+        as_objecttype = k_types[i].object_type;
+        as_filetype = k_types[i].file_type;
         return 1;
       }
     }

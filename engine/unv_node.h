@@ -26,6 +26,7 @@ class unv_node {
   void uf_reset();
   // Starts a new node buffer with `albl_block`.
   void uf_first_block(std::string_view albl_block);
+  void uf_first_block(std::string&& albl_block);
   // Appends `ablb_block` to the node buffer being filled.
   void uf_add_block(std::string_view ablb_block);
   // Appends one entry-dump row per directory entry of every node buffer
@@ -37,8 +38,9 @@ class unv_node {
   int16_t uf_parse_xref(std::vector<s_xref_libentry>& astr_xref_libentry);
   // Object type and file type by the name's extension (the part after the
   // last point, the whole name without one); "Binary" for anything unknown.
-  int32_t uf_get_objecttypeinfo(const std::string& as_objectname, std::string& as_objecttype,
-                                std::string& as_filetype) const;
+  // The texts are those of a fixed table (static storage).
+  int32_t uf_get_objecttypeinfo(std::string_view as_objectname, std::string_view& as_objecttype,
+                                std::string_view& as_filetype) const;
 
   // Whether uf_add_block would still keep a block for the buffer being
   // filled (its entry list has not ended yet).

@@ -44,7 +44,7 @@ void copyDropDownRows(const Report& from, Report& to) {
     const int source_column = from.definition().columnIndex(columns[c].name);
     platform::dw::DataWindowChild* source =
         source_column < 0 ? nullptr : from.childFor(source_column);
-    if (target && source) target->takeRows(source->store().copyRows(source->store().primary()));
+    if (target && source) target->takeRows(source->store().copyRows(source->store().shownRows()));
   }
 }
 

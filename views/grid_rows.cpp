@@ -12,20 +12,13 @@ std::optional<DateTime> toDateTime(const pb_optional_datetime& d) {
   return DateTime{d->year, d->month, d->day, d->hour, d->minute, d->second};
 }
 
-// The block type column shows the first letter of the block's tag, nothing
-// for a block without a tag (its tag bytes are NULs).
-std::string_view blockTypeLetter(const std::string& tag) {
-  if (tag.empty() || tag[0] == '\0') return {};
-  return std::string_view(tag).substr(0, 1);
-}
-
 }  // namespace
 
 const RowBinder<s_libentry>& libentry_binder() {
   static const RowBinder<s_libentry> b = [] {
     RowBinder<s_libentry> r;
-    r.column([](const s_libentry& e) -> const std::string& { return e.s_objecttype; })
-        .column([](const s_libentry& e) -> const std::string& { return e.s_filetype; })
+    r.column([](const s_libentry& e) { return e.s_objecttype; })
+        .column([](const s_libentry& e) { return e.s_filetype; })
         .column([](const s_libentry& e) -> const std::string& { return e.s_objectname; })
         .column([](const s_libentry& e) { return static_cast<int32_t>(e.i_comment_len); })
         .column([](const s_libentry& e) -> const std::string& { return e.s_comment; })
@@ -45,12 +38,14 @@ const RowBinder<s_libentry>& libentry_binder() {
 const RowBinder<s_xref_block>& xref_block_binder() {
   static const RowBinder<s_xref_block> b = [] {
     RowBinder<s_xref_block> r;
-    r.column([](const s_xref_block& x) { return x.l_blockid; })
-        .column([](const s_xref_block& x) { return blockTypeLetter(x.c_blocktype); })
-        .column([](const s_xref_block& x) { return static_cast<int32_t>(x.i_seq); })
-        .column([](const s_xref_block& x) { return static_cast<int32_t>(x.i_object_idx); })
-        .column([](const s_xref_block& x) { return x.l_next_block; })
-        .column([](const s_xref_block& x) { return x.l_next_block2; });
+    // Every field as it is: the rows are shared with the grid and read in
+    // place (the block type column shows the letter, nothing for none).
+    r.field(&s_xref_block::l_blockid)
+        .field(&s_xref_block::c_blocktype)
+        .field(&s_xref_block::i_seq)
+        .field(&s_xref_block::i_object_idx)
+        .field(&s_xref_block::l_next_block)
+        .field(&s_xref_block::l_next_block2);
     return r;
   }();
   return b;
@@ -84,6 +79,10 @@ long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_libentry>& ro
 }
 long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_block>& rows) {
   return grid.SetRows(rows, xref_block_binder());
+}
+long bind_rows(platform::dw::DataWindow& grid,
+               std::shared_ptr<const std::vector<s_xref_block>> rows) {
+  return grid.SetRows(std::move(rows), xref_block_binder());
 }
 long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_libentry>& rows) {
   return grid.SetRows(rows, xref_libentry_binder());

@@ -1,11 +1,15 @@
 #pragma once
 // Row binding of the engine's arrays into the grids: field k of a structure
 // into data column k of the grid's definition. The engine's texts are raw
-// bytes and are read as Latin-1.
+// bytes and are read as Latin-1. The cross-reference's block rows, which the
+// engine shares, are read by the grid in place (no copy); every other kind is
+// copied into the grid's store.
 //
 //   bind_rows(grid, rows)                    sets the rows (replacing them);
 //   grid_row_target<s_libentry> t(grid);     a row_target for the engine's loads.
 
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/row_target.h"
@@ -25,15 +29,25 @@ long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_libentry>& ro
 long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_block>& rows);
 long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_libentry>& rows);
 long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_object_info>& rows);
+// Block rows the grid keeps a share of and reads in place.
+long bind_rows(platform::dw::DataWindow& grid,
+               std::shared_ptr<const std::vector<s_xref_block>> rows);
 
 // A grid as the target of an engine load: reset() empties it, set_rows()
-// binds the rows.
+// binds the rows, share_rows() too, without a copy where the grid reads them
+// in place.
 template <class Row>
 class grid_row_target : public row_target<Row> {
  public:
   explicit grid_row_target(platform::dw::DataWindow& grid) : grid_(grid) {}
   void reset() override { grid_.Reset(); }
   void set_rows(const std::vector<Row>& rows) override { bind_rows(grid_, rows); }
+  void share_rows(std::shared_ptr<const std::vector<Row>> rows) override {
+    if constexpr (std::is_same_v<Row, s_xref_block>)
+      bind_rows(grid_, std::move(rows));
+    else
+      bind_rows(grid_, *rows);
+  }
 
  private:
   platform::dw::DataWindow& grid_;

@@ -49,6 +49,10 @@ void udw_pbl_xref::ue_reload() {
   std::shared_ptr<unv_library> library = uf_library();
   if (!library || views::defer_while_busy(this, [this] { ue_reload(); })) return;
   const std::string filename = library->uf_get_filename();
+  // The grid reads the engine's block rows in place: it lets go of them
+  // while the load runs, so that the load may fill their memory again (and
+  // the grid paints no rows that are being written).
+  Reset();
   // A large file takes a while: the read runs beside the window, which keeps
   // painting; its result is the engine's own either way.
   views::load_library(this, QStringLiteral("blocks"), filename,

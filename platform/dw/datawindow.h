@@ -83,6 +83,11 @@ class DataWindow : public QFrame, private ReportHost {
   long SetRows(const std::vector<Row>& rows, const RowBinder<Row>& binder) {
     return report_.SetRows(rows, binder);
   }
+  // Rows the grid keeps a share of instead of a copy (Report::SetRows).
+  template <class Row>
+  long SetRows(std::shared_ptr<const std::vector<Row>> rows, const RowBinder<Row>& binder) {
+    return report_.SetRows(std::move(rows), binder);
+  }
   // Tab-separated rows, one a line; field k to data column k. Returns the
   // number of rows imported, -1 for no rows, -2 for an empty text.
   long ImportString(const QString& text) { return report_.ImportString(text); }

@@ -227,7 +227,7 @@ int Report::resolveColumn(const QString& name) const {
 
 long Report::physicalRow(long row) const {
   if (row < 1 || row > RowCount()) return -1;
-  return store_->primary()[static_cast<size_t>(row - 1)];
+  return store_->shownRow(static_cast<size_t>(row - 1));
 }
 
 long Report::ImportString(const QString& text) {
@@ -281,9 +281,8 @@ long Report::InsertRow(long before) {
   if (def_.columns.empty()) return -1;
   const uint32_t r = store_->appendRow();
   (void)before;  // rows are added at the end of the display order
-  return static_cast<long>(std::find(store_->primary().begin(), store_->primary().end(), r) -
-                           store_->primary().begin()) +
-         1;
+  const int64_t at = store_->shownIndexOf(r);
+  return at < 0 ? RowCount() + 1 : static_cast<long>(at) + 1;
 }
 
 // ------------------------------------------------------------------ values
@@ -547,7 +546,7 @@ int Report::ShareData(Report& secondary) {
 int Report::RowsCopyTo(Report& target) const {
   if (&target == this || !fitsColumns(target.def_)) return -1;
   target.ShareDataOff();
-  target.own_store_ = store_->copyRows(store_->primary());
+  target.own_store_ = store_->copyRows(store_->shownRows());
   target.setStore(target.own_store_);
   target.current_row_ = target.RowCount() > 0 ? 1 : 0;
   return 1;
@@ -610,9 +609,8 @@ long Report::dropDownRow(long row, int display_index) const {
                           ? cs.findText(dc, store_->text(phys, c))
                           : cs.findNumber(dc, store_->integer(phys, c));
   if (hit < 0) return 0;
-  const auto& prim = cs.primary();
-  const auto it = std::find(prim.begin(), prim.end(), static_cast<uint32_t>(hit));
-  return it == prim.end() ? 0 : static_cast<long>(it - prim.begin()) + 1;
+  const int64_t at = cs.shownIndexOf(static_cast<uint32_t>(hit));
+  return at < 0 ? 0 : static_cast<long>(at) + 1;
 }
 
 // ------------------------------------------------------------------- pages

@@ -106,7 +106,7 @@ class Report : public QObject {
   // What is written into them directly reaches the report through the
   // store's signals.
   RowStore& store() const { return *store_; }
-  long RowCount() const { return static_cast<long>(store_->primary().size()); }
+  long RowCount() const { return static_cast<long>(store_->shownCount()); }
   long FilteredCount() const { return static_cast<long>(store_->filteredCount()); }
   long Reset();
   template <class Row>
@@ -114,6 +114,16 @@ class Report : public QObject {
     if (!binder.fill(*store_, rows)) return -1;
     current_row_ = RowCount() > 0 ? 1 : 0;
     return static_cast<long>(rows.size());
+  }
+  // The same with rows the store keeps a share of instead of a copy (the
+  // binder's field() columns read them in place): they must not change while
+  // the store holds them, which it does until its rows are replaced or emptied.
+  template <class Row>
+  long SetRows(std::shared_ptr<const std::vector<Row>> rows, const RowBinder<Row>& binder) {
+    const long count = rows ? static_cast<long>(rows->size()) : -1;
+    if (!binder.share(*store_, std::move(rows))) return -1;
+    current_row_ = RowCount() > 0 ? 1 : 0;
+    return count;
   }
   // Tab-separated rows, one a line; field k to data column k. Returns the
   // number of rows imported, -1 for no rows, -2 for an empty text.

@@ -24,8 +24,8 @@ void DataWindowChild::shareRows(std::shared_ptr<RowStore> store, Report* from) {
 
 QString DataWindowChild::GetItemString(long row, const QString& column) const {
   const int c = def_.columnIndex(column);
-  if (c < 0 || row < 1 || static_cast<size_t>(row) > store_->primary().size()) return {};
-  const uint32_t r = store_->primary()[static_cast<size_t>(row - 1)];
+  if (c < 0 || row < 1 || static_cast<size_t>(row) > store_->shownCount()) return {};
+  const uint32_t r = store_->shownRow(static_cast<size_t>(row - 1));
   if (store_->isNull(r, c)) return {};
   if (store_->column(c).type == ColType::Char) return toQString(store_->text(r, c));
   return QString::number(store_->integer(r, c));

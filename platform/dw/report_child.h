@@ -23,7 +23,7 @@ class DataWindowChild : public QObject {
   const Definition& definition() const { return def_; }
   RowStore& store() const { return *store_; }
   std::shared_ptr<RowStore> sharedStore() const { return store_; }
-  long RowCount() const { return static_cast<long>(store_->primary().size()); }
+  long RowCount() const { return static_cast<long>(store_->shownCount()); }
   QString GetItemString(long row, const QString& column) const;
   // Empties the child's own rows; -1 while it shows another report's rows.
   long Reset();

@@ -86,23 +86,9 @@ struct ColNode : ExprNode {
     } else {
       out.num.resize(n);
       double* d = out.num.data();
-      switch (c.type) {
-        case ColType::Long:
-        case ColType::Time:
-          for (size_t i = 0; i < n; ++i) d[i] = c.i32[rows[i]];
-          break;
-        case ColType::ULong:
-          for (size_t i = 0; i < n; ++i) d[i] = c.u32[rows[i]];
-          break;
-        case ColType::DateTime:
-          for (size_t i = 0; i < n; ++i) d[i] = static_cast<double>(c.i64[rows[i]]);
-          break;
-        case ColType::Number:
-          for (size_t i = 0; i < n; ++i) d[i] = c.f64[rows[i]];
-          break;
-        case ColType::Char:
-          break;
-      }
+      c.visitNumbers([&](auto values) {
+        for (size_t i = 0; i < n; ++i) d[i] = static_cast<double>(values[rows[i]]);
+      });
     }
     if (!c.null.empty()) {
       out.nul.resize(n);
@@ -250,13 +236,14 @@ void cmpNumLoop(const double* a, size_t as, const double* b, size_t bs, uint8_t*
   for (size_t i = 0; i < m; ++i) out[i] = cmpFixed<op>(a[i * as], b[i * bs]);
 }
 
-template <Op op, class T, class K>
-void cmpColumnLoop(const T* values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
+// `values`: a column's values by physical row (RowStore::Column::visitNumbers).
+template <Op op, class V, class K>
+void cmpColumnLoop(V values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
   for (size_t i = 0; i < n; ++i) out[i] = cmpFixed<op>(static_cast<K>(values[rows[i]]), k);
 }
 
-template <class T, class K>
-void cmpColumn(Op op, const T* values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
+template <class V, class K>
+void cmpColumn(Op op, V values, const uint32_t* rows, size_t n, K k, uint8_t* out) {
   withOp(op, [&](auto o) { cmpColumnLoop<decltype(o)::value>(values, rows, n, k, out); });
 }
 
@@ -276,31 +263,26 @@ struct CmpNode : ExprNode {
     out.konst = false;
     out.val.resize(n);
     uint8_t* o = out.val.data();
-    switch (c.type) {
-      case ColType::Long:
-      case ColType::Time:
-        cmpColumn(op, c.i32.data(), rows, n, fast_num, o);
-        break;
-      case ColType::ULong:
-        cmpColumn(op, c.u32.data(), rows, n, fast_num, o);
-        break;
-      case ColType::DateTime:
-        cmpColumn(op, c.i64.data(), rows, n, fast_num, o);
-        break;
-      case ColType::Number:
-        cmpColumn(op, c.f64.data(), rows, n, fast_num, o);
-        break;
-      case ColType::Char: {
-        if (op != Op::Eq && op != Op::Ne) return false;
-        const bool eq = op == Op::Eq;
-        const auto klen = static_cast<uint32_t>(fast_str.size());
-        const char* kd = fast_str.data();
+    if (c.type != ColType::Char) {
+      c.visitNumbers([&](auto values) { cmpColumn(op, values, rows, n, fast_num, o); });
+    } else {
+      if (op != Op::Eq && op != Op::Ne) return false;
+      const bool eq = op == Op::Eq;
+      const auto klen = static_cast<uint32_t>(fast_str.size());
+      const char* kd = fast_str.data();
+      if (c.in_place == InPlace::Letter) {  // one character a row: which of the 256 match
+        bool match[256];
+        for (int ch = 0; ch < 256; ++ch)
+          match[ch] = (RowStore::letterText(static_cast<unsigned char>(ch)) == fast_str) == eq;
+        for (size_t i = 0; i < n; ++i) o[i] = match[c.letter(rows[i])];
+      } else if (klen == 0) {  // the empty text: a column of empty texts may have no bytes at all
+        const uint32_t* len = c.len.data();
+        for (size_t i = 0; i < n; ++i) o[i] = (len[rows[i]] == 0) == eq;
+      } else {
         const char* bytes = c.bytes.data();
         const uint32_t* len = c.len.data();
         const uint32_t* off = c.off.data();
-        if (klen == 0) {  // the empty text: a column of empty texts may have no bytes at all
-          for (size_t i = 0; i < n; ++i) o[i] = (len[rows[i]] == 0) == eq;
-        } else if (klen == 1) {  // one-letter codes such as block types
+        if (klen == 1) {  // one-letter codes such as block types
           const char k0 = kd[0];
           for (size_t i = 0; i < n; ++i) {
             const uint32_t r = rows[i];
@@ -312,7 +294,6 @@ struct CmpNode : ExprNode {
             o[i] = (len[r] == klen && std::memcmp(bytes + off[r], kd, klen) == 0) == eq;
           }
         }
-        break;
       }
     }
     out.nul.clear();

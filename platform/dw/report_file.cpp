@@ -70,7 +70,9 @@ class Reader {
   bool ok_ = true;
 };
 
-// The rows `order` (physical numbers) of `store`, column by column.
+// The rows `order` (physical numbers) of `store`, column by column. Values are
+// read through the store, so columns that read their rows in place write the
+// same bytes as copied ones.
 void writeRows(Writer& w, const RowStore& store, const std::vector<uint32_t>& order) {
   w.number<quint32>(static_cast<quint32>(order.size()));
   w.number<quint32>(static_cast<quint32>(store.columnCount()));
@@ -84,28 +86,32 @@ void writeRows(Writer& w, const RowStore& store, const std::vector<uint32_t>& or
     for (uint32_t r : order) {
       switch (col.type) {
         case ColType::Char:
-          w.number<quint32>(col.len[r]);
+          w.number<quint32>(static_cast<quint32>(col.text(r).size()));
           break;
         case ColType::Long:
         case ColType::Time:
-          w.number<qint32>(col.i32[r]);
+          w.number<qint32>(static_cast<qint32>(store.integer(r, c)));
           break;
         case ColType::ULong:
-          w.number<quint32>(col.u32[r]);
+          w.number<quint32>(static_cast<quint32>(store.integer(r, c)));
           break;
         case ColType::DateTime:
-          w.number<qint64>(col.i64[r]);
+          w.number<qint64>(store.integer(r, c));
           break;
         case ColType::Number: {
+          const double value = store.number(r, c);
           quint64 bits = 0;
-          std::memcpy(&bits, &col.f64[r], sizeof bits);
+          std::memcpy(&bits, &value, sizeof bits);
           w.number<quint64>(bits);
           break;
         }
       }
     }
     if (col.type == ColType::Char)
-      for (uint32_t r : order) w.raw(col.bytes.data() + col.off[r], col.len[r]);
+      for (uint32_t r : order) {
+        const std::string_view text = col.text(r);
+        w.raw(text.data(), static_cast<qint64>(text.size()));
+      }
   }
 }
 
@@ -177,7 +183,7 @@ int writeReportFile(const Report& report, const QString& path) {
   w.number<quint16>(kVersion);
   w.text(definitionSyntax(report.definition()));
   w.text(report.sortCriteria());
-  writeRows(w, report.store(), report.store().primary());
+  writeRows(w, report.store(), report.store().shownRows());
   const std::vector<ColumnDef>& columns = report.definition().columns;
   std::vector<std::pair<int, const DataWindowChild*>> children;
   for (size_t c = 0; c < columns.size(); ++c)
@@ -187,7 +193,7 @@ int writeReportFile(const Report& report, const QString& path) {
   for (const auto& [column, child] : children) {
     w.text(columns[static_cast<size_t>(column)].name);
     w.text(definitionSyntax(child->definition()));
-    writeRows(w, child->store(), child->store().primary());
+    writeRows(w, child->store(), child->store().shownRows());
   }
   std::unique_ptr<QSaveFile> file = platform::os::openReplacement(path);
   if (!file) return -1;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 
 namespace platform::dw {
 
@@ -117,12 +118,51 @@ bool parseDateTime(std::string_view s, int64_t& packed) {
   return true;
 }
 
-template <class V>
-void resizeKeep(V& v, size_t n) {
-  v.resize(n);
+// The UTF-8 forms of the 256 Latin-1 characters, two bytes each (one used
+// below 0x80, none for 0).
+struct LetterTable {
+  char bytes[256][2];
+  uint8_t size[256];
+};
+
+constexpr LetterTable makeLetterTable() {
+  LetterTable t{};
+  for (int c = 0; c < 256; ++c) {
+    if (c == 0) {
+      t.size[c] = 0;
+    } else if (c < 0x80) {
+      t.bytes[c][0] = static_cast<char>(c);
+      t.size[c] = 1;
+    } else {
+      t.bytes[c][0] = static_cast<char>(0xC0 | (c >> 6));
+      t.bytes[c][1] = static_cast<char>(0x80 | (c & 0x3F));
+      t.size[c] = 2;
+    }
+  }
+  return t;
+}
+
+constexpr LetterTable k_letters = makeLetterTable();
+
+void clearValues(RowStore::Column& col) {
+  col.i32.clear();
+  col.u32.clear();
+  col.i64.clear();
+  col.f64.clear();
+  col.bytes.clear();
+  col.off.clear();
+  col.len.clear();
+  col.null.clear();
+  col.in_place = InPlace::None;
+  col.field = nullptr;
+  col.stride = 0;
 }
 
 }  // namespace
+
+std::string_view RowStore::letterText(unsigned char c) {
+  return std::string_view(k_letters.bytes[c], k_letters.size[c]);
+}
 
 RowStore::RowStore(const std::vector<std::pair<ColType, int>>& types, QObject* parent)
     : QObject(parent) {
@@ -141,6 +181,9 @@ std::string_view RowStore::text(uint32_t r, int c) const {
 
 double RowStore::number(uint32_t r, int c) const {
   const Column& col = column(c);
+  double v = 0;
+  if (col.in_place != InPlace::None && col.visitNumbers([&](auto values) { v = values[r]; }))
+    return v;
   switch (col.type) {
     case ColType::Long:
     case ColType::Time:
@@ -161,6 +204,10 @@ double RowStore::number(uint32_t r, int c) const {
 
 int64_t RowStore::integer(uint32_t r, int c) const {
   const Column& col = column(c);
+  int64_t v = 0;
+  if (col.in_place != InPlace::None &&
+      col.visitNumbers([&](auto values) { v = static_cast<int64_t>(values[r]); }))
+    return v;
   switch (col.type) {
     case ColType::Long:
     case ColType::Time:
@@ -180,16 +227,8 @@ int64_t RowStore::integer(uint32_t r, int c) const {
 }
 
 void RowStore::reset() {
-  for (auto& col : columns_) {
-    col.i32.clear();
-    col.u32.clear();
-    col.i64.clear();
-    col.f64.clear();
-    col.bytes.clear();
-    col.off.clear();
-    col.len.clear();
-    col.null.clear();
-  }
+  for (auto& col : columns_) clearValues(col);
+  shared_rows_.reset();
   count_ = 0;
   order_.clear();
   pass_.clear();
@@ -198,9 +237,28 @@ void RowStore::reset() {
   emit dataReset();
 }
 
-void RowStore::beginBulk(size_t n) {
-  for (auto& col : columns_) {
+void RowStore::beginBulk(size_t n, std::shared_ptr<const void> rows,
+                         const std::vector<Field>& fields) {
+  shared_rows_ = rows ? std::move(rows) : nullptr;
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    Column& col = columns_[c];
     col.null.clear();
+    const Field place = shared_rows_ && c < fields.size() ? fields[c] : Field{};
+    if (place.kind != InPlace::None) {
+      clearValues(col);
+      col.i32.shrink_to_fit();
+      col.u32.shrink_to_fit();
+      col.bytes.shrink_to_fit();
+      col.off.shrink_to_fit();
+      col.len.shrink_to_fit();
+      col.in_place = place.kind;
+      col.field = static_cast<const char*>(place.first);
+      col.stride = place.stride;
+      continue;
+    }
+    col.in_place = InPlace::None;
+    col.field = nullptr;
+    col.stride = 0;
     switch (col.type) {
       case ColType::Long:
       case ColType::Time:
@@ -226,12 +284,58 @@ void RowStore::beginBulk(size_t n) {
 }
 
 void RowStore::endBulk() {
-  order_.resize(count_);
-  std::iota(order_.begin(), order_.end(), 0u);
-  pass_.assign(count_, 1);
-  primary_ = order_;
+  order_ = {};
+  pass_ = {};
+  primary_ = {};
   touch();
   emit dataReset();
+}
+
+int64_t RowStore::shownIndexOf(uint32_t r) const {
+  if (pass_.empty() && order_.empty()) return r < count_ ? static_cast<int64_t>(r) : -1;
+  const std::vector<uint32_t>& list = pass_.empty() ? order_ : primary_;
+  const auto it = std::find(list.begin(), list.end(), r);
+  return it == list.end() ? -1 : static_cast<int64_t>(it - list.begin());
+}
+
+std::vector<uint32_t> RowStore::shownRows() const {
+  if (!pass_.empty()) return primary_;
+  return order();
+}
+
+std::vector<uint32_t> RowStore::order() const {
+  if (!order_.empty() || count_ == 0) return order_;
+  std::vector<uint32_t> all(count_);
+  std::iota(all.begin(), all.end(), 0u);
+  return all;
+}
+
+void RowStore::ownColumn(Column& col) {
+  if (col.in_place == InPlace::None) return;
+  Column own;
+  own.type = col.type;
+  own.length = col.length;
+  const auto n = static_cast<uint32_t>(count_);
+  if (col.type == ColType::Char) {
+    own.off.resize(n);
+    own.len.resize(n);
+    for (uint32_t r = 0; r < n; ++r) putUtf8(own, r, col.text(r));
+  } else {
+    std::vector<int64_t> values(n);
+    col.visitNumbers([&](auto v) {
+      for (uint32_t r = 0; r < n; ++r) values[r] = static_cast<int64_t>(v[r]);
+    });
+    if (col.type == ColType::ULong) {
+      own.u32.resize(n);
+    } else {
+      own.i32.resize(n);
+    }
+    for (uint32_t r = 0; r < n; ++r) putArithmetic(own, r, values[r]);
+  }
+  col = std::move(own);
+  bool any = false;
+  for (const Column& c : columns_) any = any || c.in_place != InPlace::None;
+  if (!any) shared_rows_.reset();
 }
 
 void RowStore::putLatin1(Column& col, uint32_t r, std::string_view s) {
@@ -266,6 +370,7 @@ void RowStore::putUtf8(Column& col, uint32_t r, std::string_view s) {
 }
 
 uint32_t RowStore::appendRow() {
+  for (auto& col : columns_) ownColumn(col);
   const auto r = static_cast<uint32_t>(count_++);
   for (auto& col : columns_) {
     switch (col.type) {
@@ -294,9 +399,11 @@ uint32_t RowStore::appendRow() {
       col.null.push_back(0);
     }
   }
-  order_.push_back(r);
-  pass_.push_back(1);
-  primary_.push_back(r);
+  if (!order_.empty()) order_.push_back(r);
+  if (!pass_.empty()) {
+    pass_.push_back(1);
+    primary_.push_back(r);
+  }
   touch();
   emit rowsAppended();
   return r;
@@ -310,6 +417,7 @@ void clearNull(RowStore::Column& col, uint32_t r) {
 
 void RowStore::setText(uint32_t r, int c, std::string_view utf8) {
   Column& col = column(c);
+  ownColumn(col);
   if (col.type != ColType::Char) {
     setFromText(r, c, utf8);
     return;
@@ -322,6 +430,7 @@ void RowStore::setText(uint32_t r, int c, std::string_view utf8) {
 
 void RowStore::setInteger(uint32_t r, int c, int64_t v) {
   Column& col = column(c);
+  ownColumn(col);
   putArithmetic(col, r, v);
   clearNull(col, r);
   touch();
@@ -330,6 +439,7 @@ void RowStore::setInteger(uint32_t r, int c, int64_t v) {
 
 void RowStore::setNumber(uint32_t r, int c, double v) {
   Column& col = column(c);
+  ownColumn(col);
   if (col.type == ColType::Number) {
     col.f64[r] = v;
     clearNull(col, r);
@@ -342,6 +452,7 @@ void RowStore::setNumber(uint32_t r, int c, double v) {
 
 void RowStore::setNull(uint32_t r, int c) {
   Column& col = column(c);
+  ownColumn(col);
   if (col.null.empty()) col.null.assign(count_, 0);
   col.null[r] = 1;
   if (col.type == ColType::Char) col.len[r] = 0;
@@ -351,6 +462,7 @@ void RowStore::setNull(uint32_t r, int c) {
 
 bool RowStore::setFromText(uint32_t r, int c, std::string_view s) {
   Column& col = column(c);
+  ownColumn(col);
   bool ok = true;
   switch (col.type) {
     case ColType::Char:
@@ -413,20 +525,33 @@ void RowStore::setOrder(std::vector<uint32_t> order) {
 
 void RowStore::setPass(std::vector<uint8_t> pass) {
   pass_ = std::move(pass);
+  if (std::find(pass_.begin(), pass_.end(), 0) == pass_.end()) pass_.clear();  // all pass
   rebuildPrimary();
   emit orderChanged();
 }
 
 void RowStore::rebuildPrimary() {
+  if (pass_.empty()) {
+    primary_.clear();
+    primary_.shrink_to_fit();
+    return;
+  }
   // Branch-free: every row is written, and the count moves on only for the
   // rows that pass.
-  primary_.resize(order_.size());
+  primary_.resize(count_);
   size_t k = 0;
   uint32_t* out = primary_.data();
   const uint8_t* pass = pass_.data();
-  for (uint32_t r : order_) {
-    out[k] = r;
-    k += pass[r] != 0;
+  if (order_.empty()) {
+    for (uint32_t r = 0; r < count_; ++r) {
+      out[k] = r;
+      k += pass[r] != 0;
+    }
+  } else {
+    for (uint32_t r : order_) {
+      out[k] = r;
+      k += pass[r] != 0;
+    }
   }
   primary_.resize(k);
 }
@@ -475,30 +600,38 @@ std::shared_ptr<RowStore> RowStore::copyRows(const std::vector<uint32_t>& rows) 
   for (size_t ci = 0; ci < columns_.size(); ++ci) {
     const Column& from = columns_[ci];
     Column& to = out->columns_[ci];
-    const bool nulls = !from.null.empty();
-    if (nulls) to.null.assign(rows.size(), 0);
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const uint32_t r = rows[i];
-      if (nulls) to.null[i] = from.null[r];
+    if (!from.null.empty()) {
+      to.null.resize(rows.size());
+      for (size_t i = 0; i < rows.size(); ++i) to.null[i] = from.null[rows[i]];
+    }
+    if (from.type == ColType::Char) {
+      for (size_t i = 0; i < rows.size(); ++i)
+        putUtf8(to, static_cast<uint32_t>(i), from.text(rows[i]));
+      continue;
+    }
+    from.visitNumbers([&](auto values) {
+      auto copy = [&](auto& out_values) {
+        using T = std::decay_t<decltype(out_values[0])>;
+        for (size_t i = 0; i < rows.size(); ++i) out_values[i] = static_cast<T>(values[rows[i]]);
+      };
       switch (from.type) {
         case ColType::Long:
         case ColType::Time:
-          to.i32[i] = from.i32[r];
+          copy(to.i32);
           break;
         case ColType::ULong:
-          to.u32[i] = from.u32[r];
+          copy(to.u32);
           break;
         case ColType::DateTime:
-          to.i64[i] = from.i64[r];
+          copy(to.i64);
           break;
         case ColType::Number:
-          to.f64[i] = from.f64[r];
+          copy(to.f64);
           break;
         case ColType::Char:
-          putUtf8(to, static_cast<uint32_t>(i), from.text(r));
           break;
       }
-    }
+    });
   }
   out->endBulk();
   return out;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace platform::dw {
 
@@ -46,15 +47,7 @@ bool parseSortCriteria(const QString& text, const std::function<int(const QStrin
 namespace {
 
 struct KeyRef {
-  ColType type;
-  const int32_t* i32 = nullptr;
-  const uint32_t* u32 = nullptr;
-  const int64_t* i64 = nullptr;
-  const double* f64 = nullptr;
-  const char* bytes = nullptr;
-  const uint32_t* off = nullptr;
-  const uint32_t* len = nullptr;
-  const uint8_t* null = nullptr;
+  const RowStore::Column* col = nullptr;
   bool desc = false;
 };
 
@@ -64,34 +57,23 @@ inline int three(T a, T b) {
 }
 
 inline int compareKey(const KeyRef& k, uint32_t a, uint32_t b) {
-  if (k.null) {
-    const bool na = k.null[a], nb = k.null[b];
-    if (na || nb) return nb - na;  // null first
+  const RowStore::Column& c = *k.col;
+  if (c.isNull(a) || c.isNull(b)) return c.isNull(b) - c.isNull(a);  // null first
+  if (c.type == ColType::Char) {
+    const std::string_view ta = c.text(a), tb = c.text(b);
+    const size_t common = std::min(ta.size(), tb.size());  // 0: the column may have no bytes at all
+    const int r = common == 0 ? 0 : std::memcmp(ta.data(), tb.data(), common);
+    return r != 0 ? (r > 0) - (r < 0) : three(ta.size(), tb.size());
   }
-  switch (k.type) {
-    case ColType::Long:
-    case ColType::Time:
-      return three(k.i32[a], k.i32[b]);
-    case ColType::ULong:
-      return three(k.u32[a], k.u32[b]);
-    case ColType::DateTime:
-      return three(k.i64[a], k.i64[b]);
-    case ColType::Number:
-      return three(k.f64[a], k.f64[b]);
-    case ColType::Char: {
-      const uint32_t la = k.len[a], lb = k.len[b];
-      const uint32_t common = std::min(la, lb);  // 0: the column may have no bytes at all
-      const int c = common == 0 ? 0 : std::memcmp(k.bytes + k.off[a], k.bytes + k.off[b], common);
-      return c != 0 ? (c > 0) - (c < 0) : three(la, lb);
-    }
-  }
-  return 0;
+  int r = 0;
+  c.visitNumbers([&](auto values) { r = three(values[a], values[b]); });
+  return r;
 }
 
 // Single integer key: sort (key, position) pairs, which keeps equal keys in
-// their order without an indirect compare.
-template <class T>
-void sortByOne(const T* values, const uint8_t* null, bool desc, std::vector<uint32_t>& order) {
+// their order without an indirect compare. `values` is indexed by physical row.
+template <class V>
+void sortByOne(V values, const uint8_t* null, bool desc, std::vector<uint32_t>& order) {
   const size_t n = order.size();
   std::vector<std::pair<int64_t, uint32_t>> v(n);
   for (size_t i = 0; i < n; ++i) {
@@ -106,66 +88,76 @@ void sortByOne(const T* values, const uint8_t* null, bool desc, std::vector<uint
   order.swap(out);
 }
 
+// A 32-bit integer value biased so that its unsigned order is the column's
+// order; `flip` all ones for a descending key.
+template <class T>
+inline uint32_t biased(T value, uint32_t flip) {
+  if constexpr (std::is_same_v<T, uint32_t>)
+    return value ^ flip;
+  else
+    return (static_cast<uint32_t>(static_cast<int32_t>(value)) ^ 0x80000000u) ^ flip;
+}
+
+// Two 32-bit integer keys: one 64-bit key a row, (key, position) pairs sorted.
+// `a` and `b` are indexed by physical row.
+template <class A, class B>
+void sortByTwo(A a, uint32_t flip_a, B b, uint32_t flip_b, std::vector<uint32_t>& order) {
+  const size_t n = order.size();
+  bool identity = true;  // rows in their bound order, as after a load
+  for (size_t i = 0; identity && i < n; ++i) identity = order[i] == i;
+  std::vector<std::pair<uint64_t, uint32_t>> v(n);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t r = identity ? i : order[i];
+    v[i] = {(static_cast<uint64_t>(biased(a[r], flip_a)) << 32) | biased(b[r], flip_b),
+            static_cast<uint32_t>(i)};
+  }
+  std::sort(v.begin(), v.end());
+  if (identity) {
+    for (size_t i = 0; i < n; ++i) order[i] = v[i].second;
+    return;
+  }
+  std::vector<uint32_t> out(n);
+  for (size_t i = 0; i < n; ++i) out[i] = order[v[i].second];
+  order.swap(out);
+}
+
 }  // namespace
 
 void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
               std::vector<uint32_t>& order) {
   if (keys.empty()) return;
   std::vector<KeyRef> refs;
-  for (const SortKey& key : keys) {
-    const RowStore::Column& c = store.column(key.column);
-    KeyRef k;
-    k.type = c.type;
-    k.i32 = c.i32.data();
-    k.u32 = c.u32.data();
-    k.i64 = c.i64.data();
-    k.f64 = c.f64.data();
-    k.bytes = c.bytes.data();
-    k.off = c.off.data();
-    k.len = c.len.data();
-    k.null = c.null.empty() ? nullptr : c.null.data();
-    k.desc = key.descending;
-    refs.push_back(k);
-  }
+  for (const SortKey& key : keys) refs.push_back({&store.column(key.column), key.descending});
   if (refs.size() == 1) {
-    const KeyRef& k = refs[0];
-    switch (k.type) {
-      case ColType::Long:
-      case ColType::Time:
-        sortByOne(k.i32, k.null, k.desc, order);
-        return;
-      case ColType::ULong:
-        sortByOne(k.u32, k.null, k.desc, order);
-        return;
-      case ColType::DateTime:
-        sortByOne(k.i64, k.null, k.desc, order);
-        return;
-      default:
-        break;
+    const RowStore::Column& c = *refs[0].col;
+    const uint8_t* null = c.null.empty() ? nullptr : c.null.data();
+    if (c.in_place == InPlace::Letter) {
+      // A one-letter text sorts as its character: UTF-8 keeps the order.
+      sortByOne(FieldValues<uint8_t>{c.field, c.stride}, null, refs[0].desc, order);
+      return;
+    }
+    if (c.type != ColType::Char && c.type != ColType::Number) {
+      c.visitNumbers([&](auto values) { sortByOne(values, null, refs[0].desc, order); });
+      return;
     }
   }
   // Two 32-bit integer keys without nulls: one 64-bit key per row.
   auto is32 = [](const KeyRef& k) {
-    return !k.null &&
-           (k.type == ColType::Long || k.type == ColType::Time || k.type == ColType::ULong);
+    const ColType t = k.col->type;
+    return k.col->null.empty() && (t == ColType::Long || t == ColType::Time || t == ColType::ULong);
   };
   if (refs.size() == 2 && is32(refs[0]) && is32(refs[1])) {
-    auto biased = [](const KeyRef& k, uint32_t r) -> uint32_t {
-      const uint32_t v =
-          k.type == ColType::ULong ? k.u32[r] : static_cast<uint32_t>(k.i32[r]) ^ 0x80000000u;
-      return k.desc ? ~v : v;
-    };
-    const size_t n = order.size();
-    std::vector<std::pair<uint64_t, uint32_t>> v(n);
-    for (size_t i = 0; i < n; ++i) {
-      const uint32_t r = order[i];
-      v[i] = {(static_cast<uint64_t>(biased(refs[0], r)) << 32) | biased(refs[1], r),
-              static_cast<uint32_t>(i)};
-    }
-    std::sort(v.begin(), v.end());
-    std::vector<uint32_t> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = order[v[i].second];
-    order.swap(out);
+    const uint32_t flip_a = refs[0].desc ? ~0u : 0u, flip_b = refs[1].desc ? ~0u : 0u;
+    refs[0].col->visitNumbers([&](auto a) {
+      refs[1].col->visitNumbers([&](auto b) {
+        using TA = std::decay_t<decltype(a[0])>;
+        using TB = std::decay_t<decltype(b[0])>;
+        // Only the 32-bit kinds get here (is32).
+        if constexpr (sizeof(TA) <= 4 && sizeof(TB) <= 4 && std::is_integral_v<TA> &&
+                      std::is_integral_v<TB>)
+          sortByTwo(a, flip_a, b, flip_b, order);
+      });
+    });
     return;
   }
   std::stable_sort(order.begin(), order.end(), [&refs](uint32_t a, uint32_t b) {
@@ -179,10 +171,15 @@ void sortRows(const RowStore& store, const std::vector<SortKey>& keys,
 
 std::vector<uint8_t> filterRows(const RowStore& store, const Expression& condition) {
   const size_t n = store.physicalCount();
-  std::vector<uint8_t> pass(n, 1);
-  std::vector<uint32_t> all(n);
-  for (uint32_t i = 0; i < n; ++i) all[i] = i;
-  condition.evalMask(store, all.data(), n, pass.data());
+  std::vector<uint8_t> pass(n);
+  // The rows in physical order, a batch at a time (no list of all of them).
+  constexpr size_t k_batch = 2048;
+  uint32_t rows[k_batch];
+  for (size_t start = 0; start < n; start += k_batch) {
+    const size_t m = std::min(k_batch, n - start);
+    for (size_t i = 0; i < m; ++i) rows[i] = static_cast<uint32_t>(start + i);
+    condition.evalMask(store, rows, m, pass.data() + start);
+  }
   return pass;
 }
 

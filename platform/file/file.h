@@ -11,6 +11,9 @@
 // The position of an open file is kept here, not in the descriptor: a seek
 // never touches the file (except from the end, which asks for its length) and
 // a read is one positioned read, so seek-then-read costs one system call.
+//
+// Every function may be called from any thread. Reads of different files run
+// at once; the calls on one file number run one after the other.
 
 #include <cstdint>
 #include <string>
@@ -75,5 +78,11 @@ struct file_read_stats {
 };
 file_read_stats file_stats();
 void file_reset_stats();
+
+namespace file_testing {
+// Calls `hook` (null: nothing) with the file number before each read system
+// call, while the read holds that file.
+void set_before_read(void (*hook)(int16_t filenum));
+}  // namespace file_testing
 
 }  // namespace platform

@@ -23,7 +23,6 @@ namespace {
 
 // Windows are aligned to their size; a window maps a margin past its end so
 // that a piece that starts in it never needs the next one.
-constexpr int64_t k_window = int64_t{4} << 20;
 constexpr int64_t k_margin = int64_t{64} << 10;
 
 // A copy from mapped pages that are gone (the file was cut shorter) raises
@@ -67,11 +66,13 @@ bool guarded_copy(char* dst, const char* src, size_t n) {
   return true;
 }
 
-bool guarded_heads(char* dst, const char* src, size_t stride, size_t head, size_t count) {
+bool guarded_heads(char* dst, const char* src, size_t stride, size_t count) {
   sigjmp_buf guard;
   if (sigsetjmp(guard, 0) != 0) return false;
   t_guard = &guard;
   std::atomic_signal_fence(std::memory_order_seq_cst);
+  // A fixed size: two moves a block, no call.
+  constexpr size_t head = file_view::k_head;
   for (size_t k = 0; k < count; ++k) std::memcpy(dst + k * head, src + k * stride, head);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   t_guard = nullptr;
@@ -108,8 +109,8 @@ bool file_view::cover(int64_t offset, int64_t n) {
   if (window_ && offset >= window_offset_ && offset + n <= window_offset_ + window_size_)
     return true;
   unmap();
-  const int64_t base = offset / k_window * k_window;
-  const int64_t length = std::min(k_window + k_margin, size_ - base);
+  const int64_t base = offset / window_bytes_ * window_bytes_;
+  const int64_t length = std::min(window_bytes_ + k_margin, size_ - base);
   if (length <= 0 || offset + n > base + length) return false;
   void* p = mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, fd_, base);
   if (p == MAP_FAILED) return false;
@@ -135,9 +136,8 @@ int64_t file_view::copy(int64_t offset, char* dst, int64_t n) {
   return done;
 }
 
-int64_t file_view::copy_heads(int64_t offset, int64_t stride, int64_t head, int64_t count,
-                              char* dst) {
-  if (fd_ < 0 || offset < 0 || stride < head || head <= 0 || count <= 0) return 0;
+int64_t file_view::copy_heads(int64_t offset, int64_t stride, int64_t count, char* dst) {
+  if (fd_ < 0 || offset < 0 || stride < k_head || count <= 0) return 0;
   count = std::min(count, (size_ - offset) / stride);
   int64_t done = 0;
   while (done < count) {
@@ -146,13 +146,12 @@ int64_t file_view::copy_heads(int64_t offset, int64_t stride, int64_t head, int6
     if (!cover(at, stride)) return -1;
     const int64_t in_window = (window_offset_ + window_size_ - at) / stride;
     const int64_t take = std::min(count - done, in_window);
-    if (!guarded_heads(dst + done * head, window_ + (at - window_offset_),
-                       static_cast<size_t>(stride), static_cast<size_t>(head),
-                       static_cast<size_t>(take)))
+    if (!guarded_heads(dst + done * k_head, window_ + (at - window_offset_),
+                       static_cast<size_t>(stride), static_cast<size_t>(take)))
       return -1;
     done += take;
   }
-  detail::count_bytes(done * head);
+  detail::count_bytes(done * k_head);
   return done;
 }
 

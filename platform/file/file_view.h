@@ -1,9 +1,11 @@
 #pragma once
 // A read-only view of an open file's bytes, for loads that take small pieces
 // from all over a large file: a piece costs a memory copy instead of a system
-// call. The file is mapped in windows of a few MiB, so that no more of it is
-// held than a window. A file that shrinks while it is viewed does not crash
-// the reader: the copy that meets the missing bytes reports -1.
+// call. The file is mapped in windows of 64 MiB: few enough for a load that
+// jumps about the file (the node walk) to stay mostly in one, while no more of
+// the file is mapped at a time than a window. A file that shrinks while it is
+// viewed does not crash the reader: the copy that meets the missing bytes
+// reports -1.
 //
 // The view covers the file as long as it was when the view was opened. Copies
 // count into file_stats() like reads (bytes only; they make no system call).
@@ -14,7 +16,10 @@ namespace platform {
 
 class file_view {
  public:
-  file_view() = default;
+  static constexpr int64_t k_window = int64_t{64} << 20;
+
+  // `window`: the bytes mapped at a time (a multiple of the page size).
+  explicit file_view(int64_t window = k_window) : window_bytes_(window) {}
   ~file_view();
   file_view(const file_view&) = delete;
   file_view& operator=(const file_view&) = delete;
@@ -30,11 +35,13 @@ class file_view {
   // count copied (fewer near the end, 0 at or past it or for a negative
   // offset), -1 when the file has shrunk under the view.
   int64_t copy(int64_t offset, char* dst, int64_t n);
-  // Copies the first `head` bytes of each of `count` blocks of `stride` bytes,
-  // the first block at `offset`, into `dst` (head bytes per block, packed).
-  // Only whole blocks within the file are taken. Returns the number of blocks
-  // copied, -1 when the file has shrunk under the view.
-  int64_t copy_heads(int64_t offset, int64_t stride, int64_t head, int64_t count, char* dst);
+  // The bytes copy_heads() takes of each block.
+  static constexpr int64_t k_head = 16;
+  // Copies the first 16 bytes of each of `count` blocks of `stride` bytes (at
+  // least 16), the first block at `offset`, into `dst` (16 bytes per block,
+  // packed). Only whole blocks within the file are taken. Returns the number
+  // of blocks copied, -1 when the file has shrunk under the view.
+  int64_t copy_heads(int64_t offset, int64_t stride, int64_t count, char* dst);
   // A hint that the bytes at `offset` will be copied soon: asks the processor
   // to fetch them when they lie in the window already mapped (a hint never
   // faults, so it is safe on any offset).
@@ -48,6 +55,7 @@ class file_view {
   bool cover(int64_t offset, int64_t n);
   void unmap();
 
+  int64_t window_bytes_;
   int fd_ = -1;
   int64_t size_ = 0;
   char* window_ = nullptr;

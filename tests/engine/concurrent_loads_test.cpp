@@ -4,6 +4,8 @@
 // these too.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +78,50 @@ TEST(ConcurrentLoads, DumpsAndCrossReferencesAtOnceGiveTheRowsOfOneLoad) {
   }
   for (std::thread& t : threads) t.join();
   for (int k = 0; k < 8; ++k) EXPECT_EQ(differing[k], 0) << "thread " << k;
+}
+
+// A grid reads the block rows it shares on the user-interface thread while a
+// reload runs on a worker thread: the reload fills other memory and the rows
+// read stay as they were; once the share is let go (before the next load
+// starts), the load after it fills their memory again.
+TEST(ConcurrentLoads, SharedRowsAreNeverWrittenWhileAReloadRuns) {
+  const temp_file f(spread_library());
+  unv_library lib;
+  lib.uf_set_filename(f.path());
+  ASSERT_EQ(lib.uf_load_library_xref(), 1);
+  struct share : row_target<s_xref_block> {
+    void reset() override {}
+    void set_rows(const std::vector<s_xref_block>&) override {}
+    void share_rows(std::shared_ptr<const std::vector<s_xref_block>> r) override {
+      rows = std::move(r);
+    }
+    std::shared_ptr<const std::vector<s_xref_block>> rows;
+  } grid;
+  lib.uf_get_xref_data(&grid, nullptr);
+  ASSERT_TRUE(grid.rows);
+  std::vector<std::string> shown;
+  for (const s_xref_block& r : *grid.rows) shown.push_back(fixtures::row_text(r));
+
+  std::atomic<bool> loading{true};
+  std::thread worker([&] {
+    for (int round = 0; round < 5; ++round) lib.uf_load_library_xref();
+    loading = false;
+  });
+  int differing = 0;
+  while (loading)
+    for (size_t i = 0; i < shown.size(); ++i)
+      differing += fixtures::row_text((*grid.rows)[i]) != shown[i];
+  worker.join();
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(lib.uf_get_xref_blocks().data(), grid.rows->data());
+
+  // Let go, then a load on another thread: the same memory, filled again.
+  const s_xref_block* memory = lib.uf_get_xref_blocks().data();
+  grid.rows.reset();
+  std::thread again([&] { lib.uf_load_library_xref(); });
+  again.join();
+  EXPECT_EQ(lib.uf_get_xref_blocks().data(), memory);
+  EXPECT_EQ(lib.uf_get_xref_blocks().size(), shown.size());
 }
 
 }  // namespace

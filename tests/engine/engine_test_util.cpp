@@ -104,12 +104,12 @@ void scoped_zone::use(const char* tz) const {
 
 pb_datetime dt(int y, int mo, int d, int h, int mi, int s) {
   pb_datetime r;
-  r.year = y;
-  r.month = mo;
-  r.day = d;
-  r.hour = h;
-  r.minute = mi;
-  r.second = s;
+  r.year = static_cast<int16_t>(y);
+  r.month = static_cast<int8_t>(mo);
+  r.day = static_cast<int8_t>(d);
+  r.hour = static_cast<int8_t>(h);
+  r.minute = static_cast<int8_t>(mi);
+  r.second = static_cast<int8_t>(s);
   return r;
 }
 

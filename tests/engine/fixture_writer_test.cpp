@@ -380,9 +380,8 @@ TEST(FixtureWriter, RowTextIsOneAsciiLinePerRow) {
             "1\t0\t00174600\t600");
   s_xref_block blk;
   blk.l_blockid = 7;
-  blk.c_blocktype = std::string(4, '\0');
   EXPECT_EQ(fixtures::row_text(blk), "7\t\t0\t0\t0\t0");
-  blk.c_blocktype = "NOD*";
+  blk.c_blocktype = 'N';
   blk.l_next_block2 = -3;
   EXPECT_EQ(fixtures::row_text(blk), "7\tNOD*\t0\t0\t0\t-3");
   EXPECT_EQ(fixtures::escaped(std::string("a\0b", 3)), "a\\x00b");

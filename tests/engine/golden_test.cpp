@@ -132,17 +132,17 @@ TEST_F(RealDataLibraries, ReadmeFacts) {
     const auto& blocks = lib.uf_get_xref_blocks();
     EXPECT_EQ(blocks.size(), fs::file_size(file) / 512);
     int nodes = 0;
-    for (const s_xref_block& b : blocks) nodes += b.c_blocktype == "NOD*";
+    for (const s_xref_block& b : blocks) nodes += xref_block_tag(b.c_blocktype) == "NOD*";
     EXPECT_EQ(nodes, f.nodes);
     EXPECT_EQ(lib.uf_get_xref_objects().size(), f.entries + (f.lib_start ? 4 : 3));
     const int32_t header = f.lib_start / 512 + 1;
     ASSERT_GE(blocks.size(), static_cast<size_t>(header + 2));
-    EXPECT_EQ(blocks[header - 1].c_blocktype, "HDR*");
-    EXPECT_EQ(blocks[header].c_blocktype, "FRE*");
-    EXPECT_EQ(blocks[header + 1].c_blocktype, "NOD*");
+    EXPECT_EQ(xref_block_tag(blocks[header - 1].c_blocktype), "HDR*");
+    EXPECT_EQ(xref_block_tag(blocks[header].c_blocktype), "FRE*");
+    EXPECT_EQ(xref_block_tag(blocks[header + 1].c_blocktype), "NOD*");
     EXPECT_EQ(lib.uf_get_xref_info(header, 3), "HDR*; FRE*; NOD*");
     if (f.lib_start) {
-      EXPECT_EQ(blocks.back().c_blocktype, "TRL*");
+      EXPECT_EQ(xref_block_tag(blocks.back().c_blocktype), "TRL*");
       EXPECT_EQ(blocks.back().l_next_block2, header);
       EXPECT_EQ(lib.uf_get_xref_info(header - 2, 4), "; HDR*; FRE*");
     }
@@ -165,14 +165,15 @@ TEST(SampleLibrary, LoadsWhole) {
   EXPECT_EQ(grid.rows.front().s_objectname, "m_frame.men");
   std::set<std::string> kinds;
   for (const s_libentry& e : grid.rows) {
-    kinds.insert(e.s_objecttype + "/" + e.s_filetype);
+    kinds.insert(std::string(e.s_objecttype) + "/" + std::string(e.s_filetype));
     EXPECT_TRUE(e.dt_node) << e.s_objectname;
     EXPECT_EQ(e.dt_modified.has_value(), e.s_filetype == "PCode") << e.s_objectname;
   }
   EXPECT_GE(kinds.size(), 14u);
   ASSERT_EQ(lib.uf_load_library_xref(), 1);
   int nodes = 0;
-  for (const s_xref_block& b : lib.uf_get_xref_blocks()) nodes += b.c_blocktype == "NOD*";
+  for (const s_xref_block& b : lib.uf_get_xref_blocks())
+    nodes += xref_block_tag(b.c_blocktype) == "NOD*";
   EXPECT_EQ(nodes, 3);
   std::string vcs;
   ASSERT_EQ(lib.uf_load_blocks_of_object_info(vcs), 1);

@@ -67,7 +67,7 @@ TEST_P(RealData, CrossReferenceAgreesWithTheDump) {
   const auto& objects = lib_.uf_get_xref_objects();
   EXPECT_EQ(static_cast<int64_t>(blocks.size()), std::filesystem::file_size(path_) / 512);
   const int32_t h = GetParam().lib_start / 512 + 1;
-  EXPECT_EQ(blocks.at(h - 1).c_blocktype, "HDR*");
+  EXPECT_EQ(xref_block_tag(blocks.at(h - 1).c_blocktype), "HDR*");
   EXPECT_EQ(objects.at(0).s_objectname, "HDR*");
   // Every entry of the dump is in the object list, and owns its first block.
   std::set<std::string> listed;

@@ -5,6 +5,7 @@
 #include "tests/engine/engine_test_util.h"
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
+#include "tests/fixtures/row_text.h"
 
 namespace {
 
@@ -64,19 +65,19 @@ TEST(Xref, HostFileWithAnAppendedLibrary) {
   for (int32_t k = 1; k < h; ++k) {
     const s_xref_block& r = x->row(k);
     EXPECT_EQ(r.l_blockid, k);
-    EXPECT_EQ(r.c_blocktype, "");
+    EXPECT_EQ(xref_block_tag(r.c_blocktype), "");
     EXPECT_EQ(r.i_seq, 0);
     EXPECT_EQ(r.i_object_idx, 0);
     EXPECT_EQ(r.l_next_block, 0);
     EXPECT_EQ(r.l_next_block2, 0);
   }
-  EXPECT_EQ(x->row(h).c_blocktype, "HDR*");
-  EXPECT_EQ(x->row(h + 1).c_blocktype, "FRE*");
-  EXPECT_EQ(x->row(h + 2).c_blocktype, "NOD*");
+  EXPECT_EQ(xref_block_tag(x->row(h).c_blocktype), "HDR*");
+  EXPECT_EQ(xref_block_tag(x->row(h + 1).c_blocktype), "FRE*");
+  EXPECT_EQ(xref_block_tag(x->row(h + 2).c_blocktype), "NOD*");
   for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(x->row(h + 2 + k).i_seq, k + 1);
-  EXPECT_EQ(x->row(h + 8).c_blocktype, "DAT*");
+  EXPECT_EQ(xref_block_tag(x->row(h + 8).c_blocktype), "DAT*");
   EXPECT_EQ(x->row(h + 8).i_seq, 0);  // the first block with another tag gets none
-  EXPECT_EQ(x->row(n).c_blocktype, "TRL*");
+  EXPECT_EQ(xref_block_tag(x->row(n).c_blocktype), "TRL*");
   EXPECT_EQ(x->row(n).l_next_block2, h);
   // The node buffer holds the node and the data block after it.
   EXPECT_EQ(x->lib.uf_get_node().uf_get_count(), 1);
@@ -271,7 +272,7 @@ TEST(Xref, NoLibraryAndFailures) {
   EXPECT_EQ(x->rc, 1);
   EXPECT_FALSE(x->blocks().empty());
   EXPECT_TRUE(x->objects().empty());
-  for (const auto& r : x->blocks()) EXPECT_EQ(r.c_blocktype, "");
+  for (const auto& r : x->blocks()) EXPECT_EQ(r.c_blocktype, 0);
   // The file has gone: -1 and the rows of the last load remain.
   x = load(block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0)));
   ASSERT_EQ(x->blocks().size(), 8u);
@@ -318,6 +319,81 @@ TEST(Xref, NodeBufferKeepsOnlyItsEntryList) {
   ASSERT_EQ(x->lib.uf_get_node().uf_get_count(), 1);
   EXPECT_LE(x->lib.uf_get_node().uf_get_node_buffer(1).size(), 512u);
   EXPECT_EQ(x->row(201).i_seq, 200);
+}
+
+// A target that keeps the share of the block rows it is given.
+struct shared_blocks : row_target<s_xref_block> {
+  void reset() override { rows.reset(); }
+  void set_rows(const std::vector<s_xref_block>&) override { ADD_FAILURE() << "copied"; }
+  void share_rows(std::shared_ptr<const std::vector<s_xref_block>> r) override {
+    rows = std::move(r);
+  }
+  std::shared_ptr<const std::vector<s_xref_block>> rows;
+};
+
+std::vector<std::string> texts(const std::vector<s_xref_block>& blocks) {
+  std::vector<std::string> out;
+  for (const s_xref_block& r : blocks) out.push_back(fixtures::row_text(r));
+  return out;
+}
+
+// What a reader that has loaded nothing before gives for `bytes`.
+std::vector<std::string> fresh_texts(const std::string& bytes) {
+  const auto x = load(bytes);
+  return texts(x->blocks());
+}
+
+std::string library_of(int entries, int pad_blocks) {
+  fixtures::LibraryBuilder b;
+  for (int i = 0; i < entries; ++i)
+    b.add_entry("e" + std::to_string(i) + ".srw", std::string(300 + 700 * i, 'a' + i % 26));
+  b.pad_blocks(pad_blocks);
+  return b.build().bytes;
+}
+
+TEST(Xref, AReloadFillsTheRowsMemoryAgainUnlessATargetHoldsThem) {
+  const std::string big = library_of(8, 60), smaller = library_of(3, 10),
+                    larger = library_of(12, 300), huge = library_of(4, 9000);
+  const temp_file f(big);
+  unv_library lib;
+  lib.uf_set_filename(f.path());
+  ASSERT_EQ(lib.uf_load_library_xref(), 1);
+  const s_xref_block* memory = lib.uf_get_xref_blocks().data();
+
+  // A smaller file: its rows, as a fresh reader gives them, in the same memory.
+  f.write(smaller);
+  ASSERT_EQ(lib.uf_load_library_xref(), 1);
+  EXPECT_EQ(texts(lib.uf_get_xref_blocks()), fresh_texts(smaller));
+  EXPECT_EQ(lib.uf_get_xref_blocks().data(), memory);
+  // A larger one: its rows, with no trace of the earlier ones.
+  f.write(larger);
+  ASSERT_EQ(lib.uf_load_library_xref(), 1);
+  EXPECT_EQ(texts(lib.uf_get_xref_blocks()), fresh_texts(larger));
+
+  // While a target holds a share of the rows, a reload leaves them as they
+  // were and fills other memory.
+  shared_blocks target;
+  lib.uf_get_xref_data(&target, nullptr);
+  ASSERT_TRUE(target.rows);
+  EXPECT_EQ(target.rows->data(), lib.uf_get_xref_blocks().data());  // no copy
+  f.write(smaller);
+  ASSERT_EQ(lib.uf_load_library_xref(), 1);
+  EXPECT_EQ(texts(*target.rows), fresh_texts(larger));
+  EXPECT_NE(lib.uf_get_xref_blocks().data(), target.rows->data());
+  EXPECT_EQ(texts(lib.uf_get_xref_blocks()), fresh_texts(smaller));
+  // Once the target lets go, the next reload fills the memory again.
+  target.reset();
+  memory = lib.uf_get_xref_blocks().data();
+  ASSERT_EQ(lib.uf_load_library_xref(), 1);
+  EXPECT_EQ(lib.uf_get_xref_blocks().data(), memory);
+
+  // Memory far beyond what a smaller file needs is not kept.
+  f.write(huge);
+  ASSERT_EQ(lib.uf_load_library_xref(), 1);
+  f.write(smaller);
+  ASSERT_EQ(lib.uf_load_library_xref(), 1);
+  EXPECT_LT(lib.uf_get_xref_blocks().capacity(), 9000u);
+  EXPECT_EQ(texts(lib.uf_get_xref_blocks()), fresh_texts(smaller));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(UnvNode, ObjectTypeByExtension) {
   };
   unv_node n;
   for (const auto& c : cases) {
-    std::string type = "x", file = "y";
+    std::string_view type = "x", file = "y";
     n.uf_get_objecttypeinfo(c[0], type, file);
     EXPECT_EQ(type, c[1]) << c[0];
     EXPECT_EQ(file, c[2]) << c[0];

@@ -28,7 +28,7 @@ std::unique_ptr<DataWindow> xrefGrid(int blocks) {
   dw->setDataObject(QStringLiteral("dw_lib_xref_block"));
   std::vector<s_xref_block> rows;
   for (int i = 1; i <= blocks; ++i)
-    rows.push_back({i, "DAT*", static_cast<int16_t>(i), static_cast<int16_t>(i % 3 + 5), i + 1, 0});
+    rows.push_back({i, 'D', static_cast<int16_t>(i), static_cast<int16_t>(i % 3 + 5), i + 1, 0});
   bind_rows(*dw, rows);
   DataWindow objects;
   objects.setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
@@ -36,7 +36,7 @@ std::unique_ptr<DataWindow> xrefGrid(int blocks) {
                          {5, "w_main.srw", 4}, {6, "d_list.srd", 5}, {7, "m_frame.srm", 6}});
   platform::dw::DataWindowChild* child = nullptr;
   dw->GetChild(QStringLiteral("objectid"), child);
-  child->takeRows(objects.store().copyRows(objects.store().primary()));
+  child->takeRows(objects.store().copyRows(objects.store().shownRows()));
   return dw;
 }
 

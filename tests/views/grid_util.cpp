@@ -47,11 +47,11 @@ std::vector<s_libentry> libentries() {
 }
 
 std::vector<s_xref_block> xrefBlocks() {
-  return {{1, "HDR*", 0, 1, 0, 0},
-          {2, std::string("\0\0\0\0", 4), 0, 0, 0, 0},
-          {3, "NOD*", 1, 3, 0, 0},
-          {4, "DAT*", 2, 5, 5, 0},
-          {5, "DAT*", 3, 5, 0, 0}};
+  return {{1, 'H', 0, 1, 0, 0},
+          {2, 0, 0, 0, 0, 0},
+          {3, 'N', 1, 3, 0, 0},
+          {4, 'D', 2, 5, 5, 0},
+          {5, 'D', 3, 5, 0, 0}};
 }
 
 std::vector<s_xref_libentry> xrefObjects() {

@@ -41,7 +41,7 @@ TEST_F(LibraryGrids, EntryDumpShowsTheEngineRows) {
   ASSERT_EQ(grid.RowCount(), 3);
   for (long r = 1; r <= grid.RowCount(); ++r) {
     const s_libentry& e = rows[static_cast<size_t>(r - 1)];
-    EXPECT_EQ(grid.GetItemString(r, "objecttype"), QString::fromLatin1(e.s_objecttype.c_str()));
+    EXPECT_EQ(grid.GetItemString(r, "objecttype"), QString::fromLatin1(e.s_objecttype));
     EXPECT_EQ(grid.GetItemString(r, "objectname"), QString::fromLatin1(e.s_objectname.c_str()));
     EXPECT_EQ(grid.GetItemNumber(r, "comment_len"), e.i_comment_len);
     EXPECT_EQ(grid.GetItemNumber(r, "l_offset"), static_cast<uint32_t>(e.ul_offset));

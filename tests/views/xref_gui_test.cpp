@@ -264,6 +264,106 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
 }
 
+// What the grid shows for the block of row `row` against the engine's row of
+// that block: block type, sequence, owner by name, next blocks.
+void expectRowOfEngine(udw_pbl_xref& dw, long row, const unv_library& engine) {
+  const auto block = dw.GetItemNumber(row, "blockid");
+  ASSERT_TRUE(block) << row;
+  const s_xref_block& r = engine.uf_get_xref_blocks().at(static_cast<size_t>(*block) - 1);
+  EXPECT_EQ(dw.GetItemString(row, "blocktype").toStdString(),
+            std::string(xref_block_tag(r.c_blocktype).substr(0, 1)))
+      << row;
+  EXPECT_EQ(dw.GetItemNumber(row, "sequence"), r.i_seq) << row;
+  EXPECT_EQ(dw.GetItemNumber(row, "nextblock"), r.l_next_block) << row;
+  const QString owner =
+      r.i_object_idx >= 1
+          ? QString::fromStdString(engine.uf_get_xref_objects()[r.i_object_idx - 1].s_objectname)
+          : "0";
+  EXPECT_EQ(dw.displayText(row, kObjectidColumn), owner) << row;
+}
+
+TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
+  const QString file = path("lib.pbl");
+  threeEntries().write(file.toStdString());
+  w_s_library_xref* sheet = openXref(file);
+  ASSERT_TRUE(sheet);
+  udw_pbl_xref* dw = sheet->dw_lib;
+  const unv_library& engine = *dw->library();
+  const std::vector<s_xref_block>& rows = engine.uf_get_xref_blocks();
+  ASSERT_EQ(dw->RowCount(), static_cast<long>(rows.size()));
+  // The block columns read the engine's rows themselves: no copy of them.
+  const platform::dw::RowStore& store = dw->store();
+  for (int c = 0; c < store.columnCount(); ++c)
+    EXPECT_NE(store.column(c).in_place, platform::dw::InPlace::None) << c;
+  EXPECT_EQ(store.column(0).field, reinterpret_cast<const char*>(&rows[0].l_blockid));
+
+  // Sorted and filtered, every row still shows its block as the engine has it.
+  dw->SetSort("objectid D, blockid A");
+  dw->Sort();
+  EXPECT_EQ(dw->displayText(1, kObjectidColumn), "f_util.srf");
+  for (long r = 1; r <= dw->RowCount(); ++r) expectRowOfEngine(*dw, r, engine);
+  ASSERT_EQ(dw->SetFilter("blocktype = 'D'"), 1);
+  ASSERT_EQ(dw->Filter(), 1);
+  const long data_blocks = std::count_if(
+      rows.begin(), rows.end(), [](const s_xref_block& r) { return r.c_blocktype == 'D'; });
+  ASSERT_EQ(dw->RowCount(), data_blocks);
+  for (long r = 1; r <= dw->RowCount(); ++r) {
+    EXPECT_EQ(dw->GetItemString(r, "blocktype"), "D");
+    expectRowOfEngine(*dw, r, engine);
+  }
+  // Another grid sharing the rows, and a copy of the rows shown (as the
+  // print preview takes them), show the same.
+  platform::dw::DataWindow other;
+  other.setDataObject("dw_lib_xref_block");
+  ASSERT_EQ(dw->ShareData(other), 1);
+  platform::dw::DataWindow copy;
+  copy.setDataObject("dw_lib_xref_block");
+  ASSERT_EQ(dw->RowsCopyTo(copy), 1);
+  ASSERT_EQ(other.RowCount(), data_blocks);
+  ASSERT_EQ(copy.RowCount(), data_blocks);
+  for (long r = 1; r <= data_blocks; ++r)
+    for (const char* c : {"blockid", "sequence", "objectid", "nextblock", "nextblock2"}) {
+      EXPECT_EQ(other.GetItemNumber(r, c), dw->GetItemNumber(r, c)) << r << c;
+      EXPECT_EQ(copy.GetItemNumber(r, c), dw->GetItemNumber(r, c)) << r << c;
+    }
+  // A report file of the grid holds the rows shown with the values the grid
+  // reads in place, and opens again as they were.
+  ASSERT_EQ(dw->SaveAs(path("blocks.psr"), platform::dw::SaveAsType::PSReport, true), 1);
+  platform::dw::DataWindow opened;
+  ASSERT_EQ(opened.setDataObject(path("blocks.psr")), 1);
+  ASSERT_EQ(opened.RowCount(), data_blocks);
+  for (long r = 1; r <= data_blocks; ++r) {
+    for (const char* c : {"blockid", "sequence", "objectid", "nextblock", "nextblock2"})
+      EXPECT_EQ(opened.GetItemNumber(r, c), dw->GetItemNumber(r, c)) << r << c;
+    EXPECT_EQ(opened.GetItemString(r, "blocktype"), "D") << r;
+  }
+
+  // A reload after the file changed: the grid, the grid that shares its
+  // rows and the drop-down show the new rows, read in place in the memory
+  // the last load filled (the grid let go of it while the load ran); the
+  // copy keeps what it was given.
+  const s_xref_block* memory = rows.data();
+  fixtures::LibraryBuilder changed;
+  changed.add_entry("w_new.srw", std::string(900, 'n'));
+  const fixtures::Library now = changed.write(file.toStdString());
+  dw->ue_reload();
+  settle();
+  EXPECT_EQ(engine.uf_get_xref_blocks().data(), memory);
+  ASSERT_EQ(dw->RowCount(), static_cast<long>(engine.uf_get_xref_blocks().size()));
+  EXPECT_EQ(other.RowCount(), dw->RowCount());
+  for (long r = 1; r <= dw->RowCount(); ++r) {
+    EXPECT_EQ(dw->GetItemNumber(r, "blockid"), static_cast<double>(r));
+    EXPECT_EQ(other.GetItemNumber(r, "blockid"), static_cast<double>(r));
+    expectRowOfEngine(*dw, r, engine);
+  }
+  EXPECT_EQ(dw->displayText(blockOf(now.entries[0].blocks[0]), kObjectidColumn), "w_new.srw");
+  platform::dw::DataWindowChild* child = nullptr;
+  ASSERT_EQ(dw->GetChild("objectid", child), 1);
+  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
+  EXPECT_EQ(copy.RowCount(), data_blocks);
+  EXPECT_EQ(copy.GetItemString(1, "blocktype"), "D");
+}
+
 TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHasReturned) {
   const QString folder = path("folder.pbl");
   ASSERT_TRUE(QDir().mkdir(folder));

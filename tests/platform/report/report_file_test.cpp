@@ -72,7 +72,7 @@ class ReportFileTest : public ::testing::Test {
     Report list;
     list.setDefinition(ownersDefinition());
     list.ImportString("0\t(none)\n1\tw_main\n2\tm_frame\n3\td_list ~ 'x'\n");
-    ASSERT_EQ(owners->takeRows(list.store().copyRows(list.store().primary())), 1);
+    ASSERT_EQ(owners->takeRows(list.store().copyRows(list.store().shownRows())), 1);
   }
   QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
   // Every cell as the report shows it, row after row.

@@ -51,7 +51,7 @@ TEST_F(RowStoreTest, AppendedRowsHoldNullsUntilWritten) {
   EXPECT_TRUE(store.isNull(r2, kLong));
   EXPECT_FALSE(store.isNull(r, kLong));
   EXPECT_EQ(store.physicalCount(), 2u);
-  EXPECT_EQ(store.primary(), (std::vector<uint32_t>{0, 1}));
+  EXPECT_EQ(store.shownRows(), (std::vector<uint32_t>{0, 1}));
 }
 
 TEST_F(RowStoreTest, TextsAreReadByTheColumnsType) {
@@ -117,20 +117,20 @@ TEST_F(RowStoreTest, TheDisplayOrderIsTheSortOrderLessTheFilteredRows) {
   EXPECT_EQ(store.integer(4, kLong), 40);
   store.setOrder({4, 3, 2, 1, 0});
   store.setPass({1, 0, 1, 0, 1});
-  EXPECT_EQ(store.primary(), (std::vector<uint32_t>{4, 2, 0}));
+  EXPECT_EQ(store.shownRows(), (std::vector<uint32_t>{4, 2, 0}));
   EXPECT_EQ(store.order().size(), 5u);  // filtered rows keep their place in the order
   EXPECT_EQ(store.filteredCount(), 2u);
   store.setPass({1, 1, 1, 1, 1});
-  EXPECT_EQ(store.primary(), (std::vector<uint32_t>{4, 3, 2, 1, 0}));
+  EXPECT_EQ(store.shownRows(), (std::vector<uint32_t>{4, 3, 2, 1, 0}));
   EXPECT_EQ(order_signals, 3);
   // Rows loaded anew all show, in the order they were given.
   load(3);
-  EXPECT_EQ(store.primary(), (std::vector<uint32_t>{0, 1, 2}));
+  EXPECT_EQ(store.shownRows(), (std::vector<uint32_t>{0, 1, 2}));
   EXPECT_EQ(store.filteredCount(), 0u);
   // An appended row shows at the end, also while a filter is in effect.
   store.setPass({0, 1, 1});
   const uint32_t r = store.appendRow();
-  EXPECT_EQ(store.primary(), (std::vector<uint32_t>{1, 2, r}));
+  EXPECT_EQ(store.shownRows(), (std::vector<uint32_t>{1, 2, r}));
 }
 
 TEST_F(RowStoreTest, LookUpsFollowTheValues) {
@@ -168,7 +168,7 @@ TEST_F(RowStoreTest, CopiesHoldTheGivenRowsAndTheirNulls) {
   store.setNull(2, kText);
   auto copy = store.copyRows({2, 1});
   ASSERT_EQ(copy->physicalCount(), 2u);
-  EXPECT_EQ(copy->primary(), (std::vector<uint32_t>{0, 1}));
+  EXPECT_EQ(copy->shownRows(), (std::vector<uint32_t>{0, 1}));
   EXPECT_TRUE(copy->isNull(0, kText));
   EXPECT_EQ(copy->integer(0, kLong), 102);
   EXPECT_EQ(copy->text(1, kText), "b");

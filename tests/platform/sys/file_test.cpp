@@ -4,8 +4,11 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -136,6 +139,54 @@ TEST_F(FileTest, FileNumbersAreReused) {
   EXPECT_EQ(file_open_read(p), a);
   file_close(a);
   file_close(b);
+}
+
+// Two threads, each reading a file of its own: the read of the first stops
+// inside its system call's turn until the second has read, which it can only
+// when reads of different files do not wait for one another (it gives up
+// after ten seconds, and the test fails instead of hanging).
+std::atomic<int16_t> g_waiting_file{0};
+std::atomic<bool> g_waiting{false};
+std::atomic<bool> g_other_read{false};
+
+void wait_for_other_read(int16_t filenum) {
+  if (filenum != g_waiting_file.load()) {
+    g_other_read = true;
+    return;
+  }
+  g_waiting = true;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!g_other_read && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST_F(FileTest, ReadsOfTwoFilesRunAtOnce) {
+  const int16_t a = file_open_read(make("a", std::string(1000, 'a')));
+  const int16_t b = file_open_read(make("b", std::string(2000, 'b')));
+  ASSERT_GE(a, 1);
+  ASSERT_GE(b, 1);
+  g_waiting_file = a;
+  file_testing::set_before_read(wait_for_other_read);
+  int32_t read_a = 0, read_b = 0;
+  bool b_came_first = false;
+  std::thread first([&] {
+    std::string data;
+    read_a = file_read(a, data);
+    b_came_first = g_other_read;
+  });
+  std::thread second([&] {
+    while (!g_waiting) std::this_thread::yield();
+    std::string data;
+    read_b = file_read(b, data);
+  });
+  first.join();
+  second.join();
+  file_testing::set_before_read(nullptr);
+  EXPECT_TRUE(b_came_first);
+  EXPECT_EQ(read_a, 1000);
+  EXPECT_EQ(read_b, 2000);
+  EXPECT_EQ(file_close(a), 1);
+  EXPECT_EQ(file_close(b), 1);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(FileViewTest, CopiesPiecesAcrossWindows) {
   const std::string content = numbered((size_t{9} << 20) + 300);  // more than two windows
   write(content);
   int16_t f = file_open_read(path_);
-  file_view v;
+  file_view v(int64_t{4} << 20);
   ASSERT_TRUE(v.open(f));
   EXPECT_EQ(v.size(), static_cast<int64_t>(content.size()));
   std::string buf(200000, '\0');
@@ -62,7 +62,7 @@ TEST_F(FileViewTest, CopiesPiecesAcrossWindows) {
   // Heads of blocks: 16 bytes of each whole 512-byte block.
   const int64_t blocks = static_cast<int64_t>(content.size() / 512);
   std::string heads(blocks * 16, '\0');
-  EXPECT_EQ(v.copy_heads(0, 512, 16, blocks + 5, heads.data()), blocks);
+  EXPECT_EQ(v.copy_heads(0, 512, blocks + 5, heads.data()), blocks);
   for (int64_t k = 0; k < blocks; k += 997)
     EXPECT_EQ(heads.substr(k * 16, 16), content.substr(k * 512, 16)) << k;
   file_close(f);
@@ -83,7 +83,7 @@ TEST_F(FileViewTest, FileThatShrinksUnderTheViewGivesMinusOne) {
   ASSERT_EQ(truncate(path_.c_str(), 4096), 0);
   EXPECT_EQ(v.copy(1 << 19, buf, 512), -1);
   std::string heads(2048 * 16, '\0');
-  EXPECT_EQ(v.copy_heads(0, 512, 16, 2048, heads.data()), -1);
+  EXPECT_EQ(v.copy_heads(0, 512, 2048, heads.data()), -1);
   EXPECT_EQ(v.copy(0, buf, 512), 512);  // what is still there can be read
   file_close(f);
 }
