@@ -100,6 +100,12 @@ double median_of(const std::vector<child_report>& reports, const std::string& ke
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+int runs_option(int argc, char** argv, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--runs") == 0) return std::max(1, std::atoi(argv[i + 1]));
+  return fallback;
+}
+
 double seconds_on_fresh_thread(const std::function<void()>& work) {
   const auto t0 = std::chrono::steady_clock::now();
   std::thread worker(work);

@@ -22,6 +22,9 @@ inline constexpr const char* k_child_flag = "--fresh-process";
 
 bool is_child(int argc, char** argv);
 
+// The number after "--runs" among the arguments (at least 1), else `fallback`.
+int runs_option(int argc, char** argv, int fallback);
+
 // The lines "<key> <value>" of one child run.
 using child_report = std::map<std::string, std::string>;
 

@@ -149,9 +149,7 @@ int child(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (bench::is_child(argc, argv)) return child(argc, argv);
-  int runs = 5;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+  const int runs = bench::runs_option(argc, argv, 5);
 
   std::printf(
       "preview_bench: the print preview of %zu cross-reference rows; every figure the first of "

@@ -182,48 +182,15 @@ std::string_view RowStore::text(uint32_t r, int c) const {
 double RowStore::number(uint32_t r, int c) const {
   const Column& col = column(c);
   double v = 0;
-  if (col.in_place != InPlace::None && col.visitNumbers([&](auto values) { v = values[r]; }))
-    return v;
-  switch (col.type) {
-    case ColType::Long:
-    case ColType::Time:
-      return col.i32[r];
-    case ColType::ULong:
-      return col.u32[r];
-    case ColType::DateTime:
-      return static_cast<double>(col.i64[r]);
-    case ColType::Number:
-      return col.f64[r];
-    case ColType::Char: {
-      double d = 0;
-      return parseDouble(col.text(r), d) ? d : 0.0;
-    }
-  }
-  return 0;
+  if (col.visitNumbers([&](auto values) { v = static_cast<double>(values[r]); })) return v;
+  return parseDouble(col.text(r), v) ? v : 0.0;  // a Char column
 }
 
 int64_t RowStore::integer(uint32_t r, int c) const {
   const Column& col = column(c);
   int64_t v = 0;
-  if (col.in_place != InPlace::None &&
-      col.visitNumbers([&](auto values) { v = static_cast<int64_t>(values[r]); }))
-    return v;
-  switch (col.type) {
-    case ColType::Long:
-    case ColType::Time:
-      return col.i32[r];
-    case ColType::ULong:
-      return col.u32[r];
-    case ColType::DateTime:
-      return col.i64[r];
-    case ColType::Number:
-      return static_cast<int64_t>(col.f64[r]);
-    case ColType::Char: {
-      int64_t v = 0;
-      return parseInt(col.text(r), v) ? v : 0;
-    }
-  }
-  return 0;
+  if (col.visitNumbers([&](auto values) { v = static_cast<int64_t>(values[r]); })) return v;
+  return parseInt(col.text(r), v) ? v : 0;  // a Char column
 }
 
 void RowStore::reset() {
