@@ -1,7 +1,8 @@
 #pragma once
 // A calendar date with a time of day in whole seconds; a date-time that may
 // be null is a std::optional<pb_datetime> (null: no value, shown empty).
-// Seven bytes, eight with the optional's flag: an entry dump row holds three.
+// Eight bytes (seven of fields), ten with the optional's flag: an entry dump row
+// holds three.
 
 #include <compare>
 #include <cstdint>
