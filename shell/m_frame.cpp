@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/print/print.h"
+#include "platform/ui/toolbar_pictures.h"
 #include "platform/ui/ui.h"
 #include "shell/unv_mnu_srv.h"
 #include "shell/w_genapp_frame.h"
@@ -108,51 +109,14 @@ QIcon reloadIcon() {
   });
 }
 
-// The picture of a toolbar button: the desktop's icon theme (Adwaita when
-// the desktop names none), else the style's own icon.
+// The picture of a toolbar button: the arrangements and Reload drawn here,
+// the stock pictures from the platform's set.
 QIcon pictureIcon(const QString& picture) {
-  static const struct {
-    const char* picture;
-    const char* theme;
-    QStyle::StandardPixmap fallback;
-  } table[] = {
-      {"New!", "document-new", QStyle::SP_FileIcon},
-      {"Open!", "document-open", QStyle::SP_DialogOpenButton},
-      {"SaveAs!", "document-save-as", QStyle::SP_DialogSaveButton},
-      {"Print!", "document-print", QStyle::SP_FileDialogDetailedView},
-      {"Exit!", "application-exit", QStyle::SP_DialogCloseButton},
-      {"Undo!", "edit-undo", QStyle::SP_ArrowBack},
-      {"Cut!", "edit-cut", QStyle::SP_DialogDiscardButton},
-      {"Copy!", "edit-copy", QStyle::SP_FileLinkIcon},
-      {"Paste!", "edit-paste", QStyle::SP_DialogApplyButton},
-      {"Clear!", "edit-delete", QStyle::SP_TrashIcon},
-      {"SelectAll!", "edit-select-all", QStyle::SP_FileDialogListView},
-      {"Sort!", "view-sort-ascending", QStyle::SP_ArrowUp},
-      {"Where!", "edit-find", QStyle::SP_FileDialogContentsView},
-      {"EditDataGrid!", "document-print-preview", QStyle::SP_FileDialogDetailedView},
-      {"Preferences!", "preferences-system", QStyle::SP_FileDialogInfoView},
-      {"Run!", "system-run", QStyle::SP_MediaPlay},
-      {"Help!", "help-contents", QStyle::SP_DialogHelpButton},
-  };
   if (picture == QLatin1String("Tile!") || picture == QLatin1String("Horizontal!") ||
       picture == QLatin1String("Layer!") || picture == QLatin1String("Cascade!"))
     return arrangementIcon(picture);
   if (picture == QLatin1String("Continue!")) return reloadIcon();
-  static const bool theme_ready = [] {
-    if (!QIcon::hasThemeIcon(QStringLiteral("document-open"))) {
-      const QString before = QIcon::themeName();
-      QIcon::setThemeName(QStringLiteral("Adwaita"));
-      if (!QIcon::hasThemeIcon(QStringLiteral("document-open"))) QIcon::setThemeName(before);
-    }
-    return true;
-  }();
-  (void)theme_ready;
-  for (const auto& row : table) {
-    if (picture != QLatin1String(row.picture)) continue;
-    const QIcon fallback = QApplication::style()->standardIcon(row.fallback);
-    return QIcon::fromTheme(QLatin1String(row.theme), fallback);
-  }
-  return {};
+  return platform::toolbarPicture(picture);
 }
 
 }  // namespace

@@ -91,6 +91,19 @@ QIcon toolbarPicture(const QString& picture) {
       {"VCRNext!", "go-next", QStyle::SP_ArrowRight},
       {"VCRLast!", "go-last", QStyle::SP_MediaSkipForward},
       {"Custom062!", "go-jump", QStyle::SP_ArrowForward},
+      {"New!", "document-new", QStyle::SP_FileIcon},
+      {"Undo!", "edit-undo", QStyle::SP_ArrowBack},
+      {"Cut!", "edit-cut", QStyle::SP_DialogDiscardButton},
+      {"Copy!", "edit-copy", QStyle::SP_FileLinkIcon},
+      {"Paste!", "edit-paste", QStyle::SP_DialogApplyButton},
+      {"Clear!", "edit-delete", QStyle::SP_TrashIcon},
+      {"SelectAll!", "edit-select-all", QStyle::SP_FileDialogListView},
+      {"Sort!", "view-sort-ascending", QStyle::SP_ArrowUp},
+      {"Where!", "edit-find", QStyle::SP_FileDialogContentsView},
+      {"EditDataGrid!", "document-print-preview", QStyle::SP_FileDialogDetailedView},
+      {"Preferences!", "preferences-system", QStyle::SP_FileDialogInfoView},
+      {"Run!", "system-run", QStyle::SP_MediaPlay},
+      {"Help!", "help-contents", QStyle::SP_DialogHelpButton},
   };
   if (picture == QLatin1String("Custom032!") || picture == QLatin1String("SizeVertical!") ||
       picture == QLatin1String("SizeHorizontal!"))

@@ -133,7 +133,11 @@ TEST_F(NotepadTest, ALoadedFileSavedBackIsWhatItWasPlusTheEdits) {
        w_lib_notepad::text_encoding::ansi},
       {"nul.bin", QByteArray("a\0b\r\n\xFF", 6), w_lib_notepad::text_encoding::ansi},
       {"mixed.txt", "crlf\r\nlf\ncr\rcrlf\r\n\n\r\r\n", w_lib_notepad::text_encoding::utf8},
-      {"separators.txt", "a\xE2\x80\xA8b\xE2\x80\xA9c\r\ne", w_lib_notepad::text_encoding::utf8},
+      {"separators.txt",
+       "a\xE2\x80\xA8"
+       "b\xE2\x80\xA9"
+       "c\r\ne",
+       w_lib_notepad::text_encoding::utf8},
   };
   for (const auto& c : cases) {
     const QString file = path(c.name);
