@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -23,6 +26,66 @@ QIcon drawnIcon(Draw draw) {
     icon.addPixmap(pixmap);
   }
   return icon;
+}
+
+// The window-arrangement pictures, which no icon theme has: small drawings
+// of the arrangement in the palette's text colour.
+QIcon arrangementPicture(const QString& picture) {
+  return drawnIcon([&](QPainter& p, double size) {
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    const QColor fill = QApplication::palette().color(QPalette::Highlight).lighter(150);
+    p.setPen(QPen(ink, std::max(1.0, size / 16.0)));
+    p.setBrush(fill);
+    const double m = size / 8.0;
+    const QRectF all(m, m, size - 2 * m, size - 2 * m);
+    auto box = [&](const QRectF& r) {
+      p.drawRect(r);
+      p.fillRect(QRectF(r.left(), r.top(), r.width(), std::max(2.0, r.height() / 5)), ink);
+    };
+    if (picture == QLatin1String("Tile!")) {
+      const double w = (all.width() - m / 2) / 2;
+      box(QRectF(all.left(), all.top(), w, all.height()));
+      box(QRectF(all.left() + w + m / 2, all.top(), w, all.height()));
+    } else if (picture == QLatin1String("Horizontal!")) {
+      const double h = (all.height() - m / 2) / 2;
+      box(QRectF(all.left(), all.top(), all.width(), h));
+      box(QRectF(all.left(), all.top() + h + m / 2, all.width(), h));
+    } else if (picture == QLatin1String("Layer!")) {
+      box(all);
+      p.drawLine(QPointF(all.left() + m, all.center().y()),
+                 QPointF(all.right() - m, all.center().y()));
+    } else {  // Cascade!
+      const double s = all.width() * 0.62;
+      const double step = (all.width() - s) / 2;
+      for (int i = 0; i < 3; ++i) box(QRectF(all.left() + i * step, all.top() + i * step, s, s));
+    }
+  });
+}
+
+// The Reload picture: a circular arrow in the highlight colour. The icon
+// themes draw theirs in light grey, which reads as a disabled button.
+QIcon reloadPicture() {
+  return drawnIcon([](QPainter& p, double size) {
+    const QColor ink = QApplication::palette().color(QPalette::Highlight);
+    const double w = std::max(1.5, size / 8.0);
+    const double m = size / 6.0 + w / 2;
+    const QRectF ring(m, m, size - 2 * m, size - 2 * m);
+    p.setPen(QPen(ink, w, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    // From the top clockwise round to the right, leaving a gap at the top right.
+    p.drawArc(ring, 90 * 16, -290 * 16);
+    // The arrow head at the open end, pointing clockwise.
+    const QPointF tip(ring.center().x() + ring.width() / 2 * std::cos(qDegreesToRadians(20.0)),
+                      ring.center().y() - ring.height() / 2 * std::sin(qDegreesToRadians(20.0)));
+    const double h = size / 4.0;
+    QPolygonF head;
+    head << QPointF(tip.x() - h * 0.9, tip.y() - h * 0.15)
+         << QPointF(tip.x() + h * 0.55, tip.y() - h * 0.35)
+         << QPointF(tip.x() + h * 0.1, tip.y() + h * 0.95);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPolygon(head);
+  });
 }
 
 // A sheet of paper with a double arrow across it (height or width), or a
@@ -105,6 +168,10 @@ QIcon toolbarPicture(const QString& picture) {
       {"Run!", "system-run", QStyle::SP_MediaPlay},
       {"Help!", "help-contents", QStyle::SP_DialogHelpButton},
   };
+  if (picture == QLatin1String("Tile!") || picture == QLatin1String("Horizontal!") ||
+      picture == QLatin1String("Layer!") || picture == QLatin1String("Cascade!"))
+    return arrangementPicture(picture);
+  if (picture == QLatin1String("Continue!")) return reloadPicture();
   if (picture == QLatin1String("Custom032!") || picture == QLatin1String("SizeVertical!") ||
       picture == QLatin1String("SizeHorizontal!"))
     return drawnPicture(picture);
