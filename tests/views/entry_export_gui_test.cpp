@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "controls/w_lib_notepad.h"
 #include "engine/unv_library.h"
@@ -26,6 +27,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_frame.h"
+#include "tests/support/test_services.h"
 #include "views/udw_pbl_dump.h"
 #include "views/w_s_library_dump.h"
 
@@ -52,17 +54,17 @@ class EntryExportTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     ui().clear();
     platform::Desktop::setCurrent(&desktop_);
-    gnv_app = new nvo_app(dir_.filePath("program"));
+    services_.emplace(dir_.filePath("program"));
     QDir().mkpath(dir_.filePath("program"));
     frame_ = std::make_unique<TestFrame>();
   }
   void TearDown() override {
     frame_.reset();
     settle();
-    delete gnv_app;
-    gnv_app = nullptr;
+    services_.reset();
     platform::Desktop::setCurrent(nullptr);
   }
+  std::optional<testing_support::TestServices> services_;
   static testing_support::FakeUi& ui() { return testing_support::globalUi(); }
   QString path(const QString& name) const { return dir_.filePath(name); }
 

@@ -12,6 +12,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 
 #include "platform/ini/profile.h"
 #include "platform/mdi/named_event.h"
@@ -21,6 +22,7 @@
 #include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_services.h"
 #include "views/udw_base.h"
 #include "views/udw_pbl_xref.h"
 #include "views/unv_pb_to_filemon.h"
@@ -49,7 +51,7 @@ class FilemonTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     testing_support::globalUi().clear();
-    gnv_app = new nvo_app(dir_.path());
+    services_.emplace(dir_.path());
     // The sheet's temporary copies go to a folder of the test's own.
     ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("tmp")));
     old_tmpdir_ = qgetenv("TMPDIR");
@@ -57,9 +59,9 @@ class FilemonTest : public ::testing::Test {
   }
   void TearDown() override {
     qputenv("TMPDIR", old_tmpdir_);
-    delete gnv_app;
-    gnv_app = nullptr;
+    services_.reset();
   }
+  std::optional<testing_support::TestServices> services_;
 
   QString path(const QString& name) const { return dir_.filePath(name); }
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "controls/w_blockdump.h"
 #include "engine/unv_block_reader.h"
@@ -16,6 +17,7 @@
 #include "services/unv_stringf.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_services.h"
 #include "views/udw_pbl_dump.h"
 #include "views/w_s_library_dump.h"
 
@@ -26,15 +28,10 @@ class LibraryDumpTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     testing_support::globalUi().clear();
-    gnv_app = new nvo_app(dir_.path());
-    gnv_stringf = new unv_stringf();
+    services_.emplace(dir_.path(), testing_support::TestServices::strings::with);
   }
-  void TearDown() override {
-    delete gnv_stringf;
-    gnv_stringf = nullptr;
-    delete gnv_app;
-    gnv_app = nullptr;
-  }
+  void TearDown() override { services_.reset(); }
+  std::optional<testing_support::TestServices> services_;
 
   // Three entries in the tree's pre-order: w_main.srw, d_list.srd, n_util.sru.
   QString writeLibrary(const QString& name, std::vector<std::string> names = {

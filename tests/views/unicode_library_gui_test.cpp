@@ -5,12 +5,14 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "services/globals.h"
 #include "services/nvo_app.h"
 #include "services/unv_stringf.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_services.h"
 #include "views/udw_pbl_dump.h"
 #include "views/udw_pbl_xref.h"
 #include "views/w_s_library_dump.h"
@@ -23,15 +25,10 @@ class UnicodeLibraryTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     ui().clear();
-    gnv_app = new nvo_app(dir_.path());
-    gnv_stringf = new unv_stringf();
+    services_.emplace(dir_.path(), testing_support::TestServices::strings::with);
   }
-  void TearDown() override {
-    delete gnv_stringf;
-    gnv_stringf = nullptr;
-    delete gnv_app;
-    gnv_app = nullptr;
-  }
+  void TearDown() override { services_.reset(); }
+  std::optional<testing_support::TestServices> services_;
   static testing_support::FakeUi& ui() { return testing_support::globalUi(); }
 
   // The same library in the format the engine reads, or in the Unicode one.

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "controls/layout_units.h"
@@ -30,6 +31,7 @@
 #include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_frame.h"
+#include "tests/support/test_services.h"
 #include "views/busy_load.h"
 #include "views/m_popup.h"
 #include "views/udw_pbl_dump.h"
@@ -86,16 +88,16 @@ class XrefTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ui().clear();
-    gnv_app = new nvo_app(dir.path());
+    services_.emplace(dir.path());
     frame = std::make_unique<TestFrame>();
     frame->show();
   }
   void TearDown() override {
     frame.reset();
     settle();
-    delete gnv_app;
-    gnv_app = nullptr;
+    services_.reset();
   }
+  std::optional<testing_support::TestServices> services_;
 
   testing_support::FakeUi& ui() { return testing_support::globalUi(); }
 
