@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -17,6 +18,7 @@ namespace detail {
 // The descriptor behind a file number (file.cpp), -1 for none.
 int descriptor(int16_t filenum);
 void count_bytes(int64_t bytes);
+void count_read(int64_t bytes);
 }  // namespace detail
 
 namespace {
@@ -24,6 +26,8 @@ namespace {
 // Windows are aligned to their size; a window maps a margin past its end so
 // that a piece that starts in it never needs the next one.
 constexpr int64_t k_margin = int64_t{64} << 10;
+// The size of each read that brings a piece in.
+constexpr int64_t k_read_in = int64_t{256} << 10;
 
 // A copy from mapped pages that are gone (the file was cut shorter) raises
 // SIGBUS. While a guarded copy runs, the handler jumps back out of it; any
@@ -102,7 +106,59 @@ bool file_view::open(int16_t filenum) {
   install_guard();
   fd_ = fd;
   size_ = st.st_size;
+  piece_known_.assign(static_cast<size_t>((size_ + k_piece - 1) / k_piece), false);
   return true;
+}
+
+void file_view::bring_in(int64_t offset, int64_t n) {
+  const int64_t last = std::min(offset + n, size_) - 1;
+  for (int64_t p = offset / k_piece; p <= last / k_piece; ++p) {
+    if (piece_known_[static_cast<size_t>(p)]) continue;
+    const int64_t begin = p * k_piece;
+    const int64_t end = std::min(begin + k_piece, size_);
+    switch (in_memory(begin, end)) {
+      case presence::unknown:
+        continue;  // asked again when the window holds all of it
+      case presence::absent:
+        read_in(begin, end);
+        break;
+      case presence::present:
+        break;
+    }
+    piece_known_[static_cast<size_t>(p)] = true;
+  }
+}
+
+file_view::presence file_view::in_memory(int64_t begin, int64_t end) {
+  static const int64_t page = sysconf(_SC_PAGESIZE);
+  // Only what the window maps can be asked about; a piece that runs past it
+  // (only a window's margin, or a window smaller than a piece) is told by
+  // the part that it maps.
+  const bool whole = begin >= window_offset_ && end <= window_offset_ + window_size_;
+  begin = std::max(begin, window_offset_);
+  end = std::min(end, window_offset_ + window_size_);
+  if (end <= begin) return presence::unknown;
+  const size_t pages = static_cast<size_t>((end - begin + page - 1) / page);
+  pages_.resize(pages);
+  // No answer (the system cannot tell): leave it to the page faults.
+  if (mincore(window_ + (begin - window_offset_), static_cast<size_t>(end - begin),
+              pages_.data()) != 0)
+    return presence::present;
+  for (unsigned char v : pages_)
+    if (!(v & 1)) return presence::absent;
+  return whole ? presence::present : presence::unknown;
+}
+
+void file_view::read_in(int64_t begin, int64_t end) {
+  if (!scratch_) scratch_.reset(new char[static_cast<size_t>(k_read_in)]);
+  for (int64_t at = begin; at < end;) {
+    const ssize_t got =
+        pread(fd_, scratch_.get(), static_cast<size_t>(std::min(k_read_in, end - at)), at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;  // the copies find out what is wrong
+    detail::count_read(got);
+    at += got;
+  }
 }
 
 bool file_view::cover(int64_t offset, int64_t n) {
@@ -128,6 +184,7 @@ int64_t file_view::copy(int64_t offset, char* dst, int64_t n) {
     const int64_t at = offset + done;
     const int64_t piece = std::min(n - done, k_margin);
     if (!cover(at, piece)) return done > 0 ? done : -1;
+    bring_in(at, piece);
     if (!guarded_copy(dst + done, window_ + (at - window_offset_), static_cast<size_t>(piece)))
       return -1;
     done += piece;
@@ -146,6 +203,7 @@ int64_t file_view::copy_heads(int64_t offset, int64_t stride, int64_t count, cha
     if (!cover(at, stride)) return -1;
     const int64_t in_window = (window_offset_ + window_size_ - at) / stride;
     const int64_t take = std::min(count - done, in_window);
+    bring_in(at, (take - 1) * stride + k_head);
     if (!guarded_heads(dst + done * k_head, window_ + (at - window_offset_),
                        static_cast<size_t>(stride), static_cast<size_t>(take)))
       return -1;

@@ -9,14 +9,26 @@
 //
 // The view covers the file as long as it was when the view was opened. Copies
 // count into file_stats() like reads (bytes only; they make no system call).
+//
+// A file that is not in memory yet (the first open of the day) would be read
+// a page fault at a time, each one waiting for the disk. So before it copies
+// from a piece of 2 MiB that it has not looked at yet, the view asks the
+// system (mincore) whether the piece's pages are in memory, and when they are
+// not, reads the piece in with large sequential reads first (counted as reads
+// in file_stats()): pieces met in file order then stream at the speed of the
+// disk, while a file in memory costs one question per piece.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
 class file_view {
  public:
   static constexpr int64_t k_window = int64_t{64} << 20;
+  // The part of the file whose presence in memory is asked for at once.
+  static constexpr int64_t k_piece = int64_t{2} << 20;
 
   // `window`: the bytes mapped at a time (a multiple of the page size).
   explicit file_view(int64_t window = k_window) : window_bytes_(window) {}
@@ -54,6 +66,14 @@ class file_view {
   // Maps the window that holds [offset, offset + n); false when it cannot.
   bool cover(int64_t offset, int64_t n);
   void unmap();
+  // Makes sure that the pieces of [offset, offset + n), which lie in the
+  // window, are in memory: reads in those that are not.
+  void bring_in(int64_t offset, int64_t n);
+  enum class presence { present, absent, unknown };
+  // Whether the pages of the piece [begin, end) are in memory.
+  presence in_memory(int64_t begin, int64_t end);
+  // Reads [begin, end) with large reads, so that its pages come into memory.
+  void read_in(int64_t begin, int64_t end);
 
   int64_t window_bytes_;
   int fd_ = -1;
@@ -61,6 +81,9 @@ class file_view {
   char* window_ = nullptr;
   int64_t window_offset_ = 0;
   int64_t window_size_ = 0;
+  std::vector<bool> piece_known_;     // a piece known to be in memory (or read in)
+  std::vector<unsigned char> pages_;  // mincore's answer for one piece
+  std::unique_ptr<char[]> scratch_;   // what the reads of read_in land in
 };
 
 namespace file_view_testing {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/file/file.h"
+#include "tests/support/page_cache.h"
 
 namespace {
 
@@ -65,6 +66,46 @@ TEST_F(FileViewTest, CopiesPiecesAcrossWindows) {
   EXPECT_EQ(v.copy_heads(0, 512, blocks + 5, heads.data()), blocks);
   for (int64_t k = 0; k < blocks; k += 997)
     EXPECT_EQ(heads.substr(k * 16, 16), content.substr(k * 512, 16)) << k;
+  file_close(f);
+}
+
+TEST_F(FileViewTest, PiecesNotInMemoryAreReadInWholeBeforeTheyAreCopied) {
+  // Three pieces; the file's pages are dropped from memory. A copy from the
+  // middle piece first reads that piece in with large reads (not a page
+  // fault at a time), and only that piece; a piece in memory costs no read.
+  constexpr int64_t piece = file_view::k_piece;
+  const std::string content = numbered(3 * piece);
+  write(content);
+  if (page_cache::drop(path_) != 0) GTEST_SKIP() << "the system keeps this file's pages";
+  int16_t f = file_open_read(path_);
+  file_view v;
+  ASSERT_TRUE(v.open(f));
+  char buf[512];
+  file_reset_stats();
+  ASSERT_EQ(v.copy(piece + 1000, buf, 512), 512);
+  EXPECT_EQ(std::string(buf, 512), content.substr(piece + 1000, 512));
+  const file_read_stats first = file_stats();
+  EXPECT_GE(first.calls, 1);
+  EXPECT_LE(first.calls, 16);  // large reads
+  EXPECT_EQ(first.bytes, piece + 512);
+  EXPECT_EQ(page_cache::resident(path_, piece, piece), 1.0);
+  EXPECT_EQ(page_cache::resident(path_, 0, piece), 0.0);
+  // (The system may read ahead into the piece after it.)
+  // Once read in, the piece is copied from without reads.
+  std::string heads(64 * 16, '\0');
+  EXPECT_EQ(v.copy_heads(piece + 512, 512, 64, heads.data()), 64);
+  EXPECT_EQ(heads.substr(63 * 16, 16), content.substr(piece + 64 * 512, 16));
+  EXPECT_EQ(file_stats().calls, first.calls);
+  file_close(f);
+  // A file in memory is copied from without a read.
+  ASSERT_TRUE(page_cache::read_whole(path_));
+  f = file_open_read(path_);
+  file_view w;
+  ASSERT_TRUE(w.open(f));
+  file_reset_stats();
+  for (int64_t at : {int64_t{0}, piece + 1000, 3 * piece - 512})
+    ASSERT_EQ(w.copy(at, buf, 512), 512);
+  EXPECT_EQ(file_stats().calls, 0);
   file_close(f);
 }
 
