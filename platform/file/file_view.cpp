@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -26,8 +29,9 @@ namespace {
 // Windows are aligned to their size; a window maps a margin past its end so
 // that a piece that starts in it never needs the next one.
 constexpr int64_t k_margin = int64_t{64} << 10;
-// The size of each read that brings a piece in.
-constexpr int64_t k_read_in = int64_t{256} << 10;
+// The size of each read that brings a file in: reads of 128 KiB keep the
+// system's read-ahead streaming; larger ones make it wait between them.
+constexpr int64_t k_read_in = int64_t{128} << 10;
 
 // A copy from mapped pages that are gone (the file was cut shorter) raises
 // SIGBUS. While a guarded copy runs, the handler jumps back out of it; any
@@ -85,7 +89,79 @@ bool guarded_heads(char* dst, const char* src, size_t stride, size_t count) {
 
 }  // namespace
 
+// Reads [from, end) of a file in order, on a thread of its own, so that the
+// pages come into memory at the speed of the disk while the view's owner
+// copies what has come in already. Reads through a descriptor of its own, so
+// that it never depends on the file number staying open.
+class file_view::stream {
+ public:
+  stream(int fd, int64_t from, int64_t end) : from_(from), fd_(::dup(fd)) {
+    done_ = from;
+    // Without a descriptor or a thread, the copies fault the pages in.
+    if (fd_ >= 0) {
+      try {
+        worker_ = std::thread([this, end] { run(end); });
+        return;
+      } catch (const std::system_error&) {
+      }
+    }
+    ended_ = true;
+  }
+  ~stream() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  stream(const stream&) = delete;
+  stream& operator=(const stream&) = delete;
+
+  int64_t from() const { return from_; }
+  // Waits until the bytes before `upto` have come in, or the reads have ended
+  // (at the end of the file, which may have shrunk, or on an error).
+  void wait_for(int64_t upto) {
+    if (done_.load(std::memory_order_acquire) >= upto) return;
+    std::unique_lock lock(mutex_);
+    arrived_.wait(lock, [&] { return done_.load(std::memory_order_acquire) >= upto || ended_; });
+  }
+
+ private:
+  void run(int64_t end) {
+    std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(k_read_in)]);
+    int64_t at = from_;
+    while (at < end && !stop_.load(std::memory_order_relaxed)) {
+      const ssize_t got =
+          ::pread(fd_, buffer.get(), static_cast<size_t>(std::min(k_read_in, end - at)), at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      detail::count_read(got);
+      at += got;
+      {
+        std::lock_guard lock(mutex_);
+        done_.store(at, std::memory_order_release);
+      }
+      arrived_.notify_all();
+    }
+    {
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    arrived_.notify_all();
+  }
+
+  const int64_t from_;
+  const int fd_;
+  std::atomic<int64_t> done_{0};
+  std::atomic<bool> stop_{false};
+  bool ended_ = false;  // guarded by mutex_
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::thread worker_;
+};
+
+file_view::file_view(int64_t window) : window_bytes_(window) {}
+
 file_view::~file_view() {
+  stream_.reset();
   unmap();
 }
 
@@ -96,6 +172,7 @@ void file_view::unmap() {
 }
 
 bool file_view::open(int16_t filenum) {
+  stream_.reset();
   unmap();
   fd_ = -1;
   size_ = 0;
@@ -111,16 +188,24 @@ bool file_view::open(int16_t filenum) {
 }
 
 void file_view::bring_in(int64_t offset, int64_t n) {
-  const int64_t last = std::min(offset + n, size_) - 1;
-  for (int64_t p = offset / k_piece; p <= last / k_piece; ++p) {
-    if (piece_known_[static_cast<size_t>(p)]) continue;
+  const int64_t end = std::min(offset + n, size_);
+  for (int64_t p = offset / k_piece; p * k_piece < end; ++p) {
     const int64_t begin = p * k_piece;
-    const int64_t end = std::min(begin + k_piece, size_);
-    switch (in_memory(begin, end)) {
+    // Bytes that the stream reads: they are there once it has passed them.
+    if (stream_ && std::max(begin, offset) >= stream_->from()) return stream_->wait_for(end);
+    if (piece_known_[static_cast<size_t>(p)]) continue;
+    const int64_t piece_end = std::min(begin + k_piece, size_);
+    switch (in_memory(begin, piece_end)) {
       case presence::unknown:
         continue;  // asked again when the window holds all of it
       case presence::absent:
-        read_in(begin, end);
+        if (!stream_) {
+          // The first piece not in memory: the rest of the file most likely
+          // is not either.
+          stream_ = std::make_unique<stream>(fd_, begin, size_);
+          return stream_->wait_for(end);
+        }
+        read_in(begin, piece_end);
         break;
       case presence::present:
         break;

@@ -13,10 +13,14 @@
 // A file that is not in memory yet (the first open of the day) would be read
 // a page fault at a time, each one waiting for the disk. So before it copies
 // from a piece of 2 MiB that it has not looked at yet, the view asks the
-// system (mincore) whether the piece's pages are in memory, and when they are
-// not, reads the piece in with large sequential reads first (counted as reads
-// in file_stats()): pieces met in file order then stream at the speed of the
-// disk, while a file in memory costs one question per piece.
+// system (mincore) whether the piece's pages are in memory. At the first
+// piece that is not, it starts reading the file from there to its end, in
+// order and with large reads, on a thread of its own, while the copies go on
+// behind those reads and wait only for the bytes they need; a piece before
+// that point that is not in memory either is read in with large reads before
+// it is copied from. So a cold file streams in at the speed of the disk, and
+// a file in memory costs one question per piece. These reads count in
+// file_stats() as reads.
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +35,7 @@ class file_view {
   static constexpr int64_t k_piece = int64_t{2} << 20;
 
   // `window`: the bytes mapped at a time (a multiple of the page size).
-  explicit file_view(int64_t window = k_window) : window_bytes_(window) {}
+  explicit file_view(int64_t window = k_window);
   ~file_view();
   file_view(const file_view&) = delete;
   file_view& operator=(const file_view&) = delete;
@@ -66,8 +70,8 @@ class file_view {
   // Maps the window that holds [offset, offset + n); false when it cannot.
   bool cover(int64_t offset, int64_t n);
   void unmap();
-  // Makes sure that the pieces of [offset, offset + n), which lie in the
-  // window, are in memory: reads in those that are not.
+  // Makes sure that the bytes [offset, offset + n), which lie in the window,
+  // are in memory (see above).
   void bring_in(int64_t offset, int64_t n);
   enum class presence { present, absent, unknown };
   // Whether the pages of the piece [begin, end) are in memory.
@@ -84,6 +88,9 @@ class file_view {
   std::vector<bool> piece_known_;     // a piece known to be in memory (or read in)
   std::vector<unsigned char> pages_;  // mincore's answer for one piece
   std::unique_ptr<char[]> scratch_;   // what the reads of read_in land in
+  // The reads of a file not in memory, from the first such piece to its end.
+  class stream;
+  std::unique_ptr<stream> stream_;
 };
 
 namespace file_view_testing {

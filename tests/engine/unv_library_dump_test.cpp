@@ -455,7 +455,7 @@ TEST(EntryDump, LoadsOfAFileNotInMemoryReadItInLargePieces) {
     // the file in (the system reads ahead of them on its own), and all of
     // it is in memory now.
     EXPECT_GE(reads.calls, 2) << dump;
-    EXPECT_LE(reads.calls, 1 + size / (int64_t{128} << 10)) << dump;
+    EXPECT_LE(reads.calls, 2 + size / (int64_t{64} << 10)) << dump;
     EXPECT_GE(reads.bytes, platform::file_view::k_piece) << dump;
     EXPECT_EQ(page_cache::resident(f.path()), 1.0) << dump;
   }

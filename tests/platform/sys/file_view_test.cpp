@@ -69,12 +69,15 @@ TEST_F(FileViewTest, CopiesPiecesAcrossWindows) {
   file_close(f);
 }
 
-TEST_F(FileViewTest, PiecesNotInMemoryAreReadInWholeBeforeTheyAreCopied) {
-  // Three pieces; the file's pages are dropped from memory. A copy from the
-  // middle piece first reads that piece in with large reads (not a page
-  // fault at a time), and only that piece; a piece in memory costs no read.
+TEST_F(FileViewTest, FileNotInMemoryIsReadInWithLargeReadsBeforeItIsCopiedFrom) {
+  // Four pieces; the file's pages are dropped from memory. The first copy,
+  // in the second piece, starts the reads of the file from that piece to its
+  // end (in large reads, not a page fault at a time); a copy behind them
+  // waits for them; a piece before them is read in whole before its copy. A
+  // file in memory is copied from without a read.
   constexpr int64_t piece = file_view::k_piece;
-  const std::string content = numbered(3 * piece);
+  const int64_t size = 4 * piece;
+  const std::string content = numbered(static_cast<size_t>(size));
   write(content);
   if (page_cache::drop(path_) != 0) GTEST_SKIP() << "the system keeps this file's pages";
   int16_t f = file_open_read(path_);
@@ -82,29 +85,38 @@ TEST_F(FileViewTest, PiecesNotInMemoryAreReadInWholeBeforeTheyAreCopied) {
   ASSERT_TRUE(v.open(f));
   char buf[512];
   file_reset_stats();
-  ASSERT_EQ(v.copy(piece + 1000, buf, 512), 512);
-  EXPECT_EQ(std::string(buf, 512), content.substr(piece + 1000, 512));
-  const file_read_stats first = file_stats();
-  EXPECT_GE(first.calls, 1);
-  EXPECT_LE(first.calls, 16);  // large reads
-  EXPECT_EQ(first.bytes, piece + 512);
-  EXPECT_EQ(page_cache::resident(path_, piece, piece), 1.0);
-  EXPECT_EQ(page_cache::resident(path_, 0, piece), 0.0);
-  // (The system may read ahead into the piece after it.)
-  // Once read in, the piece is copied from without reads.
-  std::string heads(64 * 16, '\0');
-  EXPECT_EQ(v.copy_heads(piece + 512, 512, 64, heads.data()), 64);
-  EXPECT_EQ(heads.substr(63 * 16, 16), content.substr(piece + 64 * 512, 16));
-  EXPECT_EQ(file_stats().calls, first.calls);
+  struct Case {
+    int64_t offset;
+    int64_t read_by_now;  // bytes read in (besides the copies) once the copy is done
+  };
+  const Case cases[] = {
+      {piece + 1000, 0},           // the reads start at the piece
+      {size - 512, size - piece},  // waits for them to reach the end
+      {1000, size},                // before them: the piece is read in
+      {piece - 512, size},         // in the piece just read in
+  };
+  int64_t copied = 0;
+  for (const Case& c : cases) {
+    ASSERT_EQ(v.copy(c.offset, buf, 512), 512) << c.offset;
+    copied += 512;
+    EXPECT_EQ(std::string(buf, 512), content.substr(static_cast<size_t>(c.offset), 512))
+        << c.offset;
+    if (c.read_by_now > 0) {
+      EXPECT_EQ(file_stats().bytes - copied, c.read_by_now) << c.offset;
+    }
+  }
+  EXPECT_LE(file_stats().calls, size / (int64_t{64} << 10));  // large reads
+  EXPECT_EQ(page_cache::resident(path_), 1.0);
   file_close(f);
   // A file in memory is copied from without a read.
-  ASSERT_TRUE(page_cache::read_whole(path_));
   f = file_open_read(path_);
   file_view w;
   ASSERT_TRUE(w.open(f));
   file_reset_stats();
-  for (int64_t at : {int64_t{0}, piece + 1000, 3 * piece - 512})
-    ASSERT_EQ(w.copy(at, buf, 512), 512);
+  for (int64_t at : {int64_t{0}, piece + 1000, size - 512}) ASSERT_EQ(w.copy(at, buf, 512), 512);
+  std::string heads(64 * 16, '\0');
+  EXPECT_EQ(w.copy_heads(piece + 512, 512, 64, heads.data()), 64);
+  EXPECT_EQ(heads.substr(63 * 16, 16), content.substr(piece + 64 * 512, 16));
   EXPECT_EQ(file_stats().calls, 0);
   file_close(f);
 }
@@ -126,6 +138,16 @@ TEST_F(FileViewTest, FileThatShrinksUnderTheViewGivesMinusOne) {
   std::string heads(2048 * 16, '\0');
   EXPECT_EQ(v.copy_heads(0, 512, 2048, heads.data()), -1);
   EXPECT_EQ(v.copy(0, buf, 512), 512);  // what is still there can be read
+  file_close(f);
+  // Also while the file is read in: the reads end where the file now ends.
+  write(numbered(4 << 20));
+  if (page_cache::drop(path_) != 0) GTEST_SKIP() << "the system keeps this file's pages";
+  f = file_open_read(path_);
+  file_view cold;
+  ASSERT_TRUE(cold.open(f));
+  ASSERT_EQ(truncate(path_.c_str(), 4096), 0);
+  EXPECT_EQ(cold.copy(3 << 20, buf, 512), -1);
+  EXPECT_EQ(cold.copy(0, buf, 512), 512);
   file_close(f);
 }
 
