@@ -147,15 +147,19 @@ void unv_library::uf_load_node(file_chunks& pieces, int32_t al_offset) {
         platform::k_stream_chunk, after == node_spans_.end() ? INT64_MAX : after->first - offset));
     // The node's first block, then more only while its entry list runs on,
     // up to one stream read from the node.
-    std::string data = pieces.at(offset, k_block);
-    if (data.size() < 16) continue;
+    char first[k_block];
+    const std::string_view head(first, static_cast<size_t>(pieces.at(offset, first, k_block)));
+    if (head.size() < 16) continue;
     s_node node;
-    node.s_hdr.assign(data, 0, data.find('\0') < 4 ? data.find('\0') : 4);
-    node.l_left = s32_at(data, 4);
-    node.l_parent = s32_at(data, 8);
-    node.l_right = s32_at(data, 12);
+    node.s_hdr.assign(head.substr(0, std::min<size_t>(head.find('\0'), 4)));
+    node.l_left = s32_at(head, 4);
+    node.l_parent = s32_at(head, 8);
+    node.l_right = s32_at(head, 12);
     if (node.s_hdr != "NOD*") continue;
-    if (data.size() > room) data.resize(room);
+    // Room for the node's own bytes at once: its list mostly ends in them.
+    std::string data;
+    data.reserve(std::min<size_t>(room, k_node));
+    data.assign(head.substr(0, room));
     bool complete = data.size() >= room;
     size_t end = 0, more = 0;
     for (;;) {

@@ -87,6 +87,20 @@ bool guarded_heads(char* dst, const char* src, size_t stride, size_t count) {
   return true;
 }
 
+// Copies `n[k]` bytes from src + at[k] to dst + k * stride for each k.
+bool guarded_each(char* dst, size_t stride, const char* src, const int64_t* at, const int64_t* n,
+                  size_t count) {
+  sigjmp_buf guard;
+  if (sigsetjmp(guard, 0) != 0) return false;
+  t_guard = &guard;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  for (size_t k = 0; k < count; ++k)
+    std::memcpy(dst + k * stride, src + at[k], static_cast<size_t>(n[k]));
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  t_guard = nullptr;
+  return true;
+}
+
 }  // namespace
 
 // Reads [from, end) of a file in order, on a thread of its own, so that the
@@ -205,6 +219,8 @@ void file_view::bring_in(int64_t offset, int64_t n) {
           stream_ = std::make_unique<stream>(fd_, begin, size_);
           return stream_->wait_for(end);
         }
+        [[fallthrough]];
+      case presence::gaps:
         read_in(begin, piece_end);
         break;
       case presence::present:
@@ -229,9 +245,10 @@ file_view::presence file_view::in_memory(int64_t begin, int64_t end) {
   if (mincore(window_ + (begin - window_offset_), static_cast<size_t>(end - begin),
               pages_.data()) != 0)
     return presence::present;
-  for (unsigned char v : pages_)
-    if (!(v & 1)) return presence::absent;
-  return whole ? presence::present : presence::unknown;
+  size_t missing = 0;
+  for (unsigned char v : pages_) missing += !(v & 1);
+  if (missing == 0) return whole ? presence::present : presence::unknown;
+  return missing * 4 >= pages ? presence::absent : presence::gaps;
 }
 
 void file_view::read_in(int64_t begin, int64_t end) {
@@ -296,6 +313,44 @@ int64_t file_view::copy_heads(int64_t offset, int64_t stride, int64_t count, cha
   }
   detail::count_bytes(done * k_head);
   return done;
+}
+
+void file_view::copy_each(const int64_t* offsets, int64_t count, int64_t n, char* dst,
+                          int64_t* got) {
+  constexpr int64_t k_run = 64;
+  int64_t at[k_run];
+  int64_t k = 0;
+  while (k < count) {
+    const int64_t first = offsets[k];
+    const int64_t first_n = first >= 0 && first < size_ ? std::min(n, size_ - first) : 0;
+    if (fd_ < 0 || first_n <= 0 || n > k_margin || !cover(first, first_n)) {
+      got[k] = copy(first, dst + k * n, n);
+      ++k;
+      continue;
+    }
+    // The offsets that follow whose bytes lie in this window too.
+    int64_t end = k;
+    int64_t bytes = 0;
+    while (end < count && end - k < k_run) {
+      const int64_t o = offsets[end];
+      if (o < window_offset_ || o >= size_) break;
+      const int64_t m = std::min(n, size_ - o);
+      if (o + m > window_offset_ + window_size_) break;
+      bring_in(o, m);
+      at[end - k] = o - window_offset_;
+      got[end] = m;
+      bytes += m;
+      ++end;
+    }
+    if (!guarded_each(dst + k * n, static_cast<size_t>(n), window_, at, got + k,
+                      static_cast<size_t>(end - k))) {
+      // The file has shrunk: find out which of them are gone.
+      for (int64_t j = k; j < end; ++j) got[j] = copy(offsets[j], dst + j * n, n);
+    } else {
+      detail::count_bytes(bytes);
+    }
+    k = end;
+  }
 }
 
 namespace file_view_testing {

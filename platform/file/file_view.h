@@ -14,12 +14,13 @@
 // a page fault at a time, each one waiting for the disk. So before it copies
 // from a piece of 2 MiB that it has not looked at yet, the view asks the
 // system (mincore) whether the piece's pages are in memory. At the first
-// piece that is not, it starts reading the file from there to its end, in
-// order and with large reads, on a thread of its own, while the copies go on
-// behind those reads and wait only for the bytes they need; a piece before
-// that point that is not in memory either is read in with large reads before
-// it is copied from. So a cold file streams in at the speed of the disk, and
-// a file in memory costs one question per piece. These reads count in
+// piece of which much is not, it starts reading the file from there to its
+// end, in order and with large reads, on a thread of its own, while the
+// copies go on behind those reads and wait only for the bytes they need. A
+// piece that lacks only a few pages (the system let them go), or one before
+// the point where those reads began, is read in with large reads before it
+// is copied from. So a cold file streams in at the speed of the disk, and a
+// file in memory costs one question per piece. These reads count in
 // file_stats() as reads.
 
 #include <cstdint>
@@ -58,6 +59,12 @@ class file_view {
   // packed). Only whole blocks within the file are taken. Returns the number
   // of blocks copied, -1 when the file has shrunk under the view.
   int64_t copy_heads(int64_t offset, int64_t stride, int64_t count, char* dst);
+  // Copies up to `n` bytes from each of `count` offsets (best in ascending
+  // order) into `dst`, `n` bytes apart, and the count copied of each into
+  // `got` (as copy() gives it: fewer near the end, 0 past it, -1 where the
+  // file has shrunk under the view). The copies of a run of offsets are made
+  // together, so that their reads from memory overlap.
+  void copy_each(const int64_t* offsets, int64_t count, int64_t n, char* dst, int64_t* got);
   // A hint that the bytes at `offset` will be copied soon: asks the processor
   // to fetch them when they lie in the window already mapped (a hint never
   // faults, so it is safe on any offset).
@@ -73,7 +80,9 @@ class file_view {
   // Makes sure that the bytes [offset, offset + n), which lie in the window,
   // are in memory (see above).
   void bring_in(int64_t offset, int64_t n);
-  enum class presence { present, absent, unknown };
+  // present: all of its pages are in memory; gaps: a few are not (the
+  // system let them go); absent: much of it is not (a file not read yet).
+  enum class presence { present, gaps, absent, unknown };
   // Whether the pages of the piece [begin, end) are in memory.
   presence in_memory(int64_t begin, int64_t end);
   // Reads [begin, end) with large reads, so that its pages come into memory.

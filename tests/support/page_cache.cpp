@@ -11,13 +11,17 @@
 namespace page_cache {
 
 double drop(const std::string& path) {
+  return drop(path, 0, -1);
+}
+
+double drop(const std::string& path, long long offset, long long length) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   // Dirty pages are not dropped: they go to the disk first.
   ::fsync(fd);
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::posix_fadvise(fd, offset, length < 0 ? 0 : length, POSIX_FADV_DONTNEED);
   ::close(fd);
-  return resident(path);
+  return resident(path, offset, length);
 }
 
 double resident(const std::string& path, long long offset, long long length) {

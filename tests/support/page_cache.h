@@ -12,6 +12,9 @@ namespace page_cache {
 // of its pages still in memory afterwards (0 when all went: see resident),
 // or -1 when the file cannot be opened.
 double drop(const std::string& path);
+// The same for the bytes [offset, offset + length) only; returns the share of
+// their pages still in memory.
+double drop(const std::string& path, long long offset, long long length);
 
 // The share (0 to 1) of the file's pages in memory, asked with mincore; the
 // bytes [offset, offset + length) only, when length is 0 or more. -1 when it

@@ -74,7 +74,8 @@ TEST_F(FileViewTest, FileNotInMemoryIsReadInWithLargeReadsBeforeItIsCopiedFrom) 
   // in the second piece, starts the reads of the file from that piece to its
   // end (in large reads, not a page fault at a time); a copy behind them
   // waits for them; a piece before them is read in whole before its copy. A
-  // file in memory is copied from without a read.
+  // file in memory is copied from without a read, and of one that lacks a
+  // few pages only the piece that lacks them is read in.
   constexpr int64_t piece = file_view::k_piece;
   const int64_t size = 4 * piece;
   const std::string content = numbered(static_cast<size_t>(size));
@@ -118,6 +119,19 @@ TEST_F(FileViewTest, FileNotInMemoryIsReadInWithLargeReadsBeforeItIsCopiedFrom) 
   EXPECT_EQ(w.copy_heads(piece + 512, 512, 64, heads.data()), 64);
   EXPECT_EQ(heads.substr(63 * 16, 16), content.substr(piece + 64 * 512, 16));
   EXPECT_EQ(file_stats().calls, 0);
+  file_close(f);
+  // A piece that lacks only a few pages is read in alone: the rest of the
+  // file is in memory, so no reads of all of it start.
+  if (page_cache::drop(path_, 2 * piece + 8192, 65536) != 0) GTEST_SKIP() << "the pages stayed";
+  f = file_open_read(path_);
+  file_view gaps;
+  ASSERT_TRUE(gaps.open(f));
+  file_reset_stats();
+  ASSERT_EQ(gaps.copy(2 * piece + 8192, buf, 512), 512);
+  EXPECT_EQ(std::string(buf, 512), content.substr(2 * piece + 8192, 512));
+  EXPECT_EQ(file_stats().bytes, piece + 512);
+  ASSERT_EQ(gaps.copy(size - 512, buf, 512), 512);
+  EXPECT_EQ(file_stats().bytes, piece + 1024);
   file_close(f);
 }
 
