@@ -57,6 +57,7 @@
 #include "engine/row_target.h"
 #include "engine/unv_library.h"
 #include "engine/unv_long.h"
+#include "platform/memory/large_pages.h"
 #include "tests/support/page_cache.h"
 
 namespace {
@@ -219,13 +220,15 @@ int limit_heads(const std::string& path) {
 }
 
 // A 20-byte row for every whole block, written one after the other into
-// memory reserved for them: what the cross-reference's rows must write.
+// memory reserved for them (in large pages, as the load asks for): what the
+// cross-reference's rows must write.
 int limit_rows(const std::string& path) {
   const size_t blocks = static_cast<size_t>(std::filesystem::file_size(path) / 512);
   size_t count = 0;
   const double s = bench::seconds_on_fresh_thread([&] {
     std::vector<s_xref_block> rows;
     rows.reserve(blocks);
+    platform::advise_large_pages_for(rows);  // as the load does
     for (size_t k = 0; k < blocks; ++k)
       rows.push_back({static_cast<int32_t>(k + 1), 'D', 0, 0, static_cast<int32_t>(k + 2), 0});
     count = rows.size();

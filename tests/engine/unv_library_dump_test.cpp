@@ -413,6 +413,10 @@ TEST(EntryDump, ReadsOnlyNodesAndTheHeadsOfFirstBlocks) {
   // a time as far as its entry list reaches (662 bytes), the head of each
   // first data block (tag to the times at 22 and 26) and two comments.
   EXPECT_EQ(platform::file_stats().bytes, 512 + 2 * 512 + 20 * 30 + 2 * 4);
+  // The node's buffer holds its entry list and takes no room besides.
+  ASSERT_EQ(l.uf_get_node().uf_get_count(), 1);
+  EXPECT_EQ(l.uf_get_node().uf_get_node_buffer(1).size(), 662u);
+  EXPECT_EQ(l.uf_get_node().uf_get_node_buffer(1).capacity(), 662u);
 }
 
 TEST(EntryDump, LoadsOfAFileNotInMemoryReadItInLargePieces) {
