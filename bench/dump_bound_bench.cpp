@@ -26,7 +26,6 @@
 // 32,765 bytes, what the platform's stream read delivers. The files are
 // deleted at the end.
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,25 +197,11 @@ int run_dump(const char* path) {
   return 0;
 }
 
-// Child: the file read whole in pieces of 32,765 bytes.
-int run_read(const char* path) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const int fd = ::open(path, O_RDONLY);
-  if (fd < 0) return 1;
-  std::vector<char> buf(32765);
-  size_t total = 0;
-  ssize_t n;
-  while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
-  ::close(fd);
-  std::printf("seconds %.9f\nbytes %zu\n", ms_since(t0) / 1e3, total);
-  return 0;
-}
-
 int child(int argc, char** argv) {
   const std::string what = argc > 0 ? argv[0] : "";
   if (argc < 2) return 2;
   if (what == "dump") return run_dump(argv[1]);
-  if (what == "read") return run_read(argv[1]);
+  if (what == "read") return bench::plain_read_figure(argv[1]);
   return 2;
 }
 

@@ -82,20 +82,6 @@ struct counted_rows : row_target<Row> {
 
 // ---- the fresh processes ----
 
-int plain_read(const std::string& path, size_t piece) {
-  size_t total = 0;
-  const double s = bench::seconds_on_fresh_thread([&] {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    std::vector<char> buf(piece);
-    ssize_t n;
-    while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
-    ::close(fd);
-  });
-  std::printf("seconds %.9f\nbytes %zu\n", s, total);
-  return total > 0 ? 0 : 1;
-}
-
 int dump(const std::string& path) {
   counted_rows<s_libentry> rows;
   // The reader outlives the load, as the sheet's does: its rows are not
@@ -261,8 +247,8 @@ int limit_first_blocks(const std::string& path) {
 int child(int argc, char** argv) {
   const std::string what = argc > 0 ? argv[0] : "";
   const std::string path = argc > 1 ? argv[1] : "";
-  if (what == "plain") return plain_read(path, 32765);
-  if (what == "plain-1m") return plain_read(path, 1 << 20);
+  if (what == "plain") return bench::plain_read_figure(path);
+  if (what == "plain-1m") return bench::plain_read_figure(path, 1 << 20);
   if (what == "dump") return dump(path);
   if (what == "xref") return xref(path);
   if (what == "limit-heads") return limit_heads(path);

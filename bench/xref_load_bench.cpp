@@ -17,7 +17,6 @@
 // round when the system has let some of it go). The engine's load alone, warm
 // and cold, is measured by engine_bench.
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -93,20 +92,6 @@ int sheet_round(int argc, char** argv, const std::string& path) {
   return 0;
 }
 
-// One round of the baseline: the file read whole in pieces of 32,765 bytes.
-int plain_round(const std::string& path) {
-  const auto t0 = clock_type::now();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 1;
-  std::vector<char> buf(32765);
-  size_t total = 0;
-  ssize_t n;
-  while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
-  ::close(fd);
-  std::printf("seconds %.9f\nbytes %zu\n", ms_since(t0) / 1e3, total);
-  return total > 0 ? 0 : 1;
-}
-
 // The library being measured when the benchmark wrote it, removed at the end.
 std::string g_written;
 
@@ -121,7 +106,7 @@ int main(int argc, char** argv) {
     const std::string what = argc > 2 ? argv[2] : "";
     const std::string path = argc > 3 ? argv[3] : "";
     if (what == "sheet") return sheet_round(argc, argv, path);
-    if (what == "plain") return plain_round(path);
+    if (what == "plain") return bench::plain_read_figure(path);
     return 2;
   }
   const int runs = bench::runs_option(argc, argv, 5);
