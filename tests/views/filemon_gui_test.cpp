@@ -327,7 +327,7 @@ TEST_F(FilemonTest, ActivationFocusesTheGridOnlyWhenNothingHasTheFocus) {
   window.activateWindow();
   edit->setFocus();
   QApplication::processEvents();
-  if (!QApplication::focusWidget()) GTEST_SKIP() << "the platform gives no window the focus";
+  ASSERT_TRUE(QApplication::focusWidget()) << "the platform gives no window the focus";
   sheet->activate();
   EXPECT_EQ(QApplication::focusWidget(), edit);
   QApplication::focusWidget()->clearFocus();
@@ -344,33 +344,27 @@ class FilemonRealDataTest : public FilemonTest {};
 TEST_F(FilemonRealDataTest, AnAccessToOneBlockNamesTheOwnerTheCrossReferenceShows) {
   namespace fs = std::filesystem;
   VENDRAK_SKIP_WITHOUT_REAL_DATA();
-  int seen = 0;
-  for (const auto& file : fs::directory_iterator(fixtures::real_data_folder())) {
-    const std::string ext = file.path().extension().string();
-    if (ext != ".pbl" && ext != ".pbd" && ext != ".exe" && ext != ".dll") continue;
-    ++seen;
-    const QString library = QString::fromStdString(file.path().string());
+  for (const char* name : fixtures::kRealLibraries) {
+    const fs::path file = fixtures::real_data_folder() / name;
+    const QString library = QString::fromStdString(file.string());
     w_s_library_xref xref;
     xref.wf_set_filename(library);
     const long blocks = xref.dw_lib->RowCount();
-    ASSERT_GT(blocks, 0) << file.path();
+    ASSERT_GT(blocks, 0) << file;
     QList<QByteArray> lines;
     for (long b = 1; b <= blocks; ++b)
       lines << logLine(static_cast<int>(b), "READ", library,
                        access(uint64_t(b - 1) * 512 + uint64_t(b * 37 % 512), 1));
     w_s_filemon sheet;
-    sheet.wf_load_file(
-        writeLog(QString::fromStdString(file.path().filename().string()) + ".log", lines));
+    sheet.wf_load_file(writeLog(QString::fromLatin1(name) + ".log", lines));
     ASSERT_EQ(sheet.dw_filemon->RowCount(), blocks);
     for (long b = 1; b <= blocks; ++b) {
       // Unowned blocks show their object number 0 in the cross-reference.
       QString owner = xref.dw_lib->displayText(b, 3);
       if (owner == "0") owner.clear();
-      ASSERT_EQ(sheet.dw_filemon->GetItemString(b, "object"), owner)
-          << file.path() << " block " << b;
+      ASSERT_EQ(sheet.dw_filemon->GetItemString(b, "object"), owner) << file << " block " << b;
     }
   }
-  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

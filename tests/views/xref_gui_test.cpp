@@ -769,22 +769,18 @@ class XrefRealDataTest : public XrefTest {};
 TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
   namespace fs = std::filesystem;
   VENDRAK_SKIP_WITHOUT_REAL_DATA();
-  const fs::path real = fixtures::real_data_folder();
-  int seen = 0;
-  for (const auto& file : fs::directory_iterator(real)) {
-    const std::string ext = file.path().extension().string();
-    if (ext != ".pbl" && ext != ".pbd" && ext != ".exe" && ext != ".dll") continue;
-    ++seen;
+  for (const char* name : fixtures::kRealLibraries) {
+    const fs::path file = fixtures::real_data_folder() / name;
     unv_library engine;
-    engine.uf_set_filename(file.path().string());
+    engine.uf_set_filename(file.string());
     ASSERT_EQ(engine.uf_load_library_xref(), 1);
     const std::vector<s_xref_block>& blocks = engine.uf_get_xref_blocks();
     const std::vector<s_xref_libentry>& objects = engine.uf_get_xref_objects();
 
-    w_s_library_xref* sheet = openXref(QString::fromStdString(file.path().string()));
+    w_s_library_xref* sheet = openXref(QString::fromStdString(file.string()));
     ASSERT_TRUE(sheet);
     udw_pbl_xref* dw = sheet->dw_lib;
-    ASSERT_EQ(dw->RowCount(), static_cast<long>(blocks.size())) << file.path();
+    ASSERT_EQ(dw->RowCount(), static_cast<long>(blocks.size())) << file;
     ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), static_cast<long>(objects.size()));
     for (size_t i = 0; i < blocks.size(); ++i) {
       const int idx = blocks[i].i_object_idx;
@@ -793,12 +789,11 @@ TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
               ? QString::fromLatin1(objects[static_cast<size_t>(idx) - 1].s_objectname)
               : QString::number(idx);
       ASSERT_EQ(dw->displayText(static_cast<long>(i) + 1, kObjectidColumn), expected)
-          << file.path() << " block " << i + 1;
+          << file << " block " << i + 1;
     }
     sheet->parentWidget()->close();
     settle();
   }
-  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

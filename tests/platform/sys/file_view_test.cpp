@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/file/file.h"
+#include "tests/fixtures/skip_unless.h"
 
 namespace {
 
@@ -68,12 +69,16 @@ TEST_F(FileViewTest, CopiesPiecesAcrossWindows) {
   file_close(f);
 }
 
-TEST_F(FileViewTest, FileThatShrinksUnderTheViewGivesMinusOne) {
+// ThreadSanitizer copies inside its own runtime and takes the SIGBUS of the
+// vanished pages there, before the guard can.
 #if defined(__SANITIZE_THREAD__)
-  // ThreadSanitizer copies inside its own runtime and takes the SIGBUS of
-  // the vanished pages there, before the guard can.
-  GTEST_SKIP() << "the SIGBUS guard cannot run under ThreadSanitizer";
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
 #endif
+
+TEST_F(FileViewTest, FileThatShrinksUnderTheViewGivesMinusOne) {
+  VENDRAK_SKIP_UNLESS(!kThreadSanitizer, "the SIGBUS guard cannot run under ThreadSanitizer");
   write(numbered(1 << 20));
   int16_t f = file_open_read(path_);
   file_view v;
