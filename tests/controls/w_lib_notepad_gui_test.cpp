@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -458,6 +459,40 @@ TEST_F(NotepadTest, ClosingAModifiedDocumentAsksWhetherToSaveIt) {
       EXPECT_FALSE(sheet->ib_save_failed);  // reset by the refused close
     }
     EXPECT_EQ(frame.closed, c.closes ? 1 : 0) << c.what;
+  }
+}
+
+// view_probe edit FILE OUT: FILE opened as File > Open opens it, saved as
+// OUT as Save As saves it.
+TEST_F(NotepadTest, ViewProbeEditSavesWhatTheEditorOpened) {
+  QTextDocument rich;
+  QTextCursor(&rich).insertText("Dear reader,\ncaf\u00E9\tend\n");
+  const struct {
+    const char* name;
+    QByteArray bytes;  // none: no such file
+    int exit_code;
+    const char* told;  // on stderr
+  } cases[] = {
+      {"mixed.txt", "\xEF\xBB\xBF\xEF\xBB\xBFone\ntwo\r\nthree\rcaf\xC3\xA9", 0, ""},
+      {"w_main.srw", "forward\r\n\tcaf\xE9\r\nend forward\r\n", 0, ""},
+      {"letter.rtf", platform::rtf::write(rich), 0, ""},
+      {"missing.txt", {}, 1, "message \"FileOpen\": Cannot open file"},
+      {"app.pbl", "HDR*", 2, "opens as a library or a log, not in the editor"},
+  };
+  for (const auto& c : cases) {
+    const QString file = path(c.name);
+    const QString out = path("saved ") + QString::fromUtf8(c.name);
+    QFile::remove(out);
+    if (!c.bytes.isNull()) ASSERT_TRUE(writeFile(file, c.bytes));
+    QProcess probe;
+    probe.start(QStringLiteral(VENDRAK_BINARY_DIR "/tests/tools/view_probe"), {"edit", file, out});
+    ASSERT_TRUE(probe.waitForFinished(60000)) << c.name;
+    EXPECT_EQ(probe.exitCode(), c.exit_code) << c.name;
+    EXPECT_TRUE(probe.readAllStandardError().contains(c.told)) << c.name;
+    if (c.exit_code == 0)
+      EXPECT_EQ(readFile(out), c.bytes) << c.name;
+    else
+      EXPECT_FALSE(QFile::exists(out)) << c.name;
   }
 }
 
