@@ -20,7 +20,9 @@ std::atomic<size_t> g_heap_requested{0};
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator tells of every allocation through these hooks.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
 namespace {
 void count_malloc(const volatile void*, size_t size) {
   g_heap_requested += size;
@@ -135,6 +137,7 @@ TEST(Rtf, AReadCostsMemoryInProportionToTheStream) {
     const size_t before = g_heap_requested;
     platform::rtf::insert(cursor, c.rtf);
     const size_t requested = g_heap_requested - before;
+    ASSERT_GT(requested, 0u) << c.what;  // the heap is counted
     // A tab stop is kept a few times over on its way into the document,
     // never copied once for every other one; a group costs nothing once it
     // is closed. (A paragraph of the document takes about 1 KB of its own.)
