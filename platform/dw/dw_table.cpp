@@ -14,7 +14,9 @@ namespace platform::dw {
 namespace {
 
 // Draws the cells; a drop-down column shows its arrow in the current row,
-// and a cell shows its text as a tooltip only when it cuts the text off.
+// the current cell has a frame while the grid has the focus (what the edit
+// commands take), and a cell shows its text as a tooltip only when it cuts
+// the text off.
 class DwDelegate : public QStyledItemDelegate {
  public:
   DwDelegate(const Report& report, QObject* parent)
@@ -27,6 +29,15 @@ class DwDelegate : public QStyledItemDelegate {
     QStyleOptionViewItem opt(option);
     if (arrow) opt.rect.setRight(opt.rect.right() - 14);
     QStyledItemDelegate::paint(p, opt, index);
+    if (option.state & QStyle::State_HasFocus) {
+      p->save();
+      QPen frame(option.palette.text().color(), 2);
+      frame.setJoinStyle(Qt::MiterJoin);
+      p->setPen(frame);
+      p->setBrush(Qt::NoBrush);
+      p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+      p->restore();
+    }
     if (!arrow) return;
     const QRect r(option.rect.right() - 14, option.rect.top(), 14, option.rect.height());
     p->save();
