@@ -636,7 +636,7 @@ TEST_F(GridTest, TheCurrentRowIsMarkedByTheHandAndOnlyTheUsersSelectionIsDrawn) 
   QApplication::sendEvent(view->viewport(), &release);
   EXPECT_EQ(dw.GetRow(), 4);
   EXPECT_TRUE(view->selectionModel()->isRowSelected(3, {}));
-  EXPECT_NE(cellBackground(view, 3, 0), base);
+  EXPECT_NE(cellBackground(view, 3, 1), base) << "the row beside its current cell";
   EXPECT_EQ(cellBackground(view, 2, 0), base);
   ASSERT_EQ(dw.SetRow(4), 1);
   EXPECT_TRUE(view->selectionModel()->isRowSelected(3, {})) << "the selection holds the row";
