@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QToolBar>
 
+#include "controls/w_blockdump.h"
 #include "platform/dw/datawindow.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
@@ -131,7 +135,9 @@ void qtEditCommand(QWidget* control, const QString& command) {
 
 }  // namespace
 
-unv_mnu_srv::unv_mnu_srv(QObject* parent) : QObject(parent) {}
+unv_mnu_srv::unv_mnu_srv(QObject* parent) : QObject(parent) {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
 
 unv_mnu_srv::~unv_mnu_srv() = default;
 
@@ -220,8 +226,45 @@ int unv_mnu_srv::ue_control_getfocus() {
   return 1;
 }
 
-QWidget* unv_mnu_srv::uf_focused_control() {
+bool unv_mnu_srv::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+      type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::FocusIn)
+    return false;
+  if (!watched->isWidgetType()) return false;
+  if (type == QEvent::FocusIn) {
+    // The focus a window gives back when it becomes active, or when a menu
+    // closes, is not the user's choosing a control.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+      return false;
+  }
+  auto* widget = static_cast<QWidget*>(watched);
+  QWidget* window = widget->window();
+  if (window == iw_frame.data()) {
+    // The menu bar and the toolbar carry the commands themselves.
+    for (QWidget* w = widget; w && w != window; w = w->parentWidget())
+      if (qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w)) return false;
+    iw_worked_in = window;
+  } else if (qobject_cast<w_blockdump*>(window)) {
+    iw_worked_in = window;
+  }
+  return false;
+}
+
+QWidget* unv_mnu_srv::uf_focused_control() const {
   QWidget* focused = QApplication::focusWidget();
+  // The frame became the active window when its menu or toolbar was
+  // clicked; the user was working in a block dump window.
+  if (focused && iw_frame && focused->window() == iw_frame.data() && iw_worked_in &&
+      iw_worked_in != iw_frame.data() && iw_worked_in->isVisible()) {
+    if (QWidget* there = iw_worked_in->focusWidget()) focused = there;
+  }
+  return uf_control_of(focused);
+}
+
+QWidget* unv_mnu_srv::uf_control_of(QWidget* focused) {
   if (!focused) return nullptr;
   if (QWidget* grid = uf_grid_of(focused)) return grid;
   for (QWidget* w = focused; w; w = w->parentWidget()) {

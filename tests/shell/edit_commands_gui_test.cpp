@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "controls/ucst_ms_rte.h"
+#include "controls/w_blockdump.h"
 #include "platform/dw/datawindow.h"
 #include "shell/m_frame.h"
 #include "shell/unv_mnu_srv.h"
@@ -435,6 +436,50 @@ TEST_F(EditCommandsTest, AfterEveryCommandTheItemsFollowTheControl) {
   item("m_copy")->trigger();
   EXPECT_TRUE(item("m_sort")->isEnabled());
   EXPECT_TRUE(item("m_saveas")->isEnabled());
+}
+
+TEST_F(EditCommandsTest, TheEditMenuActsOnTheControlTheUserWorkedInLast) {
+  // Text selected in a pane of the block dump window, with the mouse.
+  auto* grid = dump->dw_lib_blocks;
+  focus(grid);
+  currentCell(grid, 0);
+  grid->ue_dumpblock();
+  settle();
+  w_blockdump* window = grid->iw_blockdump;
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(shell_test::activate(window));
+  QWidget* hex = window->uo_hexdata->window();
+  QTest::mouseClick(hex, Qt::LeftButton, {}, QPoint(4, 4));
+  window->uo_hexdata->selecttext(1, 0, 1, 8);
+  const QString selected = window->uo_hexdata->selectedtext();
+  ASSERT_EQ(selected.size(), 8);
+  // A click on the frame's menu or toolbar makes the frame the active window
+  // first, and its grid has the focus again: the Edit menu still acts on the
+  // pane.
+  ASSERT_TRUE(shell_test::activate(frame_));
+  ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(enabledItems().join(u' ').toStdString(), "copy saveas");
+  QApplication::clipboard()->clear();
+  item("m_copy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), selected);
+  // Once the user works in the frame (a click on a cell), it acts on the grid.
+  auto* view = grid->findChild<QTableView*>();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(view->model()->index(1, 2)).center());
+  settle();
+  EXPECT_TRUE(item("m_selectall")->isEnabled());
+  item("m_copy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), grid->gettext());
+  EXPECT_EQ(grid->gettext(), "e1.srd");
+  // Back in the pane, and the block dump closed: the grid again.
+  ASSERT_TRUE(shell_test::activate(window));
+  QTest::mouseClick(hex, Qt::LeftButton, {}, QPoint(4, 4));
+  window->close();
+  settle();
+  ASSERT_TRUE(shell_test::activate(frame_));
+  QApplication::clipboard()->clear();
+  item("m_copy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "e1.srd");
 }
 
 }  // namespace
