@@ -102,8 +102,9 @@ edit_answers answersOf(QWidget* control, int kind) {
 
 // Runs the edit command `command` ("cut", "copy", "paste", "clear", "undo")
 // on a control of Qt: its built-in edit operation, "clear" removing the
-// selection (never the whole text). A control that takes no typing only
-// copies.
+// selection (never the whole text). A control that takes no typing, or is
+// read-only, only copies (Cut too): Qt's operations would change a read-only
+// field all the same.
 void qtEditCommand(QWidget* control, const QString& command) {
   const bool cut = command == QLatin1String("cut"), copy = command == QLatin1String("copy"),
              paste = command == QLatin1String("paste"), clear = command == QLatin1String("clear");
@@ -113,6 +114,10 @@ void qtEditCommand(QWidget* control, const QString& command) {
     return;
   }
   if (QLineEdit* line = lineEditOf(control)) {
+    if (line->isReadOnly()) {
+      if (cut || copy) line->copy();
+      return;
+    }
     if (cut) line->cut();
     if (copy) line->copy();
     if (paste) line->paste();
@@ -121,10 +126,14 @@ void qtEditCommand(QWidget* control, const QString& command) {
     return;
   }
   auto run = [&](auto* edit) {
+    if (edit->isReadOnly()) {
+      if (cut || copy) edit->copy();
+      return;
+    }
     if (cut) edit->cut();
     if (copy) edit->copy();
     if (paste) edit->paste();
-    if (clear && !edit->isReadOnly()) edit->textCursor().removeSelectedText();
+    if (clear) edit->textCursor().removeSelectedText();
     if (command == QLatin1String("undo")) edit->undo();
   };
   if (auto* plain = qobject_cast<QPlainTextEdit*>(control))

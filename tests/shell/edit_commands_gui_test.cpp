@@ -301,8 +301,14 @@ TEST_F(EditCommandsTest, TheEditItemsFollowTheKindAndStateOfTheFocusedControl) {
 
 TEST_F(EditCommandsTest, EachEditCommandReachesTheFocusedControl) {
   auto line = [&](const char* text, int from, int length) {
+    sheet->sle->setReadOnly(false);
     sheet->sle->setText(QLatin1String(text));
     sheet->sle->setSelection(from, length);
+    return sheet->sle;
+  };
+  // The same, read-only.
+  auto read_only = [&](const char* text, int from, int length) {
+    line(text, from, length)->setReadOnly(true);
     return sheet->sle;
   };
   auto rtf = [&](ucst_ms_rte* c, int from, int to) {
@@ -336,6 +342,28 @@ TEST_F(EditCommandsTest, EachEditCommandReachesTheFocusedControl) {
          return sheet->sle;
        },
        "undo", "", [&] { return sheet->sle->text(); }, "abc", "", 0},
+      {"a read-only line edit only copies: cut", [&] { return read_only("hello world", 6, 5); },
+       "cut", "", [&] { return sheet->sle->text(); }, "hello world", "world", 0},
+      {"a read-only line edit only copies: paste", [&] { return read_only("hello world", 6, 5); },
+       "paste", "there", [&] { return sheet->sle->text(); }, "hello world", "there", 0},
+      {"a read-only line edit only copies: clear", [&] { return read_only("hello world", 5, 6); },
+       "clear", "keep", [&] { return sheet->sle->text(); }, "hello world", "keep", 0},
+      {"a read-only line edit only copies: undo",
+       [&] {
+         line("abc", 3, 0);
+         QTest::keyClicks(sheet->sle, QStringLiteral("de"));
+         sheet->sle->setReadOnly(true);
+         return sheet->sle;
+       },
+       "undo", "", [&] { return sheet->sle->text(); }, "abcde", "", 0},
+      {"a read-only spin box: paste",
+       [&] {
+         spin->setReadOnly(true);
+         spin->setValue(42);
+         spin->selectAll();
+         return spin;
+       },
+       "paste", "7", [&] { return spin->text(); }, "42", "7", 0},
       {"select all does nothing on a line edit", [&] { return line("hello", 1, 2); }, "selectall",
        "", [&] { return sheet->sle->selectedText(); }, "el", "", 0},
       {"an unknown word does nothing", [&] { return line("hello", 0, 5); }, "erase", "",
@@ -350,6 +378,13 @@ TEST_F(EditCommandsTest, EachEditCommandReachesTheFocusedControl) {
          return mle;
        },
        "clear", "", [&] { return mle->toPlainText(); }, "one", "", 0},
+      {"a read-only multi-line edit: undo",
+       [&] {
+         QTest::keyClicks(mle, QStringLiteral("x"));
+         mle->setReadOnly(true);
+         return mle;
+       },
+       "undo", "", [&] { return mle->toPlainText(); }, "onex", "", 0},
       {"drop-down list that takes typing: paste",
        [&] {
          editable_list->setEditText(QStringLiteral("gamma"));
