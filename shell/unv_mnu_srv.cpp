@@ -267,7 +267,8 @@ QWidget* unv_mnu_srv::uf_focused_control() const {
   // The frame became the active window when its menu or toolbar was
   // clicked; the user was working in a block dump window.
   if (focused && iw_frame && focused->window() == iw_frame.data() && iw_worked_in &&
-      iw_worked_in != iw_frame.data() && iw_worked_in->isVisible()) {
+      iw_worked_in != iw_frame.data() && iw_worked_in->isVisible() &&
+      !iw_worked_in->isMinimized()) {
     if (QWidget* there = iw_worked_in->focusWidget()) focused = there;
   }
   return uf_control_of(focused);
