@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "platform/mdi/named_event.h"
 #include "platform/richedit/rich_edit.h"
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
@@ -29,16 +28,6 @@ class dw_filemon_grid : public udw_base {
   explicit dw_filemon_grid(QWidget* parent) : udw_base(parent) {
     setObjectName(QStringLiteral("dw_filemon"));
     setDataObject(QStringLiteral("dw_filemon"));
-  }
-
- protected:
-  void getfocus() override {
-    udw_base::getfocus();
-    platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
-  }
-  void editaction() override {
-    udw_base::editaction();
-    platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
   }
 };
 

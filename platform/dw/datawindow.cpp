@@ -264,11 +264,14 @@ int DataWindow::SetRowFocusIndicator(RowFocusIndicator indicator) {
 }
 
 void DataWindow::cellActivated(long row) {
-  if (row == GetRow()) return;
-  report_.SetRow(row);
-  table_->verticalHeader()->viewport()->update();
-  rowfocuschanged(row);
-  emit rowFocusChanged(row);
+  if (row != GetRow()) {
+    report_.SetRow(row);
+    table_->verticalHeader()->viewport()->update();
+    rowfocuschanged(row);
+    emit rowFocusChanged(row);
+  }
+  // Another cell's edit field, also in another column of the same row or
+  // placed when the rows arrive: what the edit commands take has changed.
   editaction();
 }
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/dw/datawindow.h"
 #include "tests/platform/dw_util.h"
@@ -635,13 +636,75 @@ TEST_F(GridTest, TheCurrentRowIsMarkedByTheHandAndOnlyTheUsersSelectionIsDrawn) 
   QApplication::sendEvent(view->viewport(), &release);
   EXPECT_EQ(dw.GetRow(), 4);
   EXPECT_TRUE(view->selectionModel()->isRowSelected(3, {}));
-  EXPECT_NE(cellBackground(view, 3, 0), base);
+  EXPECT_NE(cellBackground(view, 3, 1), base) << "the row beside its current cell";
   EXPECT_EQ(cellBackground(view, 2, 0), base);
   ASSERT_EQ(dw.SetRow(4), 1);
   EXPECT_TRUE(view->selectionModel()->isRowSelected(3, {})) << "the selection holds the row";
   ASSERT_EQ(dw.SetRow(2), 1);
   EXPECT_FALSE(view->selectionModel()->hasSelection());
   expectPlain("after moving away");
+}
+
+// A grid that counts the reports that its current cell's edit field is
+// active.
+class EditReportingGrid : public DataWindow {
+ public:
+  int edits = 0;
+
+ protected:
+  void editaction() override { ++edits; }
+};
+
+TEST(GridCurrentCellTest, EveryMoveOfTheCurrentCellIsReportedAndTheCellIsFramed) {
+  dw_test::registerItems();
+  EditReportingGrid grid;
+  ASSERT_EQ(grid.setDataObject("t_items"), 1);
+  grid.resize(800, 300);
+  grid.show();
+  grid.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  auto* view = grid.findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  ASSERT_TRUE(view->hasFocus());
+  // Rows arriving place the current cell: the edit field is the first
+  // cell's now.
+  const std::vector<Item> items = {{"delta", 40, "W", std::nullopt, 4096},
+                                   {"alpha", 10, "D", std::nullopt, 512}};
+  ASSERT_EQ(grid.SetRows(items, dw_test::itemBinder()), 2);
+  EXPECT_EQ(grid.edits, 1) << "the rows arrived";
+  EXPECT_EQ(grid.gettext(), "delta");
+  // Another column of the same row, then another row.
+  view->setCurrentIndex(view->model()->index(0, 2));
+  EXPECT_EQ(grid.edits, 2) << "another column of the row";
+  EXPECT_EQ(grid.gettext(), "W");
+  view->setCurrentIndex(view->model()->index(1, 2));
+  EXPECT_EQ(grid.edits, 3) << "another row";
+  EXPECT_EQ(grid.GetRow(), 2);
+
+  // The current cell has a frame of its own while the grid has the focus:
+  // its edges stand out from the rest of its row; the other cells of the
+  // row have none.
+  QApplication::processEvents();
+  const QImage shot = view->viewport()->grab().toImage();
+  auto edge = [&](int row, int column) {
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    return std::pair{shot.pixelColor(cell.left(), cell.center().y()),
+                     shot.pixelColor(cell.center().x(), cell.bottom())};
+  };
+  const QColor inside = [&] {
+    const QRect cell = view->visualRect(view->model()->index(1, 2));
+    return shot.pixelColor(cell.right() - 3, cell.center().y());
+  }();
+  const auto [left, bottom] = edge(1, 2);
+  EXPECT_NE(left, inside);
+  EXPECT_NE(bottom, inside);
+  EXPECT_EQ(left, bottom);
+  for (int column : {1, 3}) {
+    const auto [other_left, other_bottom] = edge(1, column);
+    EXPECT_NE(other_left, left) << column;
+    EXPECT_NE(other_bottom, left) << column;
+  }
 }
 
 TEST_F(GridTest, TabStopsOnlyInColumnsWithATabOrder) {
