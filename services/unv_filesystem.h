@@ -38,11 +38,13 @@ class unv_filesystem {
   // appending when `ab_append` is true, else replacing the file's content
   // (through a temporary file renamed into place, so that a failed write
   // leaves the old file as it was). Symbolic links are followed: the write
-  // goes to the file they finally name. 1 when every piece was written; -1
-  // when the name, or that of the file its links lead to, is a library's
-  // (after a message), when that file exists and is no regular file (a
-  // folder, a FIFO, a device), the blob has more pieces than allowed, the
-  // file does not open or a write fails.
+  // goes to the file they finally name, except through another user's link
+  // in a sticky world-writable folder (platform::os::mayFollowLink). 1 when
+  // every piece was written; -1 when the name, or that of the file its links
+  // lead to, is a library's (after a message), when that file exists and is
+  // no regular file (a folder, a FIFO, a device), a link may not be
+  // followed, the blob has more pieces than allowed, the file does not open
+  // or a write fails.
   int uf_filewrite(const QString& as_filename, const QByteArray& ablb_data, bool ab_append);
 
   // True when `as_filename` ends in a library's suffix: ".pbl", ".pbd",

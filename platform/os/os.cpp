@@ -149,6 +149,13 @@ WriteTarget writeTarget(const QString& path) {
       if (S_ISREG(st.st_mode)) target.kind = WriteTarget::Kind::RegularFile;
       return target;
     }
+    // We follow the link here, not the kernel, so its rule for links that
+    // others planted in shared folders is applied here.
+    struct stat folder;
+    const QByteArray parent = QFile::encodeName(QFileInfo(target.path).path());
+    if (::stat(parent.constData(), &folder) != 0 ||
+        !mayFollowLink(::geteuid(), st.st_uid, folder.st_uid, folder.st_mode))
+      return target;
     QByteArray link(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(native.constData(), link.data(), static_cast<size_t>(link.size()));
     if (n <= 0 || n >= link.size()) return target;  // unreadable, or changed meanwhile
@@ -159,6 +166,12 @@ WriteTarget writeTarget(const QString& path) {
   }
   target.kind = WriteTarget::Kind::Other;
   return target;
+}
+
+bool mayFollowLink(uid_t follower, uid_t link_owner, uid_t folder_owner, mode_t folder_mode) {
+  if (link_owner == follower) return true;
+  if ((folder_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return link_owner == folder_owner;
 }
 
 bool isLibraryName(const QString& path) {

@@ -152,6 +152,29 @@ TEST(OsWriteTarget, FollowsEveryLinkToWhatAWriteWouldReach) {
   }
 }
 
+TEST(OsWriteTarget, ALinkInAStickyWorldWritableFolderIsFollowedOnlyAsTheKernelWould) {
+  const uid_t me = 1000, folder_owner = 0, stranger = 2000;
+  const mode_t sticky_open = S_IFDIR | 01777;
+  struct Case {
+    const char* what;
+    uid_t link_owner;
+    uid_t folder;
+    mode_t mode;
+    bool followed;
+  } cases[] = {
+      {"a stranger's link in a shared folder", stranger, folder_owner, sticky_open, false},
+      {"my own link there", me, folder_owner, sticky_open, true},
+      {"the folder owner's link there", folder_owner, folder_owner, sticky_open, true},
+      {"a stranger's link in his own shared folder", stranger, stranger, sticky_open, true},
+      {"sticky, writable by its group only", stranger, folder_owner, S_IFDIR | 01775, true},
+      {"world-writable, not sticky", stranger, folder_owner, S_IFDIR | 0777, true},
+      {"sticky and writable by others only", stranger, folder_owner, S_IFDIR | 01002, false},
+      {"a private folder", stranger, folder_owner, S_IFDIR | 0700, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mayFollowLink(me, c.link_owner, c.folder, c.mode), c.followed) << c.what;
+}
+
 TEST(OsRun, ArgumentsArriveOneByOneAndTheCallWaits) {
   QTemporaryDir dir;
   const QString out = dir.filePath("args.txt");
