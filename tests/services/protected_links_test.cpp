@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "platform/os/os.h"
+#include "services/nvo_app.h"
 #include "services/unv_filesystem.h"
 #include "tests/services/env_util.h"
 #include "tests/support/fake_ui.h"
@@ -86,6 +87,22 @@ TEST_F(ProtectedLinks, AStrangersLinkInASharedFolderIsNotFollowedBySaves) {
     EXPECT_EQ(platform::os::openReplacement(link) != nullptr, c.followed) << c.what;
   }
   EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ProtectedLinks, TheSettingsFileIsNotWrittenThroughAStrangersLink) {
+  const QString link = plant("shared", 0, 01777, kStranger);
+  ASSERT_TRUE(QFile::rename(link, QFileInfo(link).path() + "/vendrak.ini"));
+  {
+    nvo_app app(QFileInfo(link).path());
+    EXPECT_EQ(app.uf_setprofilestring("DW_Carver", "Location", "/planted"), -1);
+  }
+  EXPECT_EQ(readFile(dir.filePath("profile")), "mine");
+  // The user's own link there is written through.
+  ASSERT_EQ(::lchown(QFile::encodeName(QFileInfo(link).path() + "/vendrak.ini").constData(), 0, 0),
+            0);
+  nvo_app app(QFileInfo(link).path());
+  EXPECT_EQ(app.uf_setprofilestring("DW_Carver", "Location", "/opt/tool"), 1);
+  EXPECT_EQ(readFile(dir.filePath("profile")), "mine\n[DW_Carver]\nLocation=/opt/tool\n");
 }
 
 TEST_F(ProtectedLinks, SaveAsOntoAStrangersLinkGivesTheSavesFailureMessage) {
