@@ -188,15 +188,19 @@ void udw_pbl_dump::ue_export_and_run() {
     return;
   }
   platform::mdi::Frame* frame = platform::mdi::frame();
-  // A program, a script or a launcher is not handed to the desktop, whose
-  // handler would run it.
-  if (platform::isLauncherFile(path)) {
-    if (frame)
-      frame->setMicrohelp(path + QStringLiteral(" written; a file of this type is not opened."));
+  auto tell_written = [frame, &path](const QString& how) {
+    if (frame) frame->setMicrohelp(path + how);
+  };
+  // Only a document to look at is handed to the desktop: the handler of any
+  // other type may run the file.
+  if (!platform::isDocumentFile(path)) {
+    tell_written(QStringLiteral(" written; a file of this type is not opened."));
     return;
   }
-  if (frame) frame->setMicrohelp(path + QStringLiteral(" written and opened."));
-  platform::Desktop::current().openFile(path);
+  if (platform::Desktop::current().openFile(path))
+    tell_written(QStringLiteral(" written and opened."));
+  else
+    tell_written(QStringLiteral(" written; the desktop did not open it."));
 }
 
 void udw_pbl_dump::ue_viewsource() {

@@ -43,9 +43,10 @@ class RecordingDesktop : public platform::Desktop {
  public:
   bool openFile(const QString& path) override {
     opened << path;
-    return true;
+    return accepts;
   }
   QStringList opened;
+  bool accepts = true;  // what the desktop answers
 };
 
 class EntryExportTest : public ::testing::Test {
@@ -169,24 +170,32 @@ TEST_F(EntryExportTest, AChainThatCannotBeReadIsReportedAndNothingIsWrittenOrOpe
 // ---------------------------------------------------------- Export and Run
 
 TEST_F(EntryExportTest, ExportAndRunWritesTheDataIntoTempDirAndOpensIt) {
-  udw_pbl_dump& grid = open({{.name = "lib/w_main.srw", .data = "forward\r\n", .comment = "note"}});
+  udw_pbl_dump& grid = open({{.name = "lib/readme.txt", .data = "words\r\n", .comment = "note"}});
   QDir().mkpath(path("run"));
   setTempDir(path("run"));  // no trailing slash
-  ASSERT_TRUE(writeFile(path("run/w_main.srw"), "an earlier run"));
+  ASSERT_TRUE(writeFile(path("run/readme.txt"), "an earlier run"));
   grid.ue_export_and_run();
   // The data unchanged, the comment first; under the name's last part.
-  EXPECT_EQ(readFile(path("run/w_main.srw")), "noteforward\r\n");
-  EXPECT_EQ(desktop_.opened, QStringList({path("run/w_main.srw")}));
-  EXPECT_EQ(frame_->microhelp.value(0), path("run/w_main.srw") + " written and opened.");
+  EXPECT_EQ(readFile(path("run/readme.txt")), "notewords\r\n");
+  EXPECT_EQ(desktop_.opened, QStringList({path("run/readme.txt")}));
+  EXPECT_EQ(frame_->microhelp.value(0), path("run/readme.txt") + " written and opened.");
+  EXPECT_TRUE(ui().messages.empty());
+  // "Opened" only when the desktop took the file.
+  desktop_.accepts = false;
+  frame_->microhelp.clear();
+  grid.ue_export_and_run();
+  EXPECT_EQ(desktop_.opened.size(), 2);
+  EXPECT_EQ(frame_->microhelp.value(0),
+            path("run/readme.txt") + " written; the desktop did not open it.");
   EXPECT_TRUE(ui().messages.empty());
 }
 
 TEST_F(EntryExportTest, WithoutTempDirTheFileGoesIntoAPrivateFolderOfThisRun) {
-  udw_pbl_dump& grid = open({{.name = "w_main.srw", .data = "text"}});
+  udw_pbl_dump& grid = open({{.name = "notes.txt", .data = "text"}});
   grid.ue_export_and_run();
   ASSERT_EQ(desktop_.opened.size(), 1);
   const QFileInfo written(desktop_.opened[0]);
-  EXPECT_EQ(written.fileName(), "w_main.srw");
+  EXPECT_EQ(written.fileName(), "notes.txt");
   EXPECT_EQ(written.absolutePath() + "/", platform::os::privateRunFolder());
   EXPECT_TRUE(written.absolutePath().startsWith(QDir::tempPath() + "/vendrak-"));
   struct stat st;
@@ -196,15 +205,18 @@ TEST_F(EntryExportTest, WithoutTempDirTheFileGoesIntoAPrivateFolderOfThisRun) {
   QFile::remove(written.filePath());
 }
 
-TEST_F(EntryExportTest, AProgramOrAScriptIsWrittenButNotOpened) {
+TEST_F(EntryExportTest, OnlyADocumentToLookAtIsOpened) {
   QDir().mkpath(path("run"));
   setTempDir(path("run/"));
   const struct {
     const char* name;
     std::string data;
   } cases[] = {{"install.sh", "#!/bin/sh\nrm -rf ~\n"},
-               {"tool.exe", std::string("MZ\x90\0\3\0\0\0", 8) + std::string(56, '\0')},
-               {"start.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n"}};
+               {"setup.msi", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)},
+               {"start.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n"},
+               {"app.jnlp", "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0\"></jnlp>\n"},
+               {"clean.bat", "@echo off\r\ndel *.*\r\n"},
+               {"w_main.srw", "forward\r\nend forward\r\n"}};
   for (const auto& c : cases) {
     frame_->microhelp.clear();
     udw_pbl_dump& grid = open({{.name = c.name, .data = c.data}});
