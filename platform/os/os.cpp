@@ -1,6 +1,7 @@
 #include "platform/os/os.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,7 +189,7 @@ std::unique_ptr<QSaveFile> openReplacement(const QString& path) {
   return file;
 }
 
-int runHiddenAndWait(const QString& program, const QStringList& arguments) {
+int runHiddenAndWait(const QString& program, const QStringList& arguments, int timeout_ms) {
   if (program.isEmpty() || !QFileInfo(program).isAbsolute()) return -1;
   QProcess process;
   process.setProgram(program);
@@ -196,10 +197,18 @@ int runHiddenAndWait(const QString& program, const QStringList& arguments) {
   process.setStandardInputFile(QProcess::nullDevice());
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
+  // A group of its own, so that what it starts ends with it when it is killed.
+  process.setChildProcessModifier([] { ::setpgid(0, 0); });
   process.start(QIODevice::NotOpen);
   if (!process.waitForStarted(-1)) return -1;
+  if (process.waitForFinished(timeout_ms < 0 ? -1 : timeout_ms) ||
+      process.state() == QProcess::NotRunning)
+    return 1;
+  const qint64 pid = process.processId();
+  if (pid > 0) ::kill(static_cast<pid_t>(-pid), SIGKILL);
+  process.kill();
   process.waitForFinished(-1);
-  return 1;
+  return -2;
 }
 
 }  // namespace platform::os

@@ -77,9 +77,12 @@ std::unique_ptr<QSaveFile> openReplacement(const QString& path);
 
 // Runs `program` (an absolute path, never looked up or handed to a shell) with
 // `arguments`, each passed to it as one argument, without a window of its own
-// and without input; its output is discarded. Waits for it to end, without a
-// time limit. Returns 1 when it was started and has ended, -1 when it could not
-// be started. The exit code is not examined.
-int runHiddenAndWait(const QString& program, const QStringList& arguments);
+// and without input; its output is discarded. Waits for it to end, for at
+// most `timeout_ms` (a negative value: without a limit). Returns 1 when it
+// was started and has ended, -1 when it could not be started, -2 when it had
+// not ended within the limit: it is then killed together with every process
+// it started (it runs as the leader of a process group of its own). The exit
+// code is not examined. Any thread may call it.
+int runHiddenAndWait(const QString& program, const QStringList& arguments, int timeout_ms = -1);
 
 }  // namespace platform::os

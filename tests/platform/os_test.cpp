@@ -192,6 +192,36 @@ TEST(OsRun, ArgumentsArriveOneByOneAndTheCallWaits) {
   EXPECT_EQ(runHiddenAndWait("", {}), -1);
 }
 
+// Whether process `pid` has ended (a zombie that nobody has reaped yet
+// counts as ended).
+bool processEnded(qint64 pid) {
+  QFile stat(QString("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const qsizetype paren = line.lastIndexOf(')');
+  return paren < 0 || line.mid(paren + 2, 1) == "Z";
+}
+
+TEST(OsRun, AProgramThatOutlastsTheLimitIsEndedWithWhatItStarted) {
+  QTemporaryDir dir;
+  const QString self = dir.filePath("self"), child = dir.filePath("child");
+  // The program starts a child of its own and waits for it.
+  EXPECT_EQ(
+      runHiddenAndWait(
+          "/bin/sh",
+          {"-c", "sleep 30 & echo $! > \"$2\"; echo $$ > \"$1\"; wait", "sh", self, child}, 1000),
+      -2);
+  const qint64 self_pid = readFile(self).trimmed().toLongLong();
+  const qint64 child_pid = readFile(child).trimmed().toLongLong();
+  ASSERT_GT(self_pid, 0);
+  ASSERT_GT(child_pid, 0);
+  EXPECT_TRUE(processEnded(self_pid));
+  EXPECT_TRUE(processEnded(child_pid));
+  // Within the limit: as without one.
+  EXPECT_EQ(runHiddenAndWait("/bin/sh", {"-c", "sleep 0.1; exit 3"}, 5000), 1);
+  EXPECT_EQ(runHiddenAndWait(dir.filePath("none"), {}, 5000), -1);
+}
+
 TEST(OsProgram, NoApplicationObjectNoPath) {
   EXPECT_EQ(programFilePath(), "");
 }

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -299,6 +302,33 @@ TEST_F(EntryExportTest, ViewSourceOfADataWindowShowsWhatTheExtractionToolWrites)
   EXPECT_EQ(sheet->wf_get_plain_text(),
             "release 6;\r\ndatawindow(name=d_list) // " + path("app.pbl").toUtf8());
   EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EntryExportTest, AnExtractionToolThatHangsRunsBehindTheBusyDialogAndIsStopped) {
+  const QString tool = path("hangs.sh"), pid = path("pid");
+  ASSERT_TRUE(writeFile(tool, "#!/bin/sh\necho $$ > '" + pid.toUtf8() + "'\nexec sleep 30\n"));
+  QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  gnv_app->uf_setprofilestring("DW_Carver", "Location", tool);
+  setTempDir(dir_.path());
+  gnv_app->ue_ini_changed();
+  gnv_app->inv_dw_carver_ifc->il_run_limit_ms = 1500;
+  udw_pbl_dump& grid = open({{.name = "d_list.dwo", .data = "compiled"}});
+  // While the tool runs, the event loop runs too, under the busy dialog.
+  QString busy;
+  QTimer::singleShot(900, [&busy] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
+        busy = dialog->labelText();
+  });
+  grid.ue_viewsource();
+  EXPECT_EQ(busy, "Extracting the source of d_list.dwo ...");
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "DW Carver Config");
+  EXPECT_EQ(ui().messages[0].text, "DW_Carver.EXE was stopped: it had not ended after 1.5 s.");
+  QFile stat("/proc/" + readFile(pid).trimmed() + "/stat");
+  const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+  EXPECT_TRUE(line.isEmpty() || line.mid(line.lastIndexOf(')') + 2, 1) == "Z") << line.data();
+  settle();
 }
 
 // ------------------------------------------------------------- real data
