@@ -102,9 +102,12 @@ int unv_dw_carver_ifc::of_get_dw_source(const QString& as_library, const QString
   else
     run();
   if (rc == -2) {
-    warn(QStringLiteral("DW_Carver.EXE was stopped: it had not ended after ") +
-         QString::number(limit / 1000.0) + QStringLiteral(" s."));
-    return 1;
+    platform::Ui::current().messageBox(
+        kConfigTitle,
+        QStringLiteral("DW_Carver.EXE was stopped: it had not ended after ") +
+            QString::number(limit / 1000.0) + QStringLiteral(" s."),
+        platform::Icon::Exclamation, platform::Buttons::OK, 1);
+    return -1;
   }
 
   QFile result(result_file);

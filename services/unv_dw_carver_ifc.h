@@ -46,11 +46,11 @@ class unv_dw_carver_ifc : public QObject {
   // puts its result text into `as_dwsyntax` (empty when there is none). The
   // tool writes into a fresh private folder of this run inside the output
   // folder, which is removed afterwards. A missing output folder or tool is
-  // reported in a message box titled "DW Carver Config", and so is a run
-  // that had not ended after il_run_limit_ms (the tool is then killed, with
-  // whatever it started). The run is waited for through `wait` when one is
-  // given. A DataWindow name with '/', '\', ':' or ".." runs nothing. Always
-  // returns 1.
+  // reported in a message box titled "DW Carver Config" (the run goes on).
+  // The run is waited for through `wait` when one is given. A DataWindow name
+  // with '/', '\', ':' or ".." runs nothing. Returns 1, or -1 when the tool
+  // had not ended after il_run_limit_ms: it is then killed, with whatever it
+  // started, and that is reported under the same title.
   int of_get_dw_source(const QString& as_library, const QString& as_datawindow,
                        QString& as_dwsyntax, const busy_wait& wait = {});
 

@@ -220,14 +220,14 @@ void udw_pbl_dump::ue_viewsource() {
     text = QStringLiteral("$PBExportHeader$") + name + QStringLiteral("\r\n") + source;
   } else if (extension == ".dwo") {
     // The tool runs beside the window, which keeps painting, behind the busy
-    // dialog; the bridge ends a run that takes too long.
-    if (gnv_app && gnv_app->inv_dw_carver_ifc)
-      gnv_app->inv_dw_carver_ifc->of_get_dw_source(
-          filename, base, text, [this, &name](const std::function<void()>& run) {
-            views::run_busy(
-                this, QStringLiteral("Extracting the source of ") + name + QStringLiteral(" ..."),
-                run);
-          });
+    // dialog; a run that took too long has been ended and reported, and
+    // leaves nothing to show.
+    const auto busy = [this, &name](const std::function<void()>& run) {
+      views::run_busy(
+          this, QStringLiteral("Extracting the source of ") + name + QStringLiteral(" ..."), run);
+    };
+    unv_dw_carver_ifc* carver = gnv_app ? gnv_app->inv_dw_carver_ifc.get() : nullptr;
+    if (carver && carver->of_get_dw_source(filename, base, text, busy) != 1) return;
   } else {
     platform::Ui::current().messageBox(QStringLiteral("View Source"),
                                        QStringLiteral("No Source Object selected"));

@@ -46,8 +46,8 @@ class udw_pbl_dump : public udw_pbl_base {
   // View Source: a new text editor sheet with the entry's source under its
   // name: a source entry's header and the library export of its source, a
   // DataWindow's (".dwo") source from the extraction tool, which runs behind
-  // the busy dialog and is ended (and that reported) when it takes too long
-  // (unv_dw_carver_ifc::il_run_limit_ms).
+  // the busy dialog and is ended (and that reported, with no sheet opened)
+  // when it takes too long (unv_dw_carver_ifc::il_run_limit_ms).
   Q_INVOKABLE void ue_viewsource();
 
   // Shared by all entry-dump grids while one lives: the object kinds and the

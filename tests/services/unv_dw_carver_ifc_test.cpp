@@ -234,11 +234,12 @@ TEST_F(Carver, AToolThatDoesNotEndIsStoppedAfterTheLimitAndReported) {
                                                       ++waits;
                                                       run();
                                                     }),
-            1);
+            -1);
   EXPECT_EQ(waits, 1);  // the caller's wait ran the tool
   EXPECT_EQ(syntax, "");
   EXPECT_EQ(messageTexts(),
             std::vector<QString>{"DW_Carver.EXE was stopped: it had not ended after 1.5 s."});
+  EXPECT_EQ(ui.messages[0].icon, platform::Icon::Exclamation);
   const QList<QByteArray> started = readFile(pids).trimmed().split(' ');
   ASSERT_EQ(started.size(), 2);
   for (const QByteArray& pid : started) {

@@ -329,6 +329,7 @@ TEST_F(EntryExportTest, AnExtractionToolThatHangsRunsBehindTheBusyDialogAndIsSto
   const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
   EXPECT_TRUE(line.isEmpty() || line.mid(line.lastIndexOf(')') + 2, 1) == "Z") << line.data();
   settle();
+  EXPECT_TRUE(notepads().empty());  // nothing to show
 }
 
 // ------------------------------------------------------------- real data
