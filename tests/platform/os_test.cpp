@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/support/test_files.h"
+
 namespace {
 
 using namespace platform::os;
@@ -192,16 +194,6 @@ TEST(OsRun, ArgumentsArriveOneByOneAndTheCallWaits) {
   EXPECT_EQ(runHiddenAndWait("", {}), -1);
 }
 
-// Whether process `pid` has ended (a zombie that nobody has reaped yet
-// counts as ended).
-bool processEnded(qint64 pid) {
-  QFile stat(QString("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray line = stat.readAll();
-  const qsizetype paren = line.lastIndexOf(')');
-  return paren < 0 || line.mid(paren + 2, 1) == "Z";
-}
-
 TEST(OsRun, AProgramThatOutlastsTheLimitIsEndedWithWhatItStarted) {
   QTemporaryDir dir;
   const QString self = dir.filePath("self"), child = dir.filePath("child");
@@ -215,8 +207,8 @@ TEST(OsRun, AProgramThatOutlastsTheLimitIsEndedWithWhatItStarted) {
   const qint64 child_pid = readFile(child).trimmed().toLongLong();
   ASSERT_GT(self_pid, 0);
   ASSERT_GT(child_pid, 0);
-  EXPECT_TRUE(processEnded(self_pid));
-  EXPECT_TRUE(processEnded(child_pid));
+  EXPECT_TRUE(testing_support::processEnded(self_pid));
+  EXPECT_TRUE(testing_support::processEnded(child_pid));
   // Within the limit: as without one.
   EXPECT_EQ(runHiddenAndWait("/bin/sh", {"-c", "sleep 0.1; exit 3"}, 5000), 1);
   EXPECT_EQ(runHiddenAndWait(dir.filePath("none"), {}, 5000), -1);

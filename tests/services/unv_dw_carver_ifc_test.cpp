@@ -10,6 +10,7 @@
 #include "services/nvo_app.h"
 #include "tests/services/env_util.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -242,11 +243,8 @@ TEST_F(Carver, AToolThatDoesNotEndIsStoppedAfterTheLimitAndReported) {
   EXPECT_EQ(ui.messages[0].icon, platform::Icon::Exclamation);
   const QList<QByteArray> started = readFile(pids).trimmed().split(' ');
   ASSERT_EQ(started.size(), 2);
-  for (const QByteArray& pid : started) {
-    QFile stat("/proc/" + QString::fromLatin1(pid) + "/stat");
-    const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-    EXPECT_TRUE(line.isEmpty() || line.mid(line.lastIndexOf(')') + 2, 1) == "Z") << pid.data();
-  }
+  for (const QByteArray& pid : started)
+    EXPECT_TRUE(testing_support::processEnded(pid.toLongLong())) << pid.data();
   EXPECT_TRUE(QDir(out).isEmpty());
 }
 

@@ -325,9 +325,9 @@ TEST_F(EntryExportTest, AnExtractionToolThatHangsRunsBehindTheBusyDialogAndIsSto
   ASSERT_EQ(ui().messages.size(), 1u);
   EXPECT_EQ(ui().messages[0].title, "DW Carver Config");
   EXPECT_EQ(ui().messages[0].text, "DW_Carver.EXE was stopped: it had not ended after 1.5 s.");
-  QFile stat("/proc/" + readFile(pid).trimmed() + "/stat");
-  const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-  EXPECT_TRUE(line.isEmpty() || line.mid(line.lastIndexOf(')') + 2, 1) == "Z") << line.data();
+  const qint64 tool_pid = readFile(pid).trimmed().toLongLong();
+  ASSERT_GT(tool_pid, 0);
+  EXPECT_TRUE(testing_support::processEnded(tool_pid));
   settle();
   EXPECT_TRUE(notepads().empty());  // nothing to show
 }
