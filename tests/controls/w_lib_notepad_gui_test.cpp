@@ -410,14 +410,20 @@ TEST_F(NotepadTest, AWriteThatFailsIsReportedAndChangesNothing) {
   EXPECT_EQ(sheet.windowTitle(), "notes.txt");
   EXPECT_EQ(sheet.is_fullname, "");
   EXPECT_TRUE(sheet.rte_notepad->modified());
-  // A library is never written: only the refusal is shown.
-  ui().clear();
-  saveAs(sheet, path("app.PBL"));
-  ASSERT_EQ(ui().messages.size(), 1u);
-  EXPECT_EQ(ui().messages[0].title, "FileWrite");
-  EXPECT_EQ(ui().messages[0].text, "This File Suffix is not allowed");
-  EXPECT_FALSE(QFile::exists(path("app.PBL")));
-  EXPECT_TRUE(sheet.ib_save_failed);
+  // A library is never written, by its name or behind a link: only the
+  // refusal is shown.
+  ASSERT_TRUE(writeFile(path("host.dll"), "library"));
+  ASSERT_TRUE(QFile::link(path("host.dll"), path("link.txt")));
+  for (const char* name : {"app.PBL", "app.pbd", "TOOL.EXE", "x.Dll", "link.txt"}) {
+    ui().clear();  // the replace question of the link is answered Yes
+    saveAs(sheet, path(name));
+    ASSERT_FALSE(ui().messages.empty()) << name;
+    EXPECT_EQ(ui().messages.back().title, "FileWrite") << name;
+    EXPECT_EQ(ui().messages.back().text, "This File Suffix is not allowed") << name;
+    EXPECT_EQ(QFile::exists(path(name)), QString(name) == "link.txt") << name;
+    EXPECT_TRUE(sheet.ib_save_failed) << name;
+  }
+  EXPECT_EQ(readFile(path("host.dll")), "library");
 }
 
 TEST_F(NotepadTest, ClosingAModifiedDocumentAsksWhetherToSaveIt) {
