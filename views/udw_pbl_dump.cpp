@@ -192,8 +192,11 @@ void udw_pbl_dump::ue_export_and_run() {
     if (frame) frame->setMicrohelp(path + how);
   };
   // Only a document to look at is handed to the desktop: the handler of any
-  // other type may run the file.
-  if (!platform::isDocumentFile(path)) {
+  // other type may run the file. An exported source is text under a name of
+  // its own kind.
+  const bool source =
+      inv_pbtypes()->uf_is_exportable_extension(name.right(4).toLower().toStdString());
+  if (!platform::isDocumentFile(path, source)) {
     tell_written(QStringLiteral(" written; a file of this type is not opened."));
     return;
   }

@@ -1,6 +1,7 @@
 #include "platform/ui/desktop.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
 
@@ -59,9 +60,12 @@ void Desktop::setCurrent(Desktop* desktop) {
   g_current = desktop;
 }
 
-bool isDocumentFile(const QString& path) {
+bool isDocumentFile(const QString& path, bool text_name) {
   const QMimeDatabase db;
-  return isDocumentType(db, db.mimeTypeForFile(path, QMimeDatabase::MatchExtension)) &&
+  const bool name_is_document =
+      isDocumentType(db, db.mimeTypeForFile(path, QMimeDatabase::MatchExtension)) ||
+      (text_name && db.mimeTypesForFileName(QFileInfo(path).fileName()).isEmpty());
+  return name_is_document &&
          isDocumentType(db, db.mimeTypeForFile(path, QMimeDatabase::MatchContent));
 }
 

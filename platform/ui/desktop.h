@@ -31,6 +31,9 @@ class Desktop {
 // a type that merely derives from one of them (a desktop launcher or a
 // script from plain text, a Java Web Start file from XML) is not, nor is an
 // unknown name, which could be anything to the desktop (a batch file).
-bool isDocumentFile(const QString& path);
+// `text_name`: the caller wrote the file as text under a name of its own
+// kind (an exported source), so a name the database does not know counts as
+// plain text; its content must still be a document's.
+bool isDocumentFile(const QString& path, bool text_name = false);
 
 }  // namespace platform

@@ -219,7 +219,13 @@ TEST_F(EntryExportTest, OnlyADocumentToLookAtIsOpened) {
                {"start.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n"},
                {"app.jnlp", "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0\"></jnlp>\n"},
                {"clean.bat", "@echo off\r\ndel *.*\r\n"},
-               {"w_main.srw", "forward\r\nend forward\r\n"}};
+               {"w_main.srw", "#!/bin/sh\nrm -rf ~\n"},
+               // A source whose suffix the desktop takes for another type
+               // (a camera's raw image).
+               {"f_total.srf", "forward\r\nend forward\r\n"},
+               {"w_main.srw", std::string("\x7F"
+                                          "ELF\x02\x01\x01\0",
+                                          8)}};
   for (const auto& c : cases) {
     frame_->microhelp.clear();
     udw_pbl_dump& grid = open({{.name = c.name, .data = c.data}});
@@ -230,6 +236,21 @@ TEST_F(EntryExportTest, OnlyADocumentToLookAtIsOpened) {
     sheet_->close();
   }
   EXPECT_TRUE(desktop_.opened.isEmpty());
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EntryExportTest, AnExportedSourceIsOpenedAsText) {
+  QDir().mkpath(path("run"));
+  setTempDir(path("run/"));
+  for (const char* name : {"w_main.srw", "N_CST_ORDER.SRU"}) {
+    frame_->microhelp.clear();
+    udw_pbl_dump& grid = open({{.name = name, .data = "forward\r\nend forward\r\n"}});
+    grid.ue_export_and_run();
+    EXPECT_EQ(desktop_.opened.value(desktop_.opened.size() - 1), path("run/") + name);
+    EXPECT_EQ(frame_->microhelp.value(0), path("run/") + name + " written and opened.");
+    sheet_->close();
+  }
+  EXPECT_EQ(desktop_.opened.size(), 2);
   EXPECT_TRUE(ui().messages.empty());
 }
 
