@@ -15,6 +15,7 @@
 #include "controls/layout_units.h"
 #include "platform/file/file.h"
 #include "platform/mdi/named_event.h"
+#include "platform/os/os.h"
 #include "platform/text/ansi.h"
 #include "platform/ui/ui.h"
 #include "services/unv_filesystem.h"
@@ -339,9 +340,12 @@ void w_lib_notepad::ue_savefile() {
   // The name this sheet saved to last is written again without a question.
   bool ask = path != previous;
   while (ask && QFileInfo::exists(path)) {
+    // The question names the file that would be replaced: through a link,
+    // the one it leads to.
+    const QString replaced = platform::os::writeTarget(path).path;
     const int answer =
         ui.messageBox(QStringLiteral("Quillcraft Notepad"),
-                      QStringLiteral("Do you want to replace ") + path + QStringLiteral("?"),
+                      QStringLiteral("Do you want to replace ") + replaced + QStringLiteral("?"),
                       platform::Icon::Question, platform::Buttons::YesNoCancel, 2);
     if (answer == 1) break;
     if (answer != 2) return;

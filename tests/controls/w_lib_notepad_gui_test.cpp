@@ -420,6 +420,8 @@ TEST_F(NotepadTest, AWriteThatFailsIsReportedAndChangesNothing) {
     ASSERT_FALSE(ui().messages.empty()) << name;
     EXPECT_EQ(ui().messages.back().title, "FileWrite") << name;
     EXPECT_EQ(ui().messages.back().text, "This File Suffix is not allowed") << name;
+    if (QString(name) == "link.txt")  // the question names the file behind the link
+      EXPECT_EQ(ui().messages.front().text, "Do you want to replace " + path("host.dll") + "?");
     EXPECT_EQ(QFile::exists(path(name)), QString(name) == "link.txt") << name;
     EXPECT_TRUE(sheet.ib_save_failed) << name;
   }
