@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QtEndian>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -37,44 +36,11 @@
 #include "bench/fresh_process.h"
 #include "platform/dw/report.h"
 #include "platform/dw/report_file.h"
+#include "tests/support/report_items.h"
 
 namespace {
 
 constexpr rlim_t k_address_space = rlim_t(5) << 29;  // 2.5 GiB
-
-void put32(QByteArray& b, quint32 v) {
-  const quint32 big = qToBigEndian(v);
-  b.append(reinterpret_cast<const char*>(&big), 4);
-}
-
-void putText(QByteArray& b, const QString& s) {
-  const QByteArray utf8 = s.toUtf8();
-  put32(b, static_cast<quint32>(utf8.size()));
-  b.append(utf8);
-}
-
-// A report file whose definition has `columns` columns of `type` and whose
-// rows claim `rows` rows, the file padded with zeros to `size` bytes (the
-// first column's values as far as they reach).
-QByteArray crafted(int columns, const char* type, quint32 rows, qsizetype size) {
-  QString syntax = QStringLiteral("release 6;\r\ndatawindow(units=0 )\r\ntable(");
-  for (int c = 1; c <= columns; ++c)
-    syntax += QStringLiteral("column=(type=%1 name=c%2 dbname=\"c%2\" )\r\n ").arg(type).arg(c);
-  syntax += QStringLiteral(")\r\n");
-  QByteArray b(platform::dw::kReportFileMagic);
-  b.append("\x00\x01", 2);  // the format's version
-  putText(b, syntax);
-  putText(b, QString());  // no sort
-  put32(b, rows);
-  put32(b, static_cast<quint32>(columns));
-  // The first column's head: its type, length and no nulls.
-  const char kind = std::strcmp(type, "long") == 0 ? 1 : 3;
-  b.append(kind);
-  b.append(QByteArray(4, '\0'));
-  b.append('\0');
-  if (b.size() < size) b.append(QByteArray(size - b.size(), '\0'));
-  return b;
-}
 
 // A cross-reference of `rows` blocks, saved as the preview saves it.
 bool writeSound(const QString& path, int rows) {
@@ -161,8 +127,10 @@ int main(int argc, char** argv) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
   };
-  if (!write(files[0].path, crafted(1000, "long", 300'000, 352 * 1024)) ||
-      !write(files[1].path, crafted(2000, "datetime", 1'000'000, 1100 * 1024)) ||
+  if (!write(files[0].path,
+             testing_support::craftedReportFile(1000, "long", 300'000, 352 * 1024)) ||
+      !write(files[1].path,
+             testing_support::craftedReportFile(2000, "datetime", 1'000'000, 1100 * 1024)) ||
       !writeSound(files[2].path, 38'000)) {
     std::fprintf(stderr, "report_file_bench: cannot write the files into %s\n", qPrintable(folder));
     return 1;

@@ -16,6 +16,17 @@ namespace {
 
 constexpr quint16 kVersion = 1;
 constexpr qint64 kMaxFileSize = qint64(1) << 31;  // texts are addressed by 32-bit offsets
+// Columns of a report's definition or of a drop-down child's; the program's
+// grids have a few dozen at most.
+constexpr size_t kMaxColumns = 1024;
+// The head of a column's values: its type, its length, whether it holds nulls.
+constexpr quint64 kColumnHead = 1 + 4 + 1;
+
+// The fewest bytes a value of a column of `type` takes in a file: a text's
+// length, or the number.
+quint64 fewestBytes(ColType type) {
+  return type == ColType::DateTime || type == ColType::Number ? 8 : 4;
+}
 
 class Writer {
  public:
@@ -120,10 +131,16 @@ void writeRows(Writer& w, const RowStore& store, const std::vector<uint32_t>& or
 std::shared_ptr<RowStore> readRows(Reader& in, const std::vector<std::pair<ColType, int>>& types) {
   const auto rows = in.number<quint32>();
   const auto columns = in.number<quint32>();
-  if (!in.ok() || columns != types.size()) return nullptr;
-  // Every row takes at least a byte in each column: a count the file cannot
-  // hold is damage, found before anything is allocated for it.
-  if (columns == 0 ? rows != 0 : rows > in.left()) return nullptr;
+  if (!in.ok() || columns != types.size() || columns > kMaxColumns) return nullptr;
+  // A count the file cannot hold is damage, found before anything is
+  // allocated for it: every row takes at least the fewest bytes of each of
+  // its columns, so the rows' memory stays within a small multiple of the
+  // bytes that are there.
+  quint64 row_bytes = 0;
+  for (const auto& [type, length] : types) row_bytes += fewestBytes(type);
+  if (columns == 0 ? rows != 0
+                   : rows * row_bytes + columns * kColumnHead > static_cast<quint64>(in.left()))
+    return nullptr;
   auto store = std::make_shared<RowStore>(types);
   store->beginBulk(rows);
   for (quint32 c = 0; c < columns; ++c) {
@@ -139,6 +156,7 @@ std::shared_ptr<RowStore> readRows(Reader& in, const std::vector<std::pair<ColTy
       col.null.assign(flags, flags + rows);
     }
     std::vector<quint32> lengths;
+    if (col.type == ColType::Char) lengths.reserve(rows);
     quint64 total = 0;
     for (quint32 r = 0; r < rows && in.ok(); ++r) {
       switch (col.type) {

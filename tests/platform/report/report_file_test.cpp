@@ -2,7 +2,8 @@
 // reads back into the same definition, a report is created from syntax
 // (the preview's progress grid among them), a report file keeps the rows
 // shown, the sort and the drop-down children's rows, and files that are not
-// ours, damaged ones, or a write that would reach a library are refused.
+// ours, damaged ones (refused before their counts take memory), or a write
+// that would reach a library are refused.
 #include "platform/dw/report_file.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "bench/counted_heap.h"
 #include "platform/dw/report.h"
 #include "platform/dw/report_export.h"
 #include "platform/dw/report_syntax.h"
@@ -208,6 +210,41 @@ TEST_F(ReportFileTest, FilesThatAreNotOursOrDamagedAreRefusedAndTheReportStays) 
   }
   EXPECT_EQ(shown(report), before);
   EXPECT_EQ(report.dataObject(), "t_owned");
+}
+
+TEST_F(ReportFileTest, CountsOfACraftedFileAreRefusedBeforeTheyTakeMemory) {
+  // More columns than a report file may have, in a file that is whole.
+  QString wide = QStringLiteral("table(");
+  for (int c = 1; c <= 1025; ++c) wide += QStringLiteral("column=(type=long name=c%1) ").arg(c);
+  Report many;
+  ASSERT_EQ(many.Create(wide + u')'), 1);
+  ASSERT_EQ(writeReportFile(many, path("columns.psr")), 1);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      // Row counts the bytes left could hold at one byte a row, but not at
+      // the fewest bytes a row of these columns takes (200 x 4, 8 and 4).
+      {"numbers.psr", testing_support::craftedReportFile(200, "long", 50'000, 64 * 1024)},
+      {"times.psr", testing_support::craftedReportFile(200, "datetime", 50'000, 64 * 1024)},
+      {"texts.psr", testing_support::craftedReportFile(200, "char(10)", 50'000, 64 * 1024)},
+      {"columns.psr", {}},
+  };
+  for (const Case& c : cases) {
+    qint64 size = QFileInfo(path(c.name)).size();
+    if (!c.bytes.isEmpty()) {
+      QFile f(path(c.name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      size = f.write(c.bytes);
+    }
+    const size_t before = bench::heap_now();
+    bench::heap_reset_peak();
+    QString error;
+    EXPECT_FALSE(readReportFile(path(c.name), &error)) << c.name;
+    EXPECT_TRUE(error.contains("is damaged")) << c.name << ": " << error.toStdString();
+    // Within a small multiple of the file's size.
+    EXPECT_LT(bench::heap_peak() - before, 16 * static_cast<size_t>(size)) << c.name;
+  }
 }
 
 TEST_F(ReportFileTest, NoFileOfTheEngineIsWrittenOverALibraryOrThroughALinkOntoOne) {
