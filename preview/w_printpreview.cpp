@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/dw/report_file.h"
+#include "platform/dw/report_syntax.h"
 #include "platform/mdi/named_event.h"
 #include "platform/print/device_context.h"
 #include "platform/ui/layout_units.h"
@@ -239,7 +240,14 @@ int16_t w_printpreview::wf_report_load(const QString& as_filename) {
 
 int16_t w_printpreview::wf_report_close() {
   if (!dw_report || dw_report->Reset() != 1) return -1;
+  // The printer and the print file are the user's: they stay for the next
+  // report (a report file never names them).
+  const platform::dw::PrintSettings kept = dw_report->definition().print;
   dw_report->setDataObject(QString());
+  dw_report->Modify(QStringLiteral("datawindow.printer=") +
+                    platform::dw::quotedValue(kept.printer, u'\'') +
+                    QStringLiteral(" datawindow.print.filename=") +
+                    platform::dw::quotedValue(kept.filename, u'\''));
   return 1;
 }
 

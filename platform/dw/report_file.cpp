@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dw/report.h"
@@ -19,6 +20,8 @@ constexpr qint64 kMaxFileSize = qint64(1) << 31;  // texts are addressed by 32-b
 // Columns of a report's definition or of a drop-down child's; the program's
 // grids have a few dozen at most.
 constexpr size_t kMaxColumns = 1024;
+// Copies a report file may ask for: as many as the print options offer.
+constexpr int kMaxCopies = 999;
 // The head of a column's values: its type, its length, whether it holds nulls.
 constexpr quint64 kColumnHead = 1 + 4 + 1;
 
@@ -193,13 +196,22 @@ std::shared_ptr<RowStore> readRows(Reader& in, const std::vector<std::pair<ColTy
   return store;
 }
 
+// A definition as a report file keeps it: where it prints (the printer, the
+// print file) is the user's, never the file's.
+Definition withoutPrintTarget(Definition def) {
+  def.print.printer.clear();
+  def.print.filename.clear();
+  def.print.copies = std::clamp(def.print.copies, 0, kMaxCopies);
+  return def;
+}
+
 }  // namespace
 
 int writeReportFile(const Report& report, const QString& path) {
   Writer w;
   w.raw(kReportFileMagic, sizeof kReportFileMagic - 1);
   w.number<quint16>(kVersion);
-  w.text(definitionSyntax(report.definition()));
+  w.text(definitionSyntax(withoutPrintTarget(report.definition())));
   w.text(report.sortCriteria());
   writeRows(w, report.store(), report.store().shownRows());
   const std::vector<ColumnDef>& columns = report.definition().columns;
@@ -210,7 +222,7 @@ int writeReportFile(const Report& report, const QString& path) {
   w.number<quint32>(static_cast<quint32>(children.size()));
   for (const auto& [column, child] : children) {
     w.text(columns[static_cast<size_t>(column)].name);
-    w.text(definitionSyntax(child->definition()));
+    w.text(definitionSyntax(withoutPrintTarget(child->definition())));
     writeRows(w, child->store(), child->store().shownRows());
   }
   std::unique_ptr<QSaveFile> file = platform::os::openReplacement(path);
@@ -247,7 +259,7 @@ std::optional<ReportFile> readReportFile(const QString& path, QString* error) {
   const QString syntax = in.text();
   auto def = parseDefinitionSyntax(syntax, &why);
   if (!in.ok() || !def) return failed(damaged);
-  file.definition = std::move(*def);
+  file.definition = withoutPrintTarget(std::move(*def));
   file.sort = in.text();
   file.rows = readRows(in, file.definition.columnTypes());
   if (!file.rows) return failed(damaged);
@@ -259,7 +271,7 @@ std::optional<ReportFile> readReportFile(const QString& path, QString* error) {
     auto child_def = parseDefinitionSyntax(in.text(), &why);
     if (!in.ok() || !child_def || file.definition.columnIndex(child.column) < 0)
       return failed(damaged);
-    child.definition = std::move(*child_def);
+    child.definition = withoutPrintTarget(std::move(*child_def));
     child.rows = readRows(in, child.definition.columnTypes());
     if (!child.rows) return failed(damaged);
     file.children.push_back(std::move(child));

@@ -17,6 +17,8 @@
 #include "preview/w_printpreview_zoom.h"
 #include "tests/preview/preview_util.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/pdf_pages.h"
+#include "tests/support/report_items.h"
 
 using namespace preview_test;
 using platform::dw::DataWindow;
@@ -259,6 +261,40 @@ TEST_F(PreviewFrameTest, AReportFileSavedOpensAgainAndAForeignOneIsRefused) {
   EXPECT_EQ(again->wf_report_load(path("blocks.psr")), 1);
   EXPECT_EQ(again->dw_report->RowCount(), 120);
   EXPECT_EQ(again->iw_status->st_microhelp->text(), " Page 1 of 2");
+}
+
+TEST_F(PreviewFrameTest, AReportFileNeverChoosesWherePrintWrites) {
+  QFile victim(path("victim.txt"));
+  ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+  victim.write("kept");
+  victim.close();
+  QFile crafted(path("crafted.psr"));
+  ASSERT_TRUE(crafted.open(QIODevice::WriteOnly));
+  crafted.write(testing_support::craftedReportFile(
+      1, "long", 0, 0,
+      "printer=\"PDF file\" print.filename=\"" + path("victim.txt") + "\" print.copies=2"));
+  crafted.close();
+  auto grid = itemsGrid(5);
+  w_printpreview* frame = openPreviewOf(grid.get());
+  ASSERT_TRUE(frame);
+  testing_support::FakeUi& ui = testing_support::globalUi();
+  ASSERT_EQ(frame->wf_report_load(path("crafted.psr")), 1);
+  // Print asks where to write, as it does for any report without a print file.
+  frame->menu()->m_print->trigger();
+  ASSERT_FALSE(ui.file_dialogs.empty());
+  EXPECT_EQ(ui.file_dialogs.back().title, "Print to File");
+  EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Print cancelled");
+  // The print file the user chose stays through closing and opening reports.
+  frame->dw_report->Modify("datawindow.print.filename='" + path("mine.pdf") + "'");
+  frame->ue_file_close();
+  ASSERT_EQ(frame->wf_report_load(path("crafted.psr")), 1);
+  EXPECT_EQ(frame->dw_report->Describe("datawindow.print.filename datawindow.print.copies"),
+            path("mine.pdf") + "\n2");
+  frame->menu()->m_print->trigger();
+  EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Finished");
+  EXPECT_EQ(testing_support::pdfPageCount(path("mine.pdf")), 2);
+  ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+  EXPECT_EQ(victim.readAll(), "kept");
 }
 
 TEST_F(PreviewFrameTest, TheReportFillsTheWorkSpaceAboveTheStatusWindow) {

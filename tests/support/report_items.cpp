@@ -118,10 +118,14 @@ QByteArray craftedReportFile(int columns, const QString& type, quint32 rows, qsi
   putText(b, QString());  // no sort
   putNumber(b, rows);
   putNumber(b, static_cast<quint32>(columns));
-  // The first column's head: its type, its length, no nulls.
-  b.append(static_cast<char>(kind));
-  putNumber(b, static_cast<quint32>(length));
-  b.append('\0');
+  // The first column's head (with no rows every column's, and no children,
+  // so that the file is whole): its type, its length, no nulls.
+  for (int c = 0; c < (rows == 0 ? columns : 1); ++c) {
+    b.append(static_cast<char>(kind));
+    putNumber(b, static_cast<quint32>(length));
+    b.append('\0');
+  }
+  if (rows == 0) putNumber(b, 0);
   if (b.size() < size) b.append(QByteArray(size - b.size(), '\0'));
   return b;
 }

@@ -31,7 +31,8 @@ QStringList names(const platform::dw::Report& report);
 // The bytes of a report file whose definition has `columns` columns of
 // `type` (syntax: "long", "datetime", "char(10)" ...) and `print` as the
 // datawindow's further attributes, and whose rows claim `rows` rows; the
-// first column's head follows, then zeros up to `size` bytes.
+// first column's head follows, then zeros up to `size` bytes. Without rows
+// the file is whole (every column's head, no drop-down children).
 QByteArray craftedReportFile(int columns, const QString& type, quint32 rows, qsizetype size,
                              const QString& print = {});
 

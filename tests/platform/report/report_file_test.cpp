@@ -212,6 +212,41 @@ TEST_F(ReportFileTest, FilesThatAreNotOursOrDamagedAreRefusedAndTheReportStays) 
   EXPECT_EQ(report.dataObject(), "t_owned");
 }
 
+TEST_F(ReportFileTest, AReportFileNeverSaysWhereTheProgramPrints) {
+  // Not written into a file ...
+  ASSERT_EQ(report.Modify("datawindow.printer='Office' datawindow.print.filename='" +
+                          path("mine.pdf") + "' datawindow.print.copies=32767"),
+            "");
+  ASSERT_EQ(writeReportFile(report, path("saved.psr")), 1);
+  QFile saved(path("saved.psr"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray bytes = saved.readAll();
+  EXPECT_FALSE(bytes.contains("mine.pdf"));
+  EXPECT_FALSE(bytes.contains("Office"));
+  // ... nor taken from one: a report keeps its own printer and print file,
+  // and copies stay within what the print options offer.
+  QFile crafted(path("crafted.psr"));
+  ASSERT_TRUE(crafted.open(QIODevice::WriteOnly));
+  crafted.write(testing_support::craftedReportFile(
+      1, "long", 0, 0,
+      "printer=\"Evil\" print.filename=\"" + path("victim") + "\" print.copies=32767"));
+  crafted.close();
+  for (const char* name : {"saved.psr", "crafted.psr"}) {
+    QString error;
+    const auto file = readReportFile(path(name), &error);
+    ASSERT_TRUE(file) << name << ": " << error.toStdString();
+    EXPECT_EQ(file->definition.print.printer.toStdString(), "") << name;
+    EXPECT_EQ(file->definition.print.filename.toStdString(), "") << name;
+    EXPECT_EQ(file->definition.print.copies, 999) << name;
+    ASSERT_EQ(report.setDataObject(path(name)), 1);
+    EXPECT_EQ(
+        report.Describe("datawindow.printer datawindow.print.filename datawindow.print.copies")
+            .toStdString(),
+        ("Office\n" + path("mine.pdf") + "\n999").toStdString())
+        << name;
+  }
+}
+
 TEST_F(ReportFileTest, CountsOfACraftedFileAreRefusedBeforeTheyTakeMemory) {
   // More columns than a report file may have, in a file that is whole.
   QString wide = QStringLiteral("table(");
