@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -295,6 +296,49 @@ TEST_F(PreviewFrameTest, AReportFileNeverChoosesWherePrintWrites) {
   EXPECT_EQ(testing_support::pdfPageCount(path("mine.pdf")), 2);
   ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
   EXPECT_EQ(victim.readAll(), "kept");
+}
+
+// view_probe report FILE [--print]: the preview's File > Open on FILE, its
+// pages and rows or the message shown, and the toolbar's Print.
+TEST_F(PreviewFrameTest, ViewProbeOpensAReportFileAsThePreviewsFileOpenDoes) {
+  auto grid = itemsGrid(300);
+  ASSERT_EQ(platform::dw::writeReportFile(grid->report(), path("items.psr")), 1);
+  QFile cut(path("cut.psr"));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(testing_support::craftedReportFile(2, "long", 10, 0));
+  cut.close();
+  QFile crafted(path("crafted.psr"));
+  ASSERT_TRUE(crafted.open(QIODevice::WriteOnly));
+  crafted.write(testing_support::craftedReportFile(
+      1, "long", 0, 0, "print.filename=\"" + path("victim.pdf") + "\""));
+  crafted.close();
+  w_printpreview* frame = openPreviewOf(grid.get());
+  ASSERT_TRUE(frame);
+  const QString pages = QString::number(frame->dw_report->PageCount());
+  struct Case {
+    QStringList args;
+    int exit_code;
+    QString out;
+  } cases[] = {
+      {{path("items.psr")}, 0, "pages " + pages + "\nrows 300\n"},
+      {{path("cut.psr")},
+       1,
+       "message \"Open Report\": The report file " + path("cut.psr") +
+           " is damaged and cannot be opened.\n"},
+      {{path("crafted.psr"), "--print"},
+       0,
+       "pages 1\nrows 0\ndialog \"Print to File\": cancelled\nstatus Print cancelled\n"},
+      {{path("items.psr"), "--printer"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    QProcess probe;
+    probe.start(QStringLiteral(VENDRAK_BINARY_DIR "/tests/tools/view_probe"),
+                QStringList{"report"} + c.args);
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), c.exit_code) << c.args.join(' ').toStdString();
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).toStdString(), c.out.toStdString());
+  }
+  EXPECT_FALSE(QFile::exists(path("victim.pdf")));
 }
 
 TEST_F(PreviewFrameTest, TheReportFillsTheWorkSpaceAboveTheStatusWindow) {

@@ -31,6 +31,7 @@ constexpr command k_commands[] = {
     {"source", "source FILE ENTRY", view_probe::run_source},
     {"filemon", "filemon LOG", view_probe::run_filemon},
     {"objectinfo", "objectinfo FILE", view_probe::run_objectinfo},
+    {"report", "report FILE [--print]", view_probe::run_report},
 };
 
 int usage() {
