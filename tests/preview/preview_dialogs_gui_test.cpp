@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -166,6 +167,18 @@ TEST_F(PreviewDialogsTest, TheZoomDialogKeepsItsListInOrderAndSendsZoomsToItsReq
   emit zoom.ddlb_zoom->activated(zoom.ddlb_zoom->currentIndex());
   settle();
   EXPECT_EQ(requestor.zooms, (std::vector<int>{175, 50}));
+  // Typed with the keys and Enter: the text typed is the zoom, never a
+  // longer item that begins with it, also when it is the current item.
+  zoom.show();
+  requestor.zooms.clear();
+  for (const char* typed : {"50", "15", "20", "7"}) {
+    edit->selectAll();
+    QTest::keyClicks(edit, QLatin1String(typed));
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(edit->text(), typed);
+  }
+  EXPECT_EQ(requestor.zooms, (std::vector<int>{50, 15, 20, 7}));
 }
 
 TEST_F(PreviewDialogsTest, TheZoomAndGotoDialogsSteerThePreview) {
