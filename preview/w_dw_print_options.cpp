@@ -156,7 +156,6 @@ w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget
 }
 
 void w_dw_print_options::setHeightUnits(int units) {
-  height_units_ = units;
   setFixedSize(layout_units::clientSize(1902, units, true));
 }
 
@@ -183,7 +182,9 @@ void w_dw_print_options::wf_disable_printfile() {
   st_print_file->hide();
   cb_file->hide();
   st_print_file->clear();
-  setHeightUnits(864 + 92 + 150);
+  // Down to the print-to-file box, which stands on the row of the file's
+  // field, with the room below it that the field has when shown.
+  setHeightUnits(1024 + 72 + 150);
 }
 
 bool w_dw_print_options::choosePrintFile(const QString& title) {

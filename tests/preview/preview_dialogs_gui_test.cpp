@@ -243,8 +243,16 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
     EXPECT_EQ(dialog.ddlb_range->currentText(), "Event Pages");
     EXPECT_FALSE(dialog.cbx_collate->isChecked());
     EXPECT_FALSE(dialog.cbx_print_to_file->isChecked());
-    EXPECT_EQ(dialog.heightUnits(), 1106);
     EXPECT_FALSE(dialog.st_print_file->isVisibleTo(&dialog));
+    // Every control shown stands inside the dialog, the print-to-file box
+    // among them, in both states of the box.
+    for (bool to_file : {false, true, false}) {
+      if (to_file != dialog.cbx_print_to_file->isChecked()) dialog.cbx_print_to_file->click();
+      for (QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisibleTo(&dialog))
+          EXPECT_TRUE(dialog.rect().contains(control->geometry()))
+              << control->objectName().toStdString() << (to_file ? " to file" : "");
+    }
     // OK writes it all back in one command.
     dialog.em_copies->setValue(3);
     dialog.cbx_collate->setChecked(true);
@@ -264,7 +272,6 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
     EXPECT_EQ(dialog.sle_page_range->text(), "");
     dialog.ddlb_range->setCurrentIndex(1);  // Odd Pages
     dialog.cbx_print_to_file->click();
-    EXPECT_EQ(dialog.heightUnits(), 1258);
     dialog.st_print_file->setText(file);
     dw->SetRow(dw->rowsPerPage() * 2 + 1);  // a row on page 3
     dialog.cb_ok_clicked();
