@@ -389,8 +389,33 @@ void w_printpreview::ue_dlg_goto_page() {
 
 namespace {
 
-// Tells the user that a print failed.
+// Tells the user that the print settings select no page of the report.
+void reportNoPages(const DataWindow& dw) {
+  const platform::dw::PrintSettings& ps = dw.definition().print;
+  const QString range = QStringLiteral("the page range \"") + ps.page_range + u'"';
+  QString which;
+  if (ps.page_range_include == 1 || ps.page_range_include == 2) {
+    which = (ps.page_range_include == 1 ? QStringLiteral("The even pages")
+                                        : QStringLiteral("The odd pages")) +
+            (ps.page_range.isEmpty() ? QString() : QStringLiteral(" of ") + range) +
+            QStringLiteral(" select");
+  } else {
+    which = QStringLiteral("The page range \"") + ps.page_range + QStringLiteral("\" selects");
+  }
+  const long count = dw.PageCount();
+  const QString text = which + QStringLiteral(" no page of the report, which has ") +
+                       QString::number(count) +
+                       (count == 1 ? QStringLiteral(" page.") : QStringLiteral(" pages."));
+  platform::Ui::current().messageBox(QStringLiteral("Print"), text, platform::Icon::Exclamation);
+}
+
+// Tells the user that a print failed: that nothing was selected to print,
+// or that the printer or the file refused it.
 void reportPrintFailure(const DataWindow& dw) {
+  if (dw.printPages().empty()) {
+    reportNoPages(dw);
+    return;
+  }
   const QString file = dw.Describe(QStringLiteral("datawindow.print.filename"));
   const QString text =
       file.isEmpty() ? QStringLiteral("The report could not be printed on ") +
@@ -415,7 +440,8 @@ void w_printpreview::ue_print() {
   unv_print_srv lnv_print;
   const int16_t rc = lnv_print.uf_print(*dw_report);
   if (rc == -1) {
-    setmicrohelp(QStringLiteral("Print failed"));
+    const bool no_pages = dw_report->printPages().empty();
+    setmicrohelp(no_pages ? QStringLiteral("No page to print") : QStringLiteral("Print failed"));
     reportPrintFailure(*dw_report);
     return;
   }

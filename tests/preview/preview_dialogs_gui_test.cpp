@@ -350,6 +350,49 @@ TEST_F(PreviewDialogsTest, PrintingFromThePreviewWritesThePagesAndReportsAFailur
   EXPECT_EQ(ui.messages[0].title, "Print");
   EXPECT_TRUE(ui.messages[0].text.contains(path("bad.pdf")));
   EXPECT_FALSE(QFile::exists(path("app.pbl")));
+  // A page range that selects no page says so; nothing is written.
+  const QString pages = QString::number(dw->PageCount()) + " pages";
+  struct Case {
+    const char* range;
+    int include;  // 0 every page, 1 even, 2 odd
+    QString text;
+  } cases[] = {
+      {"200", 0, "The page range \"200\" selects no page of the report, which has " + pages + "."},
+      {"1", 1,
+       "The even pages of the page range \"1\" select no page of the report, which has " + pages +
+           "."},
+      {"2,4", 2,
+       "The odd pages of the page range \"2,4\" select no page of the report, which has " + pages +
+           "."},
+  };
+  dw->Modify("datawindow.print.filename='" + path("none.pdf") + "'");
+  for (const Case& c : cases) {
+    ASSERT_EQ(dw->Modify(QStringLiteral("datawindow.print.page.range='%1' "
+                                        "datawindow.print.page.rangeinclude=%2")
+                             .arg(c.range)
+                             .arg(c.include)),
+              "");
+    ui.messages.clear();
+    frame->ue_print();
+    EXPECT_EQ(frame->iw_status->st_microhelp->text(), " No page to print") << c.range;
+    ASSERT_EQ(ui.messages.size(), 1u) << c.range;
+    EXPECT_EQ(ui.messages[0].title, "Print");
+    EXPECT_EQ(ui.messages[0].text.toStdString(), c.text.toStdString());
+  }
+  // The same through the options.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<w_dw_print_options*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    dialog->sle_page_range->setText("300");
+    dialog->cb_ok_clicked();
+  });
+  ui.messages.clear();
+  frame->ue_dlg_printoptions();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(
+      ui.messages[0].text.startsWith("The odd pages of the page range \"300\" select no "
+                                     "page"));
+  EXPECT_FALSE(QFile::exists(path("none.pdf")));
 }
 
 TEST_F(PreviewDialogsTest, ThePrinterServiceFindsTheDefaultPrinterOrNone) {
