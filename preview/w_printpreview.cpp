@@ -217,6 +217,10 @@ void w_printpreview::ue_file_open() {
 int16_t w_printpreview::wf_report_load(const QString& as_filename) {
   if (!dw_report) return -1;
   platform::Ui& ui = platform::Ui::current();
+  // Shown while the file is read (painted now: the read holds this thread).
+  setmicrohelp(QStringLiteral("Loading Report.."));
+  if (iw_status) iw_status->st_microhelp->repaint();
+  if (iw_status_popup) iw_status_popup->repaint();
   // The file is read and checked first: the report is replaced only by one
   // that can be shown.
   ui.setPointer(platform::Pointer::HourGlass);
@@ -225,13 +229,14 @@ int16_t w_printpreview::wf_report_load(const QString& as_filename) {
   if (!contents) {
     ui.setPointer(platform::Pointer::Arrow);
     ui.messageBox(QStringLiteral("Open Report"), error, platform::Icon::StopSign);
+    ue_dwn_scrolled();  // the page of the report that stays
     return -1;
   }
   if (wf_report_close() != 1) {
     ui.setPointer(platform::Pointer::Arrow);
+    ue_dwn_scrolled();
     return -1;
   }
-  setmicrohelp(QStringLiteral("Loading Report.."));
   dw_report->report().setContents(std::move(*contents), as_filename);
   ui.setPointer(platform::Pointer::Arrow);
   ue_dwn_scrolled();

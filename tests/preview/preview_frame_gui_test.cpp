@@ -246,7 +246,16 @@ TEST_F(PreviewFrameTest, AReportFileSavedOpensAgainAndAForeignOneIsRefused) {
   foreign.close();
   const QStringList before = shownCells(*again->dw_report);
   ui.messages.clear();
+  // "Loading Report.." stands while the file is read, up to its message.
+  QString while_read;
+  ui.on_message = [&](const platform::MessageBoxCall&) {
+    while_read = again->iw_status->st_microhelp->text();
+  };
   EXPECT_EQ(again->wf_report_load(path("other.psr")), -1);
+  ui.on_message = nullptr;
+  EXPECT_EQ(while_read.toStdString(), " Loading Report..");
+  EXPECT_EQ(again->iw_status->st_microhelp->text(),
+            " Page 1 of " + QString::number(again->dw_report->PageCount()));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].title, "Open Report");
   EXPECT_TRUE(ui.messages[0].text.contains("is not a report file of Vendrak"));
