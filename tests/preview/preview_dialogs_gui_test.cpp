@@ -71,6 +71,10 @@ TEST_F(PreviewDialogsTest, TheMenuHasItsItemsAndTheToolbarItsButtonsInTheirOwnOr
             (QStringList{"&Ruler", "&Zoom...", "-", "&First Page", "&Previous page", "&Next page",
                          "&Last page", "&Goto page...\tCtrl+G"}));
   EXPECT_EQ(texts(menu->m_hilfe->actions()), QStringList{"Topic"});
+  // A separator is a line: the styles draw a separator's text beside it.
+  for (QMenu* m : {menu->m_file, menu->m_view})
+    for (QAction* a : m->actions())
+      if (a->isSeparator()) EXPECT_EQ(a->text(), "") << a->objectName().toStdString();
   EXPECT_FALSE(menu->m_hilfe_topic->isEnabled());
   EXPECT_EQ(menu->m_open->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(menu->m_saveas->shortcut(), QKeySequence("Ctrl+S"));
