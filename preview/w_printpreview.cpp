@@ -290,6 +290,7 @@ void w_printpreview::ue_dwn_scrolled() {
   if (wf_get_page_cnt(ll_page, ll_count) == -1) return;
   if (iw_status) {
     iw_status->st_seiten->setText(QString::number(ll_page) + u'/' + QString::number(ll_count));
+    iw_status->wf_fit_pages();
     setmicrohelp(QStringLiteral("Page ") + QString::number(ll_page) + QStringLiteral(" of ") +
                  QString::number(ll_count));
   }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
 #include <climits>
 
 #include "platform/dw/dw_preview.h"
@@ -135,6 +137,22 @@ TEST_F(PreviewPagingTest, PageCodesMoveThePreviewAndThePageDisplayFollows) {
   for (QAction* a : {menu->m_page_first, menu->m_page_prev, menu->m_page_next, menu->m_page_last,
                      menu->m_page_goto})
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+}
+
+TEST_F(PreviewPagingTest, ThePageFieldHoldsItsWholeText) {
+  auto many = itemsGrid(100'000);
+  w_printpreview* big = openPreviewOf(many.get());
+  ASSERT_TRUE(big);
+  ASSERT_EQ(big->dw_report->Modify("datawindow.detail.height=4000"), "");  // a row a page
+  big->ue_scroll_to_page(65535);
+  settle();
+  QLabel* field = big->iw_status->st_seiten;
+  ASSERT_EQ(field->text(), "65535/100000");
+  EXPECT_GE(field->width(), field->sizeHint().width());
+  // The zoom field and the progress grid stand after it, whole.
+  EXPECT_LT(field->geometry().right(), big->iw_status->st_zoom->x());
+  EXPECT_LT(big->iw_status->st_zoom->geometry().right(), big->iw_status->dw_progress->x());
+  delete big;
 }
 
 TEST_F(PreviewPagingTest, AZoomKeepsThePageAndShowsItself) {
