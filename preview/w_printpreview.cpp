@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QMoveEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <cmath>
 #include <limits>
 
+#include "platform/dw/dw_preview.h"
 #include "platform/dw/report_file.h"
 #include "platform/dw/report_syntax.h"
 #include "platform/mdi/named_event.h"
@@ -331,14 +333,19 @@ int16_t w_printpreview::ue_dwn_zoom_full(const QString& as_modus) {
       ui.messageBox(QStringLiteral("Datawindow"), QStringLiteral("Unknown Print Orientation!"));
     }
     const QString mode = as_modus.left(1).toLower();
-    // The room the page has, less the rulers and a scroll bar; nothing to fit
-    // into, or no page, changes nothing.
+    // The room the page has, less the rulers, a scroll bar (17 pixels, or
+    // the style's when wider), the control's frame and the gaps round the
+    // sheet, so that the whole sheet fits; nothing to fit into, or no page,
+    // changes nothing.
+    const int li_allowance =
+        li_ruler + std::max(17, dw_report->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) +
+        2 * platform::dw::DwPreview::kGap + 2 * dw_report->frameWidth();
     double room = 0, page = 0;
     if (mode == u"h") {
-      room = layout_units::fromY(dw_report->height()) - layout_units::fromY(li_ruler + 17);
+      room = layout_units::fromY(dw_report->height()) - layout_units::fromY(li_allowance);
       page = ll_height;
     } else if (mode == u"w") {
-      room = layout_units::fromX(dw_report->width()) - layout_units::fromX(li_ruler + 17);
+      room = layout_units::fromX(dw_report->width()) - layout_units::fromX(li_allowance);
       page = ll_width;
     }
     if (room > 0 && page > 0) {
