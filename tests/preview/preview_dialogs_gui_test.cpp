@@ -256,6 +256,10 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
         if (control->isVisibleTo(&dialog))
           EXPECT_TRUE(dialog.rect().contains(control->geometry()))
               << control->objectName().toStdString() << (to_file ? " to file" : "");
+      // The box's text is not covered by the file's field beside it.
+      EXPECT_LE(dialog.cbx_print_to_file->sizeHint().width(), dialog.cbx_print_to_file->width());
+      EXPECT_FALSE(
+          dialog.cbx_print_to_file->geometry().intersects(dialog.st_print_file->geometry()));
     }
     // OK writes it all back in one command.
     dialog.em_copies->setValue(3);
