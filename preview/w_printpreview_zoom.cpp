@@ -63,6 +63,14 @@ w_printpreview_zoom::w_printpreview_zoom(QWidget* parent)
   });
 }
 
+w_printpreview_zoom::~w_printpreview_zoom() {
+  // Hiding the dialog as it goes ends the field's editing: nothing of this
+  // dialog may answer that any more.
+  ddlb_zoom->lineEdit()->removeEventFilter(this);
+  ddlb_zoom->lineEdit()->disconnect(this);
+  ddlb_zoom->disconnect(this);
+}
+
 bool w_printpreview_zoom::eventFilter(QObject* watched, QEvent* event) {
   // Enter commits the text as it stands, also when it is the current item or
   // was not changed, once: the list does not see the key (it would hand it

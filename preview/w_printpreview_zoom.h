@@ -18,6 +18,7 @@ class w_printpreview_zoom : public QDialog {
 
  public:
   explicit w_printpreview_zoom(QWidget* parent);
+  ~w_printpreview_zoom() override;
 
   QLabel* st_2 = nullptr;
   QLabel* st_1 = nullptr;

@@ -20,6 +20,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/pdf_pages.h"
 #include "tests/support/report_items.h"
+#include "tests/support/test_files.h"
 
 using namespace preview_test;
 using platform::dw::DataWindow;
@@ -274,16 +275,12 @@ TEST_F(PreviewFrameTest, AReportFileSavedOpensAgainAndAForeignOneIsRefused) {
 }
 
 TEST_F(PreviewFrameTest, AReportFileNeverChoosesWherePrintWrites) {
-  QFile victim(path("victim.txt"));
-  ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
-  victim.write("kept");
-  victim.close();
-  QFile crafted(path("crafted.psr"));
-  ASSERT_TRUE(crafted.open(QIODevice::WriteOnly));
-  crafted.write(testing_support::craftedReportFile(
-      1, "long", 0, 0,
-      "printer=\"PDF file\" print.filename=\"" + path("victim.txt") + "\" print.copies=2"));
-  crafted.close();
+  ASSERT_TRUE(testing_support::writeFile(path("victim.txt"), "kept"));
+  ASSERT_TRUE(testing_support::writeFile(
+      path("crafted.psr"),
+      testing_support::craftedReportFile(
+          1, "long", 0, 0,
+          "printer=\"PDF file\" print.filename=\"" + path("victim.txt") + "\" print.copies=2")));
   auto grid = itemsGrid(5);
   w_printpreview* frame = openPreviewOf(grid.get());
   ASSERT_TRUE(frame);
@@ -303,8 +300,7 @@ TEST_F(PreviewFrameTest, AReportFileNeverChoosesWherePrintWrites) {
   frame->menu()->m_print->trigger();
   EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Finished");
   EXPECT_EQ(testing_support::pdfPageCount(path("mine.pdf")), 2);
-  ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
-  EXPECT_EQ(victim.readAll(), "kept");
+  EXPECT_EQ(testing_support::readFile(path("victim.txt")), "kept");
 }
 
 // view_probe report FILE [--print]: the preview's File > Open on FILE, its
@@ -312,15 +308,11 @@ TEST_F(PreviewFrameTest, AReportFileNeverChoosesWherePrintWrites) {
 TEST_F(PreviewFrameTest, ViewProbeOpensAReportFileAsThePreviewsFileOpenDoes) {
   auto grid = itemsGrid(300);
   ASSERT_EQ(platform::dw::writeReportFile(grid->report(), path("items.psr")), 1);
-  QFile cut(path("cut.psr"));
-  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
-  cut.write(testing_support::craftedReportFile(2, "long", 10, 0));
-  cut.close();
-  QFile crafted(path("crafted.psr"));
-  ASSERT_TRUE(crafted.open(QIODevice::WriteOnly));
-  crafted.write(testing_support::craftedReportFile(
-      1, "long", 0, 0, "print.filename=\"" + path("victim.pdf") + "\""));
-  crafted.close();
+  ASSERT_TRUE(testing_support::writeFile(path("cut.psr"),
+                                         testing_support::craftedReportFile(2, "long", 10, 0)));
+  ASSERT_TRUE(testing_support::writeFile(
+      path("crafted.psr"), testing_support::craftedReportFile(
+                               1, "long", 0, 0, "print.filename=\"" + path("victim.pdf") + "\"")));
   w_printpreview* frame = openPreviewOf(grid.get());
   ASSERT_TRUE(frame);
   const QString pages = QString::number(frame->dw_report->PageCount());
