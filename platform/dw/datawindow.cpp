@@ -533,6 +533,29 @@ int DataWindow::Print(bool cancel_dialog) {
 
 // ---------------------------------------------------------------- save-as
 
+namespace {
+
+// The types of the save-as dialog, in the order of its list, with their
+// suffixes (the first is the one a name gets).
+struct SaveAsChoice {
+  SaveAsType type;
+  const char* suffixes[2];
+};
+constexpr SaveAsChoice kSaveAsChoices[] = {
+    {SaveAsType::Text, {"txt", nullptr}},     {SaveAsType::CSV, {"csv", nullptr}},
+    {SaveAsType::HTMLTable, {"htm", "html"}}, {SaveAsType::XML, {"xml", nullptr}},
+    {SaveAsType::PSReport, {"psr", nullptr}},
+};
+
+const SaveAsChoice* choiceBySuffix(const QString& suffix) {
+  for (const SaveAsChoice& c : kSaveAsChoices)
+    for (const char* s : c.suffixes)
+      if (s && suffix.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
 QString DataWindow::saveAsFilter() {
   return QStringLiteral(
       "Text with headers (*.txt),*.txt,CSV (*.csv),*.csv,HTML Table (*.htm;*.html),*.htm;*.html,"
@@ -543,10 +566,23 @@ int DataWindow::SaveAs() {
   Ui& ui = Ui::current();
   QString pathname,
       filename = dataObject().isEmpty() ? QString() : dataObject() + QStringLiteral(".txt");
+  SaveAsType type = SaveAsType::Text;
   while (true) {
+    int chosen = -1;
     if (ui.getFileSaveName(QStringLiteral("Save As"), pathname, filename, QStringLiteral("txt"),
-                           saveAsFilter()) != 1)
+                           saveAsFilter(), &chosen) != 1)
       return -1;
+    // The type chosen sets the format and the suffix; where the dialog names
+    // none, the suffix the name has.
+    const QString suffix = QFileInfo(pathname).suffix();
+    const SaveAsChoice* choice = nullptr;
+    if (chosen >= 0 && chosen < static_cast<int>(std::size(kSaveAsChoices))) {
+      choice = &kSaveAsChoices[chosen];
+      if (choiceBySuffix(suffix) != choice) pathname += u'.' + QLatin1String(choice->suffixes[0]);
+    } else {
+      choice = choiceBySuffix(suffix);
+    }
+    type = choice ? choice->type : SaveAsType::Text;
     // A grid is never saved over a library file, nor through a link onto one.
     if (os::isLibraryName(pathname) || os::isLibraryName(os::writeTarget(pathname).path)) {
       ui.messageBox(QStringLiteral("Save As"), QStringLiteral("This File Suffix is not allowed"),
@@ -563,16 +599,6 @@ int DataWindow::SaveAs() {
     }
     break;
   }
-  const QString suffix = QFileInfo(pathname).suffix().toLower();
-  SaveAsType type = SaveAsType::Text;
-  if (suffix == u"csv")
-    type = SaveAsType::CSV;
-  else if (suffix == u"htm" || suffix == u"html")
-    type = SaveAsType::HTMLTable;
-  else if (suffix == u"xml")
-    type = SaveAsType::XML;
-  else if (suffix == u"psr")
-    type = SaveAsType::PSReport;
   const int rc = SaveAs(pathname, type, true);
   if (rc != 1)
     ui.messageBox(QStringLiteral("Save As"), QStringLiteral("Cannot write ") + pathname,

@@ -152,9 +152,11 @@ class DataWindow : public QFrame, private ReportHost {
   int showDropDown(long row, int display_index);
   QWidget* dropDownPopup() const { return popup_; }
 
-  // --- save-as: without arguments asks for file and format (by extension:
-  // .csv, .htm/.html, .xml, .psr a report file, else tab-separated text with
-  // headers).
+  // --- save-as: without arguments asks for file and format: the type chosen
+  // in the dialog (text with headers, CSV, HTML table, XML, report file)
+  // sets the format, and a name without its suffix gets it; where the dialog
+  // names no type, the name's suffix decides (.csv, .htm/.html, .xml, .psr,
+  // else text).
   int SaveAs();
   int SaveAs(const QString& path, SaveAsType type, bool headers) {
     return saveReport(report_, path, type, headers);

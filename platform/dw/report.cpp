@@ -65,6 +65,9 @@ int Report::Create(const QString& syntax, QString* error) {
 
 void Report::setContents(ReportFile contents, const QString& name) {
   contents.definition.print.preview = true;
+  // Where the report prints stays as the user set it.
+  contents.definition.print.printer = def_.print.printer;
+  contents.definition.print.filename = def_.print.filename;
   load(std::move(contents.definition), name, std::move(contents.rows), &contents.children);
   if (!contents.sort.isEmpty()) SetSort(contents.sort);
   current_row_ = RowCount() > 0 ? 1 : 0;

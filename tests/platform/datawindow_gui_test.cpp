@@ -352,6 +352,26 @@ TEST_F(GridTest, SaveAsWritesEachFormat) {
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
   EXPECT_TRUE(csv.readAll().contains("\"a,\"\"b\"\" <c>\",10"));
   EXPECT_TRUE(html.readAll().contains("<td>a,&quot;b&quot; &lt;c&gt;</td>"));
+  // The type chosen in the dialog sets the format and the suffix.
+  struct Chosen {
+    const char* typed;
+    int type;  // the entry of the dialog's type list
+    const char* written;
+    const char* starts;
+  } chosen[] = {
+      {"noext", 4, "noext.psr", "VKREPORT"},           {"list", 1, "list.csv", "name,size"},
+      {"page.HTM", 2, "page.HTM", "<table>"},          {"rows.txt", 3, "rows.txt.xml", "<?xml"},
+      {"plain.csv", 0, "plain.csv.txt", "name\tsize"},
+  };
+  for (const Chosen& c : chosen) {
+    ui.file_answers = {{1, dir.filePath(c.typed), {}, c.type}};
+    EXPECT_EQ(dw.SaveAs(), 1) << c.typed;
+    QFile f(dir.filePath(c.written));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.written;
+    EXPECT_TRUE(f.readAll().startsWith(c.starts)) << c.written;
+    if (QLatin1String(c.typed) != QLatin1String(c.written))
+      EXPECT_FALSE(QFile::exists(dir.filePath(c.typed))) << c.typed;
+  }
 }
 
 TEST_F(GridTest, SaveAsAsksBeforeReplacingAndNeverWritesALibrary) {

@@ -600,6 +600,19 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
   EXPECT_EQ(texts, (QStringList{"&Sort...", "&Filter...", "-", "Fontsi&ze", "-",
                                 "E&xport Object...", "Export and &Run...", "&View Source...",
                                 "&Dump Block...", "Ver. Control &Info...", "&XRef..."}));
+  // The README says the pop-up offers Print Preview only where it does: the
+  // Data menu has it.
+  QFile readme(QStringLiteral(VENDRAK_SOURCE_DIR "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString guide = QString::fromUtf8(readme.readAll());
+  const qsizetype preview_at = guide.indexOf("Data > Print Preview");
+  ASSERT_GE(preview_at, 0);
+  const QString preview_line =
+      guide.mid(preview_at, guide.indexOf(" shows ", preview_at) - preview_at);
+  const bool offered = std::any_of(texts.begin(), texts.end(), [](QString t) {
+    return t.remove(u'&').contains(QLatin1String("Print Preview"));
+  });
+  EXPECT_EQ(preview_line.contains("pop-up"), offered) << preview_line.toStdString();
 
   // A command is posted: it reaches the grid clicked last, after the click.
   x2->dw_lib->SetRow(1);
