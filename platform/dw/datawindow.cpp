@@ -110,8 +110,17 @@ QWidget* DataWindow::GetParent() const {
 // ------------------------------------------------------- following the report
 
 void DataWindow::followRows() {
+  // Other rows, or the rows in another order, under the same columns: each
+  // pane keeps its place sideways.
+  const int left_x = table_->horizontalScrollBar()->value();
+  const int right_x = right_ ? right_->horizontalScrollBar()->value() : 0;
   model_->refresh();
   if (GetRow() > 0) placeCurrent(GetRow(), 0);
+  for (const auto& [pane, x] : {std::pair{table_, left_x}, std::pair{right_, right_x}}) {
+    if (!pane) continue;
+    pane->doItemsLayout();
+    pane->horizontalScrollBar()->setValue(x);
+  }
   if (preview_->isVisible()) preview_->refresh();
 }
 
@@ -182,8 +191,11 @@ void DataWindow::applyPaneGeometry(DwTable* table, DwHeader* header) {
   const int hh = headerPixelHeight();
   header->setFixedHeight(hh);
   header->setVisible(hh > 0);
-  table->verticalHeader()->setMinimumSectionSize(1);
-  table->verticalHeader()->setDefaultSectionSize(rowPixelHeight());
+  // Setting the rows' height walks every row: only when it changes.
+  QHeaderView* rows = table->verticalHeader();
+  rows->setMinimumSectionSize(1);
+  if (const int h = rowPixelHeight(); rows->defaultSectionSize() != h)
+    rows->setDefaultSectionSize(h);
   const Definition& def = definition();
   const std::vector<DisplayColumn>& display = displayColumns();
   for (size_t i = 0; i < display.size(); ++i)
@@ -391,6 +403,9 @@ int DataWindow::setSplit(int left_width) {
   right_header_ = new DwHeader(report_, right_);
   right_->setHorizontalHeader(right_header_);
   right_->verticalHeader()->hide();
+  // The rows' height before there are rows.
+  right_->verticalHeader()->setMinimumSectionSize(1);
+  right_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
   right_->setModel(model_);
   QItemSelectionModel* own = right_->selectionModel();
   right_->setSelectionModel(table_->selectionModel());

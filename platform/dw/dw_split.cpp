@@ -13,6 +13,8 @@ DwSplitHandle::DwSplitHandle(Kind kind, QWidget* parent) : QWidget(parent), kind
   setCursor(Qt::SplitHCursor);
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // The box keeps its width beside the scroll bar.
+  if (kind == Kind::Box) setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   setToolTip(kind == Kind::Box
                  ? QStringLiteral("Drag to split the grid into two panes that scroll sideways")
                  : QStringLiteral("Drag to move the split; double-click or drag to an edge to "
@@ -20,17 +22,19 @@ DwSplitHandle::DwSplitHandle(Kind kind, QWidget* parent) : QWidget(parent), kind
 }
 
 QSize DwSplitHandle::sizeHint() const {
-  return kind_ == Kind::Box ? QSize(9, 16) : QSize(6, 16);
+  return kind_ == Kind::Box ? QSize(10, 16) : QSize(7, 16);
 }
 
 void DwSplitHandle::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = palette();
   const QRect r = rect();
-  p.fillRect(r, pal.color(QPalette::Button));
-  // Raised: light at the left (and the top of the box), dark at the right.
-  const QColor light = pal.color(QPalette::Light), dark = pal.color(QPalette::Dark);
-  p.setPen(light);
+  // A shade darker than the scroll bars, so that it stands out beside them
+  // and between the white panes; the box raised (light at the left and the
+  // top, dark at the right and the bottom), the divider edged dark.
+  p.fillRect(r, pal.color(QPalette::Button).darker(115));
+  const QColor light = pal.color(QPalette::Light), dark = pal.color(QPalette::Dark).darker(115);
+  p.setPen(kind_ == Kind::Box ? light : dark);
   p.drawLine(r.topLeft(), r.bottomLeft());
   p.setPen(dark);
   p.drawLine(r.topRight(), r.bottomRight());
@@ -44,8 +48,13 @@ void DwSplitHandle::paintEvent(QPaintEvent*) {
   const int h = kind_ == Kind::Box ? std::max(4, r.height() - 8) : std::min(24, r.height() - 8);
   if (h <= 0) return;
   const int top = r.center().y() - h / 2 + 1;
-  const int x = r.center().x() - (kind_ == Kind::Box ? 1 : 0);
-  for (const int gx : {x - 1, x + 2}) {
+  if (kind_ == Kind::Bar) {
+    p.setPen(dark);
+    for (const int gx : {r.center().x() - 1, r.center().x() + 1})
+      p.drawLine(gx, top, gx, top + h - 1);
+    return;
+  }
+  for (const int gx : {r.center().x() - 2, r.center().x() + 1}) {
     p.setPen(dark);
     p.drawLine(gx, top, gx, top + h - 1);
     p.setPen(light);

@@ -837,6 +837,27 @@ TEST_F(SplitGridTest, ThePanesScrollSidewaysApartAndTheRowsTogether) {
   EXPECT_EQ(dw.GetRow(), 50);
 }
 
+TEST_F(SplitGridTest, NewRowsOrderOrFilterKeepEachPanesPlaceSideways) {
+  QScrollBar* lh = left()->horizontalScrollBar();
+  lh->setValue(40);
+  dw.SetSort("name D");
+  dw.Sort();
+  EXPECT_EQ(lh->value(), 40) << "one pane";
+  ASSERT_EQ(dw.setSplit(110), 1);
+  QScrollBar* rh = right()->horizontalScrollBar();
+  rh->setValue(rh->maximum());
+  const int end = rh->value();
+  lh->setValue(25);
+  dw.SetSort("size A");
+  dw.Sort();
+  EXPECT_EQ(lh->value(), 25);
+  EXPECT_EQ(rh->value(), end);
+  dw.SetFilter("size > 5");
+  dw.Filter();
+  EXPECT_EQ(lh->value(), 25);
+  EXPECT_EQ(rh->value(), end);
+}
+
 TEST_F(SplitGridTest, ColumnWidthsZoomTheCurrentRowAndTheHandAreOneForBothPanes) {
   dw.SetRowFocusIndicator(RowFocusIndicator::Hand);
   ASSERT_EQ(dw.setSplit(120), 1);
