@@ -382,7 +382,7 @@ void DataWindow::setHSplitScroll(bool on) {
     setSplit((panes_->width() - split_bar_->sizeHint().width()) / 2);
     split_box_->hide();
   });
-  connect(split_bar_, &DwSplitHandle::doubleClicked, this, &DataWindow::unsplit);
+  connect(split_bar_, &DwSplitHandle::doubleClicked, this, [this] { unsplit(); });
   table_->viewport()->installEventFilter(this);
 }
 
@@ -439,10 +439,13 @@ int DataWindow::setSplit(int left_width) {
   return 1;
 }
 
-void DataWindow::unsplit() {
+void DataWindow::unsplit(bool keep_right_place) {
   if (!right_) return;
   DwTable* gone = right_;
   const bool had_focus = gone->hasFocus();
+  // Where the right pane's rows stand, as the left pane's offset.
+  const int right_place =
+      gone->horizontalScrollBar()->value() - gone->x() + table_->viewport()->x();
   right_ = nullptr;
   right_header_ = nullptr;
   setActivePane(table_);
@@ -452,6 +455,10 @@ void DataWindow::unsplit() {
   split_box_->show();
   if (had_focus) table_->setFocus();
   delete gone;
+  if (keep_right_place) {
+    table_->doItemsLayout();
+    table_->horizontalScrollBar()->setValue(right_place);
+  }
 }
 
 int DataWindow::splitPosition() const {
@@ -499,7 +506,10 @@ void DataWindow::splitHandleReleased(bool moved) {
     const int edge = split_box_->sizeHint().width() + 4;
     const int left = panes_->split();
     const int right = panes_->width() - split_bar_->sizeHint().width() - left;
-    if (left < edge || right < right_->verticalScrollBar()->sizeHint().width() + edge) unsplit();
+    if (left < edge)
+      unsplit(true);
+    else if (right < right_->verticalScrollBar()->sizeHint().width() + edge)
+      unsplit();
   }
   split_box_->setVisible(!right_);
 }

@@ -320,7 +320,9 @@ class DataWindow : public QFrame, private ReportHost {
   void applyPaneGeometry(DwTable* table, DwHeader* header);
   // A column's width, dragged in one pane, set in the other one.
   void matchColumnWidth(DwHeader* from, int display_index, int pixels);
-  void unsplit();
+  // The left pane alone again, at its place sideways, or at the place of
+  // the right pane's rows (the divider let go at the left edge).
+  void unsplit(bool keep_right_place = false);
   // A handle of the split dragged to `left` (global), or let go.
   void followSplitHandle(const DwSplitHandle* handle, int left, bool moved);
   void splitHandleReleased(bool moved);

@@ -696,13 +696,14 @@ void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
   QApplication::sendEvent(w, &event);
 }
 
-// The left button pressed at `from` in `w`, moved to `to` and let go there.
-void drag(QWidget* w, QPoint from, QPoint to) {
+// The left button pressed at `from` in `w`, moved to `to` and let go there
+// (or still held).
+void drag(QWidget* w, QPoint from, QPoint to, bool let_go = true) {
   const QPoint origin = w->mapToGlobal(QPoint(0, 0));
   sendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, origin);
   sendMouse(w, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, origin);
   sendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, origin);
-  sendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, origin);
+  if (let_go) sendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, origin);
 }
 
 void click(QWidget* w, QPoint at) {
@@ -908,9 +909,18 @@ TEST_F(SplitGridTest, TheDividerMovesTheSplitAndRemovesItAtAnEdgeOrOnADoubleClic
   EXPECT_EQ(dw.splitPosition(), 150);
   EXPECT_EQ(left()->width(), 150);
   // Dragged to the left edge it removes the split: one pane over the whole
-  // width, with its vertical scroll bar, and the box back.
-  drag(bar, grip, grip - QPoint(dw.splitPosition() - 2, 0));
+  // width, with its vertical scroll bar, and the box back; the rows stay
+  // where the right pane showed them.
+  right()->horizontalScrollBar()->setValue(right()->horizontalScrollBar()->maximum());
+  drag(bar, grip, grip - QPoint(dw.splitPosition() - 2, 0), false);
+  const QPoint probe = right()->viewport()->mapTo(&dw, QPoint(60, 30));
+  dw.setPointerPosition(probe);
+  const QString shown = dw.GetObjectAtPointer();
+  ASSERT_FALSE(shown.isEmpty());
+  sendMouse(bar, QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(right(), nullptr);
+  dw.setPointerPosition(probe);
+  EXPECT_EQ(dw.GetObjectAtPointer(), shown);
   EXPECT_EQ(dw.splitPosition(), 0);
   EXPECT_FALSE(bar->isVisible());
   EXPECT_TRUE(box->isVisible());
