@@ -130,8 +130,11 @@ void DwPanes::layoutPanes() {
     left_->setGeometry(0, 0, w, h);
     return;
   }
+  // The right pane keeps room for its scroll bars when the area is narrower
+  // than the split; the left pane gives it up.
   const int bar = bar_->sizeHint().width();
-  const int left = std::clamp(split_, 0, std::max(0, w - bar));
+  const int room = std::min(right_->minimumSizeHint().width(), std::max(0, w - bar));
+  const int left = std::clamp(split_, 0, std::max(0, w - bar - room));
   left_->setGeometry(0, 0, left, h);
   bar_->setGeometry(left, 0, bar, h);
   right_->setGeometry(left + bar, 0, std::max(0, w - left - bar), h);

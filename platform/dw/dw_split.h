@@ -49,9 +49,10 @@ class DwSplitHandle : public QWidget {
 };
 
 // The area of a grid's rows: the left pane alone, or the left pane as wide
-// as the split says, the divider, and the right pane in the rest. A split
-// wider than the area leaves the right pane no room until it is widened
-// again; the split itself stays.
+// as the split says, the divider, and the right pane in the rest. In an area
+// too narrow for the split the left pane is narrower, so that the right one
+// keeps its smallest width; the split itself stays for when the area is
+// widened again.
 class DwPanes : public QWidget {
   Q_OBJECT
  public:

@@ -908,6 +908,13 @@ TEST_F(SplitGridTest, TheDividerMovesTheSplitAndRemovesItAtAnEdgeOrOnADoubleClic
   drag(bar, grip, grip + QPoint(150 - dw.splitPosition(), 0));
   EXPECT_EQ(dw.splitPosition(), 150);
   EXPECT_EQ(left()->width(), 150);
+  // A grid made narrower than the split keeps the right pane's scroll bars
+  // on screen, and the split for when it is widened again.
+  dw.resize(160, 260);
+  EXPECT_GE(right()->width(), right()->verticalScrollBar()->width() + 10);
+  EXPECT_LE(at(right(), &dw).x() + right()->width(), dw.width());
+  dw.resize(240, 260);
+  EXPECT_EQ(dw.splitPosition(), 150);
   // Dragged to the left edge it removes the split: one pane over the whole
   // width, with its vertical scroll bar, and the box back; the rows stay
   // where the right pane showed them.
