@@ -221,7 +221,11 @@ void DataWindow::columnResizedByUser(int display_index, int new_pixels) {
 
 int DataWindow::SetRow(long row) {
   if (row < 1 || row > RowCount()) return -1;
+  // Another row moves the rows only: the pane keeps its place sideways.
+  QScrollBar* sideways = activePane()->horizontalScrollBar();
+  const int x = sideways->value();
   placeCurrent(row, std::max(0, table_->currentIndex().column()));
+  sideways->setValue(x);
   return report_.SetRow(row);
 }
 
@@ -239,8 +243,11 @@ void DataWindow::placeCurrent(long row, int display_index) {
 int DataWindow::ScrollToRow(long row) {
   if (RowCount() == 0) return -1;
   row = std::clamp(row, 1L, RowCount());
+  QScrollBar* sideways = activePane()->horizontalScrollBar();
+  const int x = sideways->value();
   activePane()->scrollTo(model_->index(static_cast<int>(row - 1), 0),
                          QAbstractItemView::PositionAtTop);
+  sideways->setValue(x);
   return SetRow(row);
 }
 

@@ -838,12 +838,19 @@ TEST_F(SplitGridTest, ThePanesScrollSidewaysApartAndTheRowsTogether) {
   EXPECT_EQ(dw.GetRow(), 50);
 }
 
-TEST_F(SplitGridTest, NewRowsOrderOrFilterKeepEachPanesPlaceSideways) {
+TEST_F(SplitGridTest, RowsMovedNewRowsOrderOrFilterKeepEachPanesPlaceSideways) {
   QScrollBar* lh = left()->horizontalScrollBar();
   lh->setValue(40);
   dw.SetSort("name D");
   dw.Sort();
   EXPECT_EQ(lh->value(), 40) << "one pane";
+  // A row made current (as a right click on it does) or scrolled to moves
+  // the rows only.
+  ASSERT_EQ(dw.SetRow(30), 1);
+  EXPECT_EQ(lh->value(), 40);
+  ASSERT_EQ(dw.ScrollToRow(45), 1);
+  EXPECT_EQ(lh->value(), 40);
+  EXPECT_EQ(left()->rowAt(0), 44);
   ASSERT_EQ(dw.setSplit(110), 1);
   QScrollBar* rh = right()->horizontalScrollBar();
   rh->setValue(rh->maximum());
@@ -857,6 +864,15 @@ TEST_F(SplitGridTest, NewRowsOrderOrFilterKeepEachPanesPlaceSideways) {
   dw.Filter();
   EXPECT_EQ(lh->value(), 25);
   EXPECT_EQ(rh->value(), end);
+  // The same in the right pane once it is the one in use.
+  click(right()->viewport(), QPoint(5, 5));
+  rh->setValue(end);
+  ASSERT_EQ(dw.SetRow(40), 1);
+  EXPECT_EQ(rh->value(), end);
+  EXPECT_EQ(lh->value(), 25);
+  ASSERT_EQ(dw.ScrollToRow(20), 1);
+  EXPECT_EQ(rh->value(), end);
+  EXPECT_EQ(right()->rowAt(0), left()->rowAt(0));
 }
 
 TEST_F(SplitGridTest, ColumnWidthsZoomTheCurrentRowAndTheHandAreOneForBothPanes) {
