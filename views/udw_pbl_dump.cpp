@@ -53,6 +53,8 @@ void tell(const QString& text) {
 udw_pbl_dump::udw_pbl_dump(QWidget* parent) : udw_pbl_base(parent) {
   setObjectName(QStringLiteral("dw_lib_blocks"));
   setDataObject(QStringLiteral("dw_lib_dump_objects"));
+  // The user may split the rows into two panes that scroll sideways apart.
+  setHSplitScroll(true);
 }
 
 unv_pbtypes* udw_pbl_dump::inv_pbtypes() {

@@ -28,6 +28,8 @@ class dw_filemon_grid : public udw_base {
   explicit dw_filemon_grid(QWidget* parent) : udw_base(parent) {
     setObjectName(QStringLiteral("dw_filemon"));
     setDataObject(QStringLiteral("dw_filemon"));
+    // The user may split the rows into two panes that scroll sideways apart.
+    setHSplitScroll(true);
   }
 };
 

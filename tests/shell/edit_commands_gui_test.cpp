@@ -104,6 +104,7 @@ class EditCommandsTest : public shell_test::FrameTest {
 
   // Gives `w` the keyboard focus in its sheet, which becomes the active one.
   void focus(QWidget* w) {
+    ASSERT_TRUE(w);
     for (QMdiSubWindow* sub : frame_->mdi_1->subWindowList())
       if (sub->isAncestorOf(w)) frame_->mdi_1->setActiveSubWindow(sub);
     w->setFocus();
@@ -119,6 +120,14 @@ class EditCommandsTest : public shell_test::FrameTest {
     auto* view = g->findChild<QTableView*>();
     ASSERT_TRUE(view);
     view->setCurrentIndex(view->model()->index(0, column));
+  }
+
+  // Splits the entry-dump grid, makes its name in row 1 the current cell and
+  // answers the right pane.
+  QWidget* splitRightPane() {
+    EXPECT_EQ(dump->dw_lib_blocks->setSplit(150), 1);
+    currentCell(dump->dw_lib_blocks, 2);
+    return dump->dw_lib_blocks->rightPane();
   }
 
   static void setClipboard(const QString& text) {
@@ -243,6 +252,10 @@ TEST_F(EditCommandsTest, TheEditItemsFollowTheKindAndStateOfTheFocusedControl) {
          currentCell(dump->dw_lib_blocks, 0);
          return dump->dw_lib_blocks;
        },
+       "clip",
+       {"copy", "selectall", "sort", "filter", "printpreview", "saveas"}},
+      {"entry-dump grid split in two, its right pane",
+       [&] { return splitRightPane(); },
        "clip",
        {"copy", "selectall", "sort", "filter", "printpreview", "saveas"}},
       {"cross-reference grid, its drop-down column objectid",
@@ -413,6 +426,8 @@ TEST_F(EditCommandsTest, EachEditCommandReachesTheFocusedControl) {
        [&] { return pane->copytext(false); }, "0000 4E4F4445", "xx", 0},
       {"block dump pane: copy", [&] { return rtf(pane, 5, 9); }, "copy", "",
        [&] { return pane->copytext(false); }, "0000 4E4F4445", "4E4F", 0},
+      {"the right pane of a split grid: copy its current cell", [&] { return splitRightPane(); },
+       "copy", "", [&] { return dump->dw_lib_blocks->gettext(); }, "e0.srw", "e0.srw", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

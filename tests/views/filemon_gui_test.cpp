@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTime>
 #include <QVBoxLayout>
@@ -299,6 +301,23 @@ TEST_F(FilemonTest, ColumnWidthsOfTheLastSheetClosedOpenTheNext) {
   first.reset();
   w_s_filemon second;
   EXPECT_EQ(second.dw_filemon->Describe("path.width"), "1500");
+}
+
+TEST_F(FilemonTest, TheGridSplitsIntoTwoPanesThatScrollSidewaysApart) {
+  w_s_filemon sheet;
+  sheet.resize(800, 400);
+  sheet.show();
+  QApplication::processEvents();
+  udw_base& grid = *sheet.dw_filemon;
+  ASSERT_TRUE(grid.hSplitScroll());
+  ASSERT_NE(grid.splitBox(), nullptr);
+  EXPECT_TRUE(grid.splitBox()->isVisible());
+  ASSERT_EQ(grid.setSplit(300), 1);
+  ASSERT_NE(grid.rightPane(), nullptr);
+  QScrollBar* right = grid.rightPane()->horizontalScrollBar();
+  const int left = grid.leftPane()->horizontalScrollBar()->value();
+  right->setValue(right->maximum());
+  EXPECT_EQ(grid.leftPane()->horizontalScrollBar()->value(), left);
 }
 
 TEST_F(FilemonTest, TheGridAnswersTheMenuButReloadIsNobodys) {
