@@ -290,19 +290,27 @@ void unv_library::scan(int16_t file) {
     }
     if (last == tag::nod) row.i_seq = static_cast<int16_t>(++seq);
   };
+  // Rows are reserved as their blocks come in, never for the length the file
+  // claims: `more` rows now, room for twice the rows at each step, at most
+  // `most` in all.
+  auto make_room = [&rows](int64_t more, int64_t most) {
+    const size_t need = rows.size() + static_cast<size_t>(more);
+    if (need <= rows.capacity()) return;
+    rows.reserve(std::max(need, std::min(2 * rows.capacity(), static_cast<size_t>(most))));
+  };
 
   constexpr int64_t k_run = 2048;  // blocks per step (1 MiB of file)
   platform::file_view view;
   if (view.open(file)) {
     constexpr int64_t k_head = platform::file_view::k_head;
     const int64_t total = std::min<int64_t>(view.size() / k_block, INT32_MAX);
-    rows.reserve(static_cast<size_t>(total));
     alignas(8) char heads[k_run * k_head];
     char whole[k_block];
     for (int64_t first = 0; first < total; first += k_run) {
       const int64_t want = std::min(k_run, total - first);
       const int64_t got = view.copy_heads(first * k_block, k_block, want, heads);
       if (got <= 0) return;
+      make_room(got, total);
       for (int64_t k = 0; k < got; ++k) {
         const char* h = heads + k * k_head;
         const tag t = tag_of(h);
@@ -320,13 +328,13 @@ void unv_library::scan(int16_t file) {
   // Without a view: large sequential reads, cut into blocks in memory.
   const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
   const int64_t expected = std::min<int64_t>(length > 0 ? length / k_block : 0, INT32_MAX);
-  rows.reserve(static_cast<size_t>(expected));
   const int64_t chunk = std::clamp<int64_t>(expected / 16, 8, k_run) * k_block;
   std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(chunk)]);
   platform::file_seek(file, 0, platform::seek_from::beginning);
   for (;;) {
     const int64_t got = platform::file_read_bulk(file, buffer.get(), chunk);
     if (got < k_block) break;
+    make_room(got / k_block, expected);
     for (int64_t k = 0; k < got / k_block; ++k) {
       if (count == INT32_MAX) return;
       const char* b = buffer.get() + k * k_block;
@@ -343,6 +351,13 @@ int16_t unv_library::uf_load_library_xref() {
   const int16_t file = platform::file_open_read(is_filename);
   if (file < 1) return -1;
   const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
+  if (length / k_block > k_max_xref_blocks) {
+    // Refused at once: not a row reserved, not a block read.
+    platform::file_close(file);
+    istr_xref_block = std::make_shared<std::vector<s_xref_block>>();
+    istr_xref_libentry.clear();
+    return k_too_many_blocks;
+  }
   reuse_xref_blocks(static_cast<size_t>(std::max<int64_t>(length, 0) / k_block));
   istr_xref_libentry.clear();
   int32_t lib_offset = 0;

@@ -26,6 +26,14 @@ class unv_library {
   // which the engine does not read: distinct from every other result of the
   // loads, the data-chain reader's -2 to -4 included.
   static constexpr int16_t k_unicode_format = -5;
+  // The most blocks a cross-reference lists: those of 2 GiB, as far as the
+  // format's signed 32-bit offsets reach (no chain, node or trailer of a
+  // library points further), some 80 MB of rows and far more than any grid
+  // shows in a usable way.
+  static constexpr int64_t k_max_xref_blocks = int64_t{1} << 22;
+  // What the cross-reference returns for a file of more whole blocks than
+  // k_max_xref_blocks: refused before anything is read (lists empty).
+  static constexpr int16_t k_too_many_blocks = -6;
 
   std::string uf_get_filename() const;
   // Keeps the path for the loads that follow; the file is not touched. Returns 1.
@@ -34,8 +42,9 @@ class unv_library {
   // Cross-reference: one row per whole 512-byte block of the file and the
   // object list. 1 when the file opened (lists empty when it holds no
   // library), k_unicode_format (lists empty) for a library in the Unicode
-  // format, -1 when the name is empty or the file cannot be opened (the
-  // lists keep the rows of the previous load).
+  // format, k_too_many_blocks (lists empty) for a file of more than
+  // k_max_xref_blocks whole blocks, -1 when the name is empty or the file
+  // cannot be opened (the lists keep the rows of the previous load).
   int16_t uf_load_library_xref();
   // The owners of the blocks al_block .. al_block + ai_size - 1, separated by
   // "; " ("read over EOF?" for a block past the last one).
