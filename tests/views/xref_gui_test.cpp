@@ -404,6 +404,33 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
   EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(XrefTest, AFileOfMoreBlocksThanAGridHoldsIsRefusedWithAMessage) {
+  // A sparse file of 1 TiB that starts with a library.
+  const QString file = path("huge.pbl");
+  threeEntries().write(file.toStdString());
+  std::error_code error;
+  std::filesystem::resize_file(file.toStdString(), uint64_t{1} << 40, error);
+  if (error) GTEST_SKIP() << "no sparse file of 1 TiB here: " << error.message();
+  w_s_library_xref* sheet = openXref(file);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->windowTitle(), file);
+  EXPECT_EQ(sheet->dw_lib->RowCount(), 0);
+  EXPECT_EQ(sheet->dw_lib->idw_lib_xref_objectid->RowCount(), 0);
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "FileOpen");
+  EXPECT_EQ(ui().messages[0].text,
+            file +
+                " could not be read: it has more blocks than a grid can hold (at most "
+                "4,194,304, the blocks of 2 GiB).");
+  // The entry dump of the same file reads its entries as always.
+  auto* dump = new w_s_library_dump;
+  ASSERT_TRUE(frame->openSheet(dump));
+  dump->wf_set_filename(file);
+  settle();
+  EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 3);
+  EXPECT_EQ(ui().messages.size(), 1u);
+}
+
 // Runs `during` from a timer while a long load (one that shows the busy
 // dialog) runs, then settles.
 void whileALoadRuns(QWidget* parent, const std::function<void()>& during) {
