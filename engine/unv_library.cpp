@@ -350,6 +350,9 @@ int16_t unv_library::uf_load_library_xref() {
   if (is_filename.empty()) return -1;
   const int16_t file = platform::file_open_read(is_filename);
   if (file < 1) return -1;
+  // The lists change: their owner runs are made again at the next text.
+  owner_runs_ready_.store(nullptr, std::memory_order_relaxed);
+  owner_runs_.reset();
   const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
   if (length / k_block > k_max_xref_blocks) {
     // Refused at once: not a row reserved, not a block read.
@@ -393,28 +396,15 @@ std::string unv_library::uf_get_xref_info(int32_t al_block, int16_t ai_size) con
 
 std::string unv_library::uf_get_xref_info(int32_t al_block, int64_t al_size,
                                           size_t al_max_length) const {
-  const std::vector<s_xref_block>& rows = *istr_xref_block;
-  const int64_t blocks = static_cast<int64_t>(rows.size());
-  if (al_block < 1 || al_block > blocks) return "";
-  std::string result, separator, last_name;
-  int64_t current = al_block;
-  for (int64_t i = 0; i < al_size && result.size() <= al_max_length; ++i, ++current) {
-    if (current > blocks) {
-      result += separator + "read over EOF?";
-    } else {
-      const int32_t owner = rows[current - 1].i_object_idx;
-      if (owner >= 1 && owner <= static_cast<int64_t>(istr_xref_libentry.size())) {
-        const std::string& name = istr_xref_libentry[owner - 1].s_objectname;
-        if (name != last_name) {
-          result += separator + name;
-          last_name = name;
-        }
-      }
-    }
-    separator = "; ";
+  const xref_owner_runs* runs = owner_runs_ready_.load(std::memory_order_acquire);
+  if (!runs) {
+    std::lock_guard lock(owner_runs_mutex_);
+    if (!owner_runs_)
+      owner_runs_ = std::make_unique<xref_owner_runs>(*istr_xref_block, istr_xref_libentry);
+    runs = owner_runs_.get();
+    owner_runs_ready_.store(runs, std::memory_order_release);
   }
-  if (result.size() > al_max_length) result.resize(al_max_length + 1);
-  return result;
+  return runs->text(al_block, al_size, al_max_length);
 }
 
 int16_t unv_library::uf_load_blocks_of_object_info(std::string& abl_rawdata) {

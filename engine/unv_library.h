@@ -4,9 +4,11 @@
 // cross-reference of its blocks and the data of its version-control records.
 // Every load opens the file itself and closes it before it returns.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/s_xref_block.h"
 #include "engine/s_xref_libentry.h"
 #include "engine/unv_node.h"
+#include "engine/xref_owner_runs.h"
 
 class unv_library {
  public:
@@ -51,8 +54,10 @@ class unv_library {
   std::string uf_get_xref_info(int32_t al_block, int16_t ai_size) const;
   // The same text for a run of any length, cut to its first `al_max_length`
   // + 1 bytes: a text longer than `al_max_length` tells the caller that it
-  // was cut. The walk stops once the text is over the bound, so a run far
-  // past the end of the file costs no more than the bound.
+  // was cut. A text costs a step for each name it holds (xref_owner_runs,
+  // made at the first text after a load), not for each block it spans, so a
+  // run over the whole file or far past its end costs no more than its bound.
+  // Safe on several threads at once.
   std::string uf_get_xref_info(int32_t al_block, int64_t al_size, size_t al_max_length) const;
   // Finds the library start in the open file: "HDR*" at offset 0 (start left
   // as the caller set it), else the start named by a "TRL*" block in the last
@@ -113,6 +118,11 @@ class unv_library {
   std::shared_ptr<std::vector<s_xref_block>> istr_xref_block =
       std::make_shared<std::vector<s_xref_block>>();
   std::vector<s_xref_libentry> istr_xref_libentry;
+  // The owners of the last cross-reference as runs, made at its first owner
+  // text (under the mutex; published through the pointer).
+  mutable std::mutex owner_runs_mutex_;
+  mutable std::unique_ptr<const xref_owner_runs> owner_runs_;
+  mutable std::atomic<const xref_owner_runs*> owner_runs_ready_{nullptr};
   std::unordered_set<int32_t> walked_;     // node offsets walked in this dump
   std::map<int64_t, int64_t> node_spans_;  // file bytes [start, end) of its node buffers
 };

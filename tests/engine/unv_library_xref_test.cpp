@@ -158,6 +158,47 @@ TEST(Xref, RunLongerThanSixteenBitsNamesEveryOwner) {
   EXPECT_EQ(x->lib.uf_get_xref_info(9, int16_t{32767}), "a");
 }
 
+TEST(Xref, AnOwnerTextCostsStepsForTheNamesItHoldsNotForTheBlocksItSpans) {
+  // "a" owns every other block from 9 to 2,007; 20,000 unowned blocks follow.
+  std::string f = block("HDR*") + block("FRE*") + node(0, 0, 0, entry("a", 4096));
+  for (uint32_t i = 0; i < 1000; ++i)
+    f += dat_block(i < 999 ? (9 + 2 * i + 1) * 512 : 0, 1) + std::string(512, '\0');
+  f += std::string(512 * 20'000, '\0');
+  auto x = load(f);
+  const int32_t blocks = static_cast<int32_t>(x->blocks().size());
+  ASSERT_EQ(blocks, 8 + 2000 + 20'000);
+  ASSERT_EQ(x->owner(2007), "a");
+  // The first text after a load makes the runs: a step a block, once.
+  int64_t before = xref_owner_runs::steps();
+  EXPECT_EQ(x->lib.uf_get_xref_info(1, int64_t{1}, 256), "HDR*");
+  EXPECT_LE(xref_owner_runs::steps() - before, blocks + 64);
+  std::string eof;
+  for (int i = 0; i < 16; ++i) eof += "; read over EOF?";
+  struct Case {
+    int32_t block;
+    int64_t size;
+    std::string text;
+  };
+  const Case cases[] = {
+      // The most a log's access spans (2,147,483,647 bytes).
+      {1, 4'194'304, ("HDR*; FRE*; NOD*; a" + eof).substr(0, 257)},
+      {9, 2000, "a"},
+      {10, 1, ""},
+      {10, 3, "; a"},
+      {3000, 19'000, ""},
+      {blocks - 1, 5, eof.substr(0, 3 * 16)},
+      {2007, 4'194'304, ("a" + eof).substr(0, 257)},
+  };
+  for (const Case& c : cases) {
+    before = xref_owner_runs::steps();
+    EXPECT_EQ(x->lib.uf_get_xref_info(c.block, c.size, 256), c.text) << c.block << "+" << c.size;
+    EXPECT_LE(xref_owner_runs::steps() - before, 64) << c.block << "+" << c.size;
+  }
+  before = xref_owner_runs::steps();
+  EXPECT_EQ(x->lib.uf_get_xref_info(9, int16_t{2000}), "a");
+  EXPECT_LE(xref_owner_runs::steps() - before, 64);
+}
+
 TEST(Xref, ShortFileAndNodeSequences) {
   // 1,000 bytes starting with a header: one row; the last 488 bytes are not listed.
   auto x = load(block("HDR*") + std::string(488, 'x'));
