@@ -168,13 +168,20 @@ std::exception_ptr run_waiting(QWidget* parent, const QString& label,
   return failure;
 }
 
-// Tells the user that the work on `subject` failed (`done`: "could not be
-// read" or the like), once the handler that ran it has returned.
-bool told(const std::exception_ptr& failure, const QString& subject, const QString& done) {
-  if (!failure) return true;
+// "<subject> <done>[: not enough memory].", `done` being "could not be read"
+// or the like.
+QString failure_text(const QString& subject, const QString& done,
+                     const std::exception_ptr& failure) {
   QString text = subject + QLatin1Char(' ') + done;
   if (out_of_memory(failure)) text += QStringLiteral(": not enough memory");
-  text += QLatin1Char('.');
+  return text + QLatin1Char('.');
+}
+
+// Tells the user that the work on `subject` failed, once the handler that
+// ran it has returned.
+bool told(const std::exception_ptr& failure, const QString& subject, const QString& done) {
+  if (!failure) return true;
+  const QString text = failure_text(subject, done, failure);
   run_when_idle(qApp, [text] {
     platform::Ui::current().messageBox(QStringLiteral("FileOpen"), text,
                                        platform::Icon::Exclamation);
@@ -183,6 +190,10 @@ bool told(const std::exception_ptr& failure, const QString& subject, const QStri
 }
 
 }  // namespace
+
+QString read_failure_text(const QString& subject, const std::exception_ptr& failure) {
+  return failure_text(subject, QStringLiteral("could not be read"), failure);
+}
 
 bool run_busy(QWidget* parent, const QString& label, const QString& subject,
               const std::function<void()>& work, int delay_ms) {

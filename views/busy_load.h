@@ -21,6 +21,7 @@
 // false; true when the work ran to its end.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QObject;
@@ -44,6 +45,11 @@ struct hourglass {
   hourglass(const hourglass&) = delete;
   hourglass& operator=(const hourglass&) = delete;
 };
+
+// What run_busy() tells when work on `subject` threw `failure`:
+// "<subject> could not be read: not enough memory." for a lack of memory,
+// else "<subject> could not be read.".
+QString read_failure_text(const QString& subject, const std::exception_ptr& failure);
 
 // True while run_busy() waits for a load (a sheet refuses to close meanwhile).
 bool busy_running();
