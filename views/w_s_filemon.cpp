@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dw/report_import.h"
 #include "platform/dw/report_rowstore.h"
 #include "platform/file/file.h"
 #include "platform/mdi/named_event.h"
@@ -101,30 +102,6 @@ void cut_fields(std::string& bytes) {
   bytes.resize(kept);
 }
 
-// Calls `take(fields, count)` for every line of `text` that is not empty
-// once its closing CR is gone, with its first `count` tab-separated fields
-// (at most `columns`), as the grid's tab-separated import reads them.
-template <class Take>
-void for_each_line(std::string_view text, int columns, Take&& take) {
-  std::string_view fields[8];
-  for (size_t pos = 0; pos < text.size();) {
-    size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view line = text.substr(pos, eol - pos);
-    pos = eol + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    int count = 0;
-    for (size_t from = 0; count < columns;) {
-      const size_t tab = line.find('\t', from);
-      fields[count++] = line.substr(from, tab == std::string_view::npos ? tab : tab - from);
-      if (tab == std::string_view::npos) break;
-      from = tab + 1;
-    }
-    take(fields, count);
-  }
-}
-
 // Each byte of Windows-1252 as UTF-8.
 struct ansi_to_utf8 {
   std::string code[256];
@@ -160,13 +137,13 @@ void import_log(std::string bytes, platform::dw::RowStore& rows) {
   const bool utf8 = QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8();
   if (utf8 && text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
   const ansi_to_utf8& ansi = ansi_to_utf8::table();
-  const int columns = std::min(rows.columnCount(), 8);
+  const int columns = rows.columnCount();
   size_t count = 0;
   std::vector<size_t> text_bytes(static_cast<size_t>(columns), 0);
-  for_each_line(text, columns, [&](const std::string_view* fields, int n) {
+  platform::dw::forEachImportLine(text, columns, [&](std::span<const std::string_view> fields) {
     ++count;
-    for (int c = 0; c < n; ++c)
-      if (rows.column(c).type == platform::dw::ColType::Char)
+    for (size_t c = 0; c < fields.size(); ++c)
+      if (rows.column(static_cast<int>(c)).type == platform::dw::ColType::Char)
         text_bytes[c] += utf8 ? fields[c].size() : ansi.length(fields[c]);
   });
   // The store numbers its rows and their texts in 32 bits.
@@ -178,10 +155,12 @@ void import_log(std::string bytes, platform::dw::RowStore& rows) {
 
   const QSignalBlocker quiet(&rows);  // no grid shows them yet
   rows.beginBulk(count);
-  for (int c = 0; c < columns; ++c) rows.column(c).bytes.reserve(text_bytes[c]);
+  for (int c = 0; c < columns; ++c)
+    rows.column(c).bytes.reserve(text_bytes[static_cast<size_t>(c)]);
   uint32_t r = 0;
   std::string field;
-  for_each_line(text, columns, [&](const std::string_view* fields, int n) {
+  platform::dw::forEachImportLine(text, columns, [&](std::span<const std::string_view> fields) {
+    const int n = static_cast<int>(fields.size());
     for (int c = 0; c < columns; ++c) {
       platform::dw::RowStore::Column& column = rows.column(c);
       const bool is_text = column.type == platform::dw::ColType::Char;
