@@ -13,6 +13,7 @@
 #include "engine/unv_entity.h"
 #include "engine/unv_rawdata_reader.h"
 #include "platform/file/file.h"
+#include "platform/file/file_identity.h"
 #include "platform/file/file_view.h"
 
 static_assert(std::endian::native == std::endian::little);
@@ -236,7 +237,7 @@ void unv_library::reuse_xref_blocks(size_t expected) {
     istr_xref_block->clear();
 }
 
-void unv_library::scan(int16_t file) {
+void unv_library::scan(int16_t file, int64_t stored_blocks) {
   // Every whole block from offset 0 on, in file order. Only the head of a
   // block (tag and pointers) is needed, except for the blocks that join a
   // node buffer; the rows come out as from reads of any size that each start
@@ -290,9 +291,10 @@ void unv_library::scan(int16_t file) {
     }
     if (last == tag::nod) row.i_seq = static_cast<int16_t>(++seq);
   };
-  // Rows are reserved as their blocks come in, never for the length the file
-  // claims: `more` rows now, room for twice the rows at each step, at most
-  // `most` in all.
+  // Rows are reserved for the blocks the file stores, then as further blocks
+  // come in (a sparse file's holes, a file that claims more than it holds),
+  // never for the length alone: `more` rows now, room for twice the rows at
+  // each step, at most `most` in all.
   auto make_room = [&rows](int64_t more, int64_t most) {
     const size_t need = rows.size() + static_cast<size_t>(more);
     if (need <= rows.capacity()) return;
@@ -304,6 +306,7 @@ void unv_library::scan(int16_t file) {
   if (view.open(file)) {
     constexpr int64_t k_head = platform::file_view::k_head;
     const int64_t total = std::min<int64_t>(view.size() / k_block, INT32_MAX);
+    rows.reserve(static_cast<size_t>(std::clamp<int64_t>(stored_blocks, 0, total)));
     alignas(8) char heads[k_run * k_head];
     char whole[k_block];
     for (int64_t first = 0; first < total; first += k_run) {
@@ -328,6 +331,7 @@ void unv_library::scan(int16_t file) {
   // Without a view: large sequential reads, cut into blocks in memory.
   const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
   const int64_t expected = std::min<int64_t>(length > 0 ? length / k_block : 0, INT32_MAX);
+  rows.reserve(static_cast<size_t>(std::clamp<int64_t>(stored_blocks, 0, expected)));
   const int64_t chunk = std::clamp<int64_t>(expected / 16, 8, k_run) * k_block;
   std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(chunk)]);
   platform::file_seek(file, 0, platform::seek_from::beginning);
@@ -372,7 +376,7 @@ int16_t unv_library::uf_load_library_xref() {
     return found ? k_unicode_format : 1;
   }
   inv_node.uf_reset();
-  scan(file);
+  scan(file, std::max<int64_t>(platform::file_stored_bytes(is_filename), 0) / k_block);
   inv_node.uf_parse_xref(istr_xref_libentry);
   {
     unv_entity entity;

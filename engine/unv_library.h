@@ -103,8 +103,10 @@ class unv_library {
   const unv_node& uf_get_node() const { return inv_node; }
 
  private:
-  // Every whole block of the open file into the block rows.
-  void scan(int16_t file);
+  // Every whole block of the open file into the block rows; `stored_blocks`:
+  // the blocks the file takes on its disk, for which rows are reserved at
+  // once (the others as they are read).
+  void scan(int16_t file, int64_t stored_blocks);
   // Empties the block rows for a load that expects about `expected` of them:
   // their memory is filled again, unless a target still holds a share of the
   // rows (they stay as they are for it, and the load takes fresh memory) or

@@ -18,4 +18,10 @@ std::optional<file_identity> file_identity_of(const std::string& path) {
                        static_cast<int64_t>(st.st_size)};
 }
 
+int64_t file_stored_bytes(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_blocks) * 512;  // st_blocks counts 512-byte units
+}
+
 }  // namespace platform

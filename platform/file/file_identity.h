@@ -25,4 +25,9 @@ struct file_identity {
 // no file, a folder, a FIFO or a device, or a file that cannot be opened.
 std::optional<file_identity> file_identity_of(const std::string& path);
 
+// The bytes that the regular file `path` takes on its disk: about its length
+// for a common file, far less for a sparse one (whose holes read as zeros);
+// -1 when it cannot be had.
+int64_t file_stored_bytes(const std::string& path);
+
 }  // namespace platform

@@ -400,11 +400,11 @@ std::string g_shrinking_path;
 int g_reads_before_shrinking = 0;
 
 TEST(Xref, RowsAreReservedAsTheBlocksAreRead) {
-  // A file of 20,000 blocks that shrinks to 10 as the scan begins (its first
-  // read after the library check): the rows reserved follow the blocks read,
-  // not the length the file had.
-  const temp_file f(block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0)) +
-                    std::string(512 * (20'000 - 8), '\0'));
+  // A sparse file of 20,000 blocks that shrinks to 10 as the scan begins
+  // (its first read after the library check): the rows reserved follow the
+  // blocks stored and read, not the length the file had.
+  const temp_file f(block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0)));
+  std::filesystem::resize_file(f.path(), 512 * 20'000);
   g_shrinking_path = f.path();
   g_reads_before_shrinking = 1;
   platform::file_view_testing::set_disabled(true);  // the scan by reads, which the hook sees

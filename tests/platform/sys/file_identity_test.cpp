@@ -41,4 +41,20 @@ TEST(FileIdentity, EverySpellingOfAFileIsTheFileAndNothingElseIsAFile) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(FileIdentity, ASparseFileStoresFarLessThanItsLength) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "vendrak_stored_XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const std::string dir = tmpl;
+  const std::string common = dir + "/common", sparse = dir + "/sparse";
+  std::ofstream(common) << std::string(1 << 20, 'x');
+  std::ofstream(sparse) << "x";
+  std::filesystem::resize_file(sparse, uint64_t{1} << 30);
+  EXPECT_GE(platform::file_stored_bytes(common), 1 << 20);
+  EXPECT_GE(platform::file_stored_bytes(sparse), 0);
+  EXPECT_LT(platform::file_stored_bytes(sparse), 1 << 20);
+  EXPECT_EQ(platform::file_stored_bytes(dir + "/missing"), -1);
+  EXPECT_EQ(platform::file_stored_bytes(dir), -1);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
