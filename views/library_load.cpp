@@ -55,8 +55,9 @@ int16_t load_library(QWidget* grid, const QString& what, const std::string& file
   {
     hourglass busy;
     const QString name = QFileInfo(QString::fromStdString(filename)).fileName();
-    run_busy(grid, QStringLiteral("Reading the %1 of %2 ...").arg(what, name),
-             QString::fromStdString(filename), [&] { result = load(); });
+    if (!run_busy(grid, QStringLiteral("Reading the %1 of %2 ...").arg(what, name),
+                  QString::fromStdString(filename), [&] { result = load(); }))
+      return k_load_threw;
   }
   load_message message = message_for(result, filename);
   if (!message.title.isEmpty()) {

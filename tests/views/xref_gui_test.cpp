@@ -33,6 +33,7 @@
 #include "tests/support/test_frame.h"
 #include "tests/support/test_services.h"
 #include "views/busy_load.h"
+#include "views/library_load.h"
 #include "views/m_popup.h"
 #include "views/udw_pbl_dump.h"
 #include "views/udw_pbl_xref.h"
@@ -429,6 +430,20 @@ TEST_F(XrefTest, AFileOfMoreBlocksThanAGridHoldsIsRefusedWithAMessage) {
   settle();
   EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 3);
   EXPECT_EQ(ui().messages.size(), 1u);
+}
+
+TEST_F(XrefTest, ALoadThatRunsOutOfMemoryIsToldOnceAndTheProgramGoesOn) {
+  const QString file = path("lib.pbl");
+  threeEntries().write(file.toStdString());
+  QWidget grid;
+  EXPECT_EQ(views::load_library(&grid, "blocks", file.toStdString(),
+                                []() -> int16_t { throw std::bad_alloc(); }),
+            views::k_load_threw);
+  EXPECT_TRUE(ui().messages.empty());  // not inside the handler
+  settle();
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "FileOpen");
+  EXPECT_EQ(ui().messages[0].text, file + " could not be read: not enough memory.");
 }
 
 // Runs `during` from a timer while a long load (one that shows the busy
