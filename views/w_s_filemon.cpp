@@ -218,8 +218,15 @@ void w_s_filemon::wf_load_file(const QString& as_filename) {
           const QString copy = filesystem.uf_make_tempfile(as_filename, QStringLiteral(".TXT"));
           if (!copy.isEmpty()) {
             copied = true;
-            std::optional<std::string> bytes = read_whole(copy);
-            filesystem.uf_delete_file(copy);
+            std::optional<std::string> bytes;
+            {
+              // The copy goes once read, whatever the reading comes to.
+              struct removed_at_end {
+                const QString& path;
+                ~removed_at_end() { unv_filesystem().uf_delete_file(path); }
+              } removed{copy};
+              bytes = read_whole(copy);
+            }
             if (bytes) import_log(std::move(*bytes), *rows);
           }
         }
