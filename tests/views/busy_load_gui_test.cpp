@@ -159,8 +159,12 @@ TEST(BusyLoad, AFailureOfTheWorkEndsInAMessageOnceTheHandlerHasReturned) {
   const Case cases[] = {
       {"/data/x.pbl", [] { throw std::bad_alloc(); }, 400,
        "/data/x.pbl could not be read: not enough memory."},
-      {"/data/x.pbl", [] { std::vector<char>().reserve(~size_t{0} / 2); }, 0,
-       "/data/x.pbl could not be read: not enough memory."},
+      {"/data/x.pbl",
+       [] {
+         std::vector<char> more_than_a_vector_holds;
+         more_than_a_vector_holds.reserve(more_than_a_vector_holds.max_size() + 1);
+       },
+       0, "/data/x.pbl could not be read: not enough memory."},
       {"/data/x.pbl", [] { throw std::runtime_error("boom"); }, 400,
        "/data/x.pbl could not be read."},
       {"", [] { throw 1; }, 0, "Reading the source of w_main.srw could not be finished."},
