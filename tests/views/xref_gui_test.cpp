@@ -33,6 +33,7 @@
 #include "tests/support/test_frame.h"
 #include "tests/support/test_services.h"
 #include "views/busy_load.h"
+#include "views/library_load.h"
 #include "views/m_popup.h"
 #include "views/udw_pbl_dump.h"
 #include "views/udw_pbl_xref.h"
@@ -402,6 +403,47 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
   settle();
   EXPECT_EQ(sheet->dw_lib->RowCount(), static_cast<long>(lib.block_count()));
   EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(XrefTest, AFileOfMoreBlocksThanAGridHoldsIsRefusedWithAMessage) {
+  // A sparse file of 1 TiB that starts with a library.
+  const QString file = path("huge.pbl");
+  threeEntries().write(file.toStdString());
+  std::error_code error;
+  std::filesystem::resize_file(file.toStdString(), uint64_t{1} << 40, error);
+  if (error) GTEST_SKIP() << "no sparse file of 1 TiB here: " << error.message();
+  w_s_library_xref* sheet = openXref(file);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->windowTitle(), file);
+  EXPECT_EQ(sheet->dw_lib->RowCount(), 0);
+  EXPECT_EQ(sheet->dw_lib->idw_lib_xref_objectid->RowCount(), 0);
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "FileOpen");
+  EXPECT_EQ(ui().messages[0].text,
+            file +
+                " could not be read: it has more blocks than a grid can hold (at most "
+                "4,194,304, the blocks of 2 GiB).");
+  // The entry dump of the same file reads its entries as always.
+  auto* dump = new w_s_library_dump;
+  ASSERT_TRUE(frame->openSheet(dump));
+  dump->wf_set_filename(file);
+  settle();
+  EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 3);
+  EXPECT_EQ(ui().messages.size(), 1u);
+}
+
+TEST_F(XrefTest, ALoadThatRunsOutOfMemoryIsToldOnceAndTheProgramGoesOn) {
+  const QString file = path("lib.pbl");
+  threeEntries().write(file.toStdString());
+  QWidget grid;
+  EXPECT_EQ(views::load_library(&grid, "blocks", file.toStdString(),
+                                []() -> int16_t { throw std::bad_alloc(); }),
+            views::k_load_threw);
+  EXPECT_TRUE(ui().messages.empty());  // not inside the handler
+  settle();
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "FileOpen");
+  EXPECT_EQ(ui().messages[0].text, file + " could not be read: not enough memory.");
 }
 
 // Runs `during` from a timer while a long load (one that shows the busy
