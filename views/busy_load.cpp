@@ -148,14 +148,16 @@ std::exception_ptr run_waiting(QWidget* parent, const QString& label,
   thread->start();
 
   if (!thread->wait(QDeadlineTimer(delay_ms < 0 ? 0 : delay_ms))) {
-    QProgressDialog progress(label, QString(), 0, 0, parent);
-    progress.setWindowTitle(QCoreApplication::applicationName().isEmpty()
-                                ? QStringLiteral("Vendrak")
-                                : QCoreApplication::applicationName());
+    // A title and nothing to press: the load cannot be interrupted, and a
+    // box that waits has nothing to minimize, maximize or resize.
+    QProgressDialog progress(label, QString(), 0, 0, parent,
+                             Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    progress.setWindowTitle(QStringLiteral("Vendrak"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    progress.setCancelButton(nullptr);  // the engine's load cannot be interrupted
+    progress.setCancelButton(nullptr);
     progress.setAutoClose(false);
+    progress.setFixedSize(progress.sizeHint());
     progress.show();
     {
       InputBlocker blocker(&progress);
