@@ -31,10 +31,14 @@ endfunction()
 # registered with CTest. GUI tests run offscreen; their main() (test_support_gui)
 # creates the QApplication and installs the scripted Ui stand-in.
 #
-# Tests on the real libraries (a suite name with "RealData" in it, see
-# tests/fixtures/real_data.h) run as a CTest test of their own, NAME_realdata
-# (NAME when the sources hold no other tests), which CTest counts as skipped
-# when they skip for want of the folder; the other tests run as NAME.
+# Tests that may skip run as CTest tests of their own, which CTest counts as
+# skipped when they print the text of their skip; the other tests run as NAME.
+# - Tests on the real libraries (a suite name with "RealData" in it, see
+#   tests/fixtures/real_data.h) run together as NAME_realdata (NAME when the
+#   sources hold no other tests), skipped for want of their folder.
+# - A test whose body begins with VENDRAK_SKIP_UNLESS (see
+#   tests/fixtures/skip_unless.h) runs alone as NAME_Test (Test: its name
+#   without the suite's).
 function(vendrak_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -48,6 +52,9 @@ function(vendrak_test name)
     VENDRAK_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set(real_data 0)
   set(others 0)
+  set(apart "")
+  set(blank "[ \t\r\n]*")
+  set(may_skip "TEST(_F)?\\(([A-Za-z0-9_]+),${blank}([A-Za-z0-9_]+)\\)${blank}{${blank}VENDRAK_SKIP_UNLESS\\(")
   foreach(source IN LISTS T_SOURCES)
     if(source MATCHES "_test\\.cpp$")
       file(STRINGS ${source} tests REGEX "^TEST(_F|_P)?\\(")
@@ -58,27 +65,49 @@ function(vendrak_test name)
           math(EXPR others "${others} + 1")
         endif()
       endforeach()
+      file(READ ${source} text)
+      string(REGEX MATCHALL "${may_skip}" found "${text}")
+      foreach(test IN LISTS found)
+        string(REGEX REPLACE "^${may_skip}$" "\\2.\\3" test "${test}")
+        list(APPEND apart ${test})
+        math(EXPR others "${others} - 1")
+      endforeach()
     endif()
   endforeach()
   set(env "TZ=UTC")
   if(T_GUI)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  if(real_data EQUAL 0)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
-    return()
+  set(excluded ${apart})
+  if(real_data GREATER 0)
+    list(APPEND excluded "*RealData*.*")
   endif()
-  set(real_name ${name})
-  if(others GREATER 0)
-    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-*RealData*.*)
+  list(JOIN excluded ":" excluded)
+  if(others GREATER 0 OR (real_data EQUAL 0 AND NOT apart))
+    if(excluded)
+      add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${excluded})
+    else()
+      add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
-    set(real_name ${name}_realdata)
   endif()
-  add_test(NAME ${real_name} COMMAND ${name} --gtest_filter=*RealData*.*)
-  # The text of fixtures::kNoRealData.
-  set_tests_properties(${real_name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600
-    SKIP_REGULAR_EXPRESSION "no real libraries at ")
+  if(real_data GREATER 0)
+    set(real_name ${name})
+    if(others GREATER 0)
+      set(real_name ${name}_realdata)
+    endif()
+    add_test(NAME ${real_name} COMMAND ${name} --gtest_filter=*RealData*.*)
+    # The text of fixtures::kNoRealData.
+    set_tests_properties(${real_name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600
+      SKIP_REGULAR_EXPRESSION "no real libraries at ")
+  endif()
+  foreach(test IN LISTS apart)
+    string(REGEX REPLACE "^.*[.]" "" apart_name ${test})
+    add_test(NAME ${name}_${apart_name} COMMAND ${name} --gtest_filter=${test})
+    # The text of fixtures::kCannotRunHere.
+    set_tests_properties(${name}_${apart_name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600
+      SKIP_REGULAR_EXPRESSION "cannot run here: ")
+  endforeach()
 endfunction()
 
 # vendrak_test_folder(PREFIX [LINKS ...]) - one test executable per *_test.cpp

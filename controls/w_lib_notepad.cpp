@@ -15,6 +15,7 @@
 #include "controls/layout_units.h"
 #include "platform/file/file.h"
 #include "platform/mdi/named_event.h"
+#include "platform/os/os.h"
 #include "platform/text/ansi.h"
 #include "platform/ui/ui.h"
 #include "services/unv_filesystem.h"
@@ -52,11 +53,33 @@ bool isUntitled(const QString& name) {
 }
 
 // What ends a line: the line ends of the files, and the characters that the
-// editor also takes as the end of a paragraph. A line of the document keeps
-// the one it ended with (its block's user state is the index).
+// editor also takes as the end of a paragraph. A line of a file keeps the one
+// it ended with: its block's user state is the index, kNoLineEnd for the
+// file's last line, which has none; a line the user adds takes that of the
+// line it was split from. A block without a state (a shown text, a new or a
+// rich document) ends in is_line_end.
 const QString kLineEnds[] = {QStringLiteral("\r\n"), QStringLiteral("\n"),
                              QStringLiteral("\r"),   QString(QChar::ParagraphSeparator),
                              QString(QChar(0xFDD0)), QString(QChar(0xFDD1))};
+constexpr int kNoLineEnd = static_cast<int>(std::size(kLineEnds));
+constexpr int kNoState = -1;
+
+// A name that opens and saves as rich text.
+bool isRichTextName(const QString& name) {
+  return name.right(4).toLower() == QLatin1String(".rtf");
+}
+
+// A PowerBuilder source (".sr?"), which PowerBuilder reads as ANSI.
+bool isSourceName(const QString& name) {
+  const QString key = name.right(4).toLower();
+  return key.size() == 4 && key.startsWith(QLatin1String(".sr"));
+}
+
+bool isAscii(QByteArrayView bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
 
 // The lines of `text`: what ends each (an index into kLineEnds), and the
 // length of the longest.
@@ -100,6 +123,11 @@ QString too_large(const QString& filename) {
          QStringLiteral(" is too large for the text editor (more than 16 MB).");
 }
 
+QString too_long_lines(const QString& filename) {
+  return QStringLiteral("The file ") + filename +
+         QStringLiteral(" has lines too long for the text editor (more than 10,000 characters).");
+}
+
 }  // namespace
 
 w_lib_notepad::w_lib_notepad(QWidget* parent)
@@ -132,6 +160,36 @@ w_lib_notepad::w_lib_notepad(QWidget* parent)
   rte_notepad->setFocus();
 }
 
+void w_lib_notepad::wf_named(const QString& as_filename) {
+  is_filename = as_filename;
+  setWindowTitle(is_filename);
+  is_fullname = QStringLiteral("");
+  ie_encoding = text_encoding::ansi;
+  ib_utf8_bom = false;
+  is_line_end = QStringLiteral("\r\n");
+  // Lines the user adds take the line end of the line they were split from.
+  connect(rte_notepad->document(), &QTextDocument::contentsChange, this,
+          &w_lib_notepad::wf_lines_added, Qt::UniqueConnection);
+}
+
+void w_lib_notepad::wf_lines_added(int position, int removed, int added) {
+  Q_UNUSED(removed);
+  if (added <= 0) return;
+  QTextBlock split = rte_notepad->document()->findBlock(position);
+  const int end = split.userState();
+  if (!split.isValid() || end == kNoState) return;
+  bool any = false;
+  for (QTextBlock block = split.next();
+       block.isValid() && block.position() <= position + added && block.userState() == kNoState;
+       block = block.next()) {
+    block.setUserState(end);
+    any = true;
+  }
+  // The last line, which had no line end, now ends where it was split: as
+  // the line before it does.
+  if (any && end == kNoLineEnd) split.setUserState(split.previous().userState());
+}
+
 w_lib_notepad* w_lib_notepad::uf_open(platform::mdi::Frame* frame) {
   if (!frame) return nullptr;
   QPointer<w_lib_notepad> sheet = new w_lib_notepad;
@@ -141,13 +199,6 @@ w_lib_notepad* w_lib_notepad::uf_open(platform::mdi::Frame* frame) {
 }
 
 int w_lib_notepad::wf_set_text(const QString& as_text, const QString& as_filename) {
-  is_filename = as_filename;
-  setWindowTitle(is_filename);
-  is_fullname = QStringLiteral("");
-  ie_encoding = text_encoding::ansi;
-  ib_utf8_bom = false;
-  is_line_end = QStringLiteral("\r\n");
-
   rte_notepad->setredraw(false);
   rte_notepad->setundodepth(0);
   rte_notepad->selecttextall();
@@ -158,12 +209,18 @@ int w_lib_notepad::wf_set_text(const QString& as_text, const QString& as_filenam
     rte_notepad->setPlainDocument(as_text);
   } else {
     rte_notepad->pastertf(ics_rtf_empty);
+    rte_notepad->document()->begin().setUserState(kNoState);
   }
+  wf_named(as_filename);
+  wf_shown();
+  return 1;
+}
+
+void w_lib_notepad::wf_shown() {
   rte_notepad->selecttext(1, 1, 1, 1);
   rte_notepad->setredraw(true);
   rte_notepad->setmodified(false);
   rte_notepad->setundodepth(99);
-  return 1;
 }
 
 int w_lib_notepad::wf_load(const QString& as_filename) {
@@ -188,35 +245,58 @@ int w_lib_notepad::wf_load(const QString& as_filename) {
     bytes.append(piece.data(), static_cast<qsizetype>(piece.size()));
   platform::file_close(file);
   if (bytes.isEmpty()) return -1;
+  if (bytes.size() > ics_max_bytes) {
+    tell_fileopen(too_large(as_filename));
+    return -1;
+  }
+  if (isRichTextName(as_filename) && bytes.startsWith("{\\rtf"))
+    return wf_load_rich(bytes, as_filename);
 
+  // UTF-8 when the bytes are valid UTF-8 (a second byte-order mark is a
+  // character of the text), else ANSI; a PowerBuilder source of nothing but
+  // ASCII is ANSI too, so that what is typed into it is saved as
+  // PowerBuilder reads it.
   text_encoding encoding = text_encoding::ansi;
   const bool bom = bytes.startsWith(kUtf8Bom);
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
+                                                  QStringConverter::Flag::ConvertInitialBom);
   QString text = utf8.decode(QByteArrayView(bytes).sliced(bom ? kUtf8Bom.size() : 0));
   if (!utf8.hasError()) {
-    encoding = text_encoding::utf8;
+    if (bom || !isSourceName(as_filename) || !isAscii(bytes)) encoding = text_encoding::utf8;
   } else {
     text = platform::fromAnsi(bytes);
   }
   const line_ends lines = scan_lines(text);
-  if (bytes.size() > ics_max_bytes || lines.longest > ics_max_line) {
-    tell_fileopen(bytes.size() > ics_max_bytes
-                      ? too_large(as_filename)
-                      : QStringLiteral("The file ") + as_filename +
-                            QStringLiteral(" has lines too long for the text editor (more than "
-                                           "10,000 characters)."));
+  if (lines.longest > ics_max_line) {
+    tell_fileopen(too_long_lines(as_filename));
     return -1;
   }
   wf_set_text(text, as_filename);
   ie_encoding = encoding;
   ib_utf8_bom = encoding == text_encoding::utf8 && bom;
-  // Each line keeps its own line end; new lines get that of the first.
+  // Each line keeps its own line end; the last has none.
   if (!lines.ends.empty() && lines.ends.front() < 3) is_line_end = kLineEnds[lines.ends.front()];
   QTextBlock block = rte_notepad->document()->begin();
   for (const uint8_t end : lines.ends) {
     block.setUserState(end);
     block = block.next();
   }
+  block.setUserState(kNoLineEnd);
+  return 1;
+}
+
+int w_lib_notepad::wf_load_rich(const QByteArray& ab_rtf, const QString& as_filename) {
+  // Rich text is 7-bit; any other byte is ANSI.
+  rte_notepad->setredraw(false);
+  if (!rte_notepad->setRichDocument(platform::fromAnsi(ab_rtf), ics_max_line)) {
+    rte_notepad->setredraw(true);
+    tell_fileopen(too_long_lines(as_filename));
+    return -1;
+  }
+  wf_named(as_filename);
+  // Saved under another name as plain text, it is a new document.
+  ie_encoding = text_encoding::utf8;
+  wf_shown();
   return 1;
 }
 
@@ -227,7 +307,7 @@ QByteArray w_lib_notepad::wf_get_plain_text(text_encoding* used) const {
     text += block.text();
     if (!block.next().isValid()) break;
     const int end = block.userState();
-    text += end >= 0 && end < static_cast<int>(std::size(kLineEnds)) ? kLineEnds[end] : is_line_end;
+    text += end >= 0 && end < kNoLineEnd ? kLineEnds[end] : is_line_end;
   }
   if (ie_encoding == text_encoding::ansi) {
     if (std::optional<QByteArray> bytes = platform::toAnsi(text)) {
@@ -260,9 +340,12 @@ void w_lib_notepad::ue_savefile() {
   // The name this sheet saved to last is written again without a question.
   bool ask = path != previous;
   while (ask && QFileInfo::exists(path)) {
+    // The question names the file that would be replaced: through a link,
+    // the one it leads to.
+    const QString replaced = platform::os::writeTarget(path).path;
     const int answer =
         ui.messageBox(QStringLiteral("Quillcraft Notepad"),
-                      QStringLiteral("Do you want to replace ") + path + QStringLiteral("?"),
+                      QStringLiteral("Do you want to replace ") + replaced + QStringLiteral("?"),
                       platform::Icon::Question, platform::Buttons::YesNoCancel, 2);
     if (answer == 1) break;
     if (answer != 2) return;

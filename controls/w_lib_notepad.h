@@ -86,6 +86,17 @@ class w_lib_notepad : public w_sheet {
   // A save's end: the file written under `as_path` (`as_file` its bare
   // name), or the user told why not; true when written.
   bool wf_write(const QString& as_path, const QString& as_file);
+  // The document shown under `as_filename`: names and title, no save path,
+  // saved as ANSI with CR LF line ends unless the caller says otherwise.
+  void wf_named(const QString& as_filename);
+  // The end of showing a document: the caret at the start, drawn, not
+  // modified, with undo.
+  void wf_shown();
+  // wf_load of a rich text.
+  int wf_load_rich(const QByteArray& ab_rtf, const QString& as_filename);
+  // Gives the lines that an edit added the line end of the line they were
+  // split from (the document's contentsChange).
+  void wf_lines_added(int position, int removed, int added);
 
   text_encoding ie_encoding = text_encoding::ansi;
   bool ib_utf8_bom = false;

@@ -13,6 +13,7 @@
 #include "engine/unv_entity.h"
 #include "engine/unv_rawdata_reader.h"
 #include "platform/file/file.h"
+#include "platform/file/file_identity.h"
 #include "platform/file/file_view.h"
 #include "platform/memory/large_pages.h"
 
@@ -238,7 +239,7 @@ void unv_library::reuse_xref_blocks(size_t expected) {
     istr_xref_block->clear();
 }
 
-void unv_library::scan(int16_t file) {
+void unv_library::scan(int16_t file, int64_t stored_blocks) {
   // Every whole block from offset 0 on, in file order. Only the head of a
   // block (tag and pointers) is needed, except for the blocks that join a
   // node buffer; the rows come out as from reads of any size that each start
@@ -292,13 +293,23 @@ void unv_library::scan(int16_t file) {
     }
     if (last == tag::nod) row.i_seq = static_cast<int16_t>(++seq);
   };
+  // Rows are reserved for the blocks the file stores, then as further blocks
+  // come in (a sparse file's holes, a file that claims more than it holds),
+  // never for the length alone: `more` rows now, room for twice the rows at
+  // each step, at most `most` in all.
+  auto make_room = [&rows](int64_t more, int64_t most) {
+    const size_t need = rows.size() + static_cast<size_t>(more);
+    if (need <= rows.capacity()) return;
+    rows.reserve(std::max(need, std::min(2 * rows.capacity(), static_cast<size_t>(most))));
+    platform::advise_large_pages_for(rows);
+  };
 
   constexpr int64_t k_run = 2048;  // blocks per step (1 MiB of file)
   platform::file_view view;
   if (view.open(file)) {
     constexpr int64_t k_head = platform::file_view::k_head;
     const int64_t total = std::min<int64_t>(view.size() / k_block, INT32_MAX);
-    rows.reserve(static_cast<size_t>(total));
+    rows.reserve(static_cast<size_t>(std::clamp<int64_t>(stored_blocks, 0, total)));
     platform::advise_large_pages_for(rows);
     alignas(8) char heads[k_run * k_head];
     char whole[k_block];
@@ -306,6 +317,7 @@ void unv_library::scan(int16_t file) {
       const int64_t want = std::min(k_run, total - first);
       const int64_t got = view.copy_heads(first * k_block, k_block, want, heads);
       if (got <= 0) return;
+      make_room(got, total);
       for (int64_t k = 0; k < got; ++k) {
         const char* h = heads + k * k_head;
         // Nearly every block is a data block outside a node: its row at once.
@@ -329,7 +341,7 @@ void unv_library::scan(int16_t file) {
   // Without a view: large sequential reads, cut into blocks in memory.
   const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
   const int64_t expected = std::min<int64_t>(length > 0 ? length / k_block : 0, INT32_MAX);
-  rows.reserve(static_cast<size_t>(expected));
+  rows.reserve(static_cast<size_t>(std::clamp<int64_t>(stored_blocks, 0, expected)));
   platform::advise_large_pages_for(rows);
   const int64_t chunk = std::clamp<int64_t>(expected / 16, 8, k_run) * k_block;
   std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(chunk)]);
@@ -337,6 +349,7 @@ void unv_library::scan(int16_t file) {
   for (;;) {
     const int64_t got = platform::file_read_bulk(file, buffer.get(), chunk);
     if (got < k_block) break;
+    make_room(got / k_block, expected);
     for (int64_t k = 0; k < got / k_block; ++k) {
       if (count == INT32_MAX) return;
       const char* b = buffer.get() + k * k_block;
@@ -352,7 +365,17 @@ int16_t unv_library::uf_load_library_xref() {
   if (is_filename.empty()) return -1;
   const int16_t file = platform::file_open_read(is_filename);
   if (file < 1) return -1;
+  // The lists change: their owner runs are made again at the next text.
+  owner_runs_ready_.store(nullptr, std::memory_order_relaxed);
+  owner_runs_.reset();
   const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
+  if (length / k_block > k_max_xref_blocks) {
+    // Refused at once: not a row reserved, not a block read.
+    platform::file_close(file);
+    istr_xref_block = std::make_shared<std::vector<s_xref_block>>();
+    istr_xref_libentry.clear();
+    return k_too_many_blocks;
+  }
   reuse_xref_blocks(static_cast<size_t>(std::max<int64_t>(length, 0) / k_block));
   istr_xref_libentry.clear();
   int32_t lib_offset = 0;
@@ -364,7 +387,7 @@ int16_t unv_library::uf_load_library_xref() {
     return found ? k_unicode_format : 1;
   }
   inv_node.uf_reset();
-  scan(file);
+  scan(file, std::max<int64_t>(platform::file_stored_bytes(is_filename), 0) / k_block);
   inv_node.uf_parse_xref(istr_xref_libentry);
   {
     unv_entity entity;
@@ -388,28 +411,15 @@ std::string unv_library::uf_get_xref_info(int32_t al_block, int16_t ai_size) con
 
 std::string unv_library::uf_get_xref_info(int32_t al_block, int64_t al_size,
                                           size_t al_max_length) const {
-  const std::vector<s_xref_block>& rows = *istr_xref_block;
-  const int64_t blocks = static_cast<int64_t>(rows.size());
-  if (al_block < 1 || al_block > blocks) return "";
-  std::string result, separator, last_name;
-  int64_t current = al_block;
-  for (int64_t i = 0; i < al_size && result.size() <= al_max_length; ++i, ++current) {
-    if (current > blocks) {
-      result += separator + "read over EOF?";
-    } else {
-      const int32_t owner = rows[current - 1].i_object_idx;
-      if (owner >= 1 && owner <= static_cast<int64_t>(istr_xref_libentry.size())) {
-        const std::string& name = istr_xref_libentry[owner - 1].s_objectname;
-        if (name != last_name) {
-          result += separator + name;
-          last_name = name;
-        }
-      }
-    }
-    separator = "; ";
+  const xref_owner_runs* runs = owner_runs_ready_.load(std::memory_order_acquire);
+  if (!runs) {
+    std::lock_guard lock(owner_runs_mutex_);
+    if (!owner_runs_)
+      owner_runs_ = std::make_unique<xref_owner_runs>(*istr_xref_block, istr_xref_libentry);
+    runs = owner_runs_.get();
+    owner_runs_ready_.store(runs, std::memory_order_release);
   }
-  if (result.size() > al_max_length) result.resize(al_max_length + 1);
-  return result;
+  return runs->text(al_block, al_size, al_max_length);
 }
 
 int16_t unv_library::uf_load_blocks_of_object_info(std::string& abl_rawdata) {

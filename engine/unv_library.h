@@ -4,9 +4,11 @@
 // cross-reference of its blocks and the data of its version-control records.
 // Every load opens the file itself and closes it before it returns.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "engine/s_xref_block.h"
 #include "engine/s_xref_libentry.h"
 #include "engine/unv_node.h"
+#include "engine/xref_owner_runs.h"
 
 class unv_library {
  public:
@@ -26,6 +29,14 @@ class unv_library {
   // which the engine does not read: distinct from every other result of the
   // loads, the data-chain reader's -2 to -4 included.
   static constexpr int16_t k_unicode_format = -5;
+  // The most blocks a cross-reference lists: those of 2 GiB, as far as the
+  // format's signed 32-bit offsets reach (no chain, node or trailer of a
+  // library points further), some 80 MB of rows and far more than any grid
+  // shows in a usable way.
+  static constexpr int64_t k_max_xref_blocks = int64_t{1} << 22;
+  // What the cross-reference returns for a file of more whole blocks than
+  // k_max_xref_blocks: refused before anything is read (lists empty).
+  static constexpr int16_t k_too_many_blocks = -6;
 
   std::string uf_get_filename() const;
   // Keeps the path for the loads that follow; the file is not touched. Returns 1.
@@ -34,16 +45,19 @@ class unv_library {
   // Cross-reference: one row per whole 512-byte block of the file and the
   // object list. 1 when the file opened (lists empty when it holds no
   // library), k_unicode_format (lists empty) for a library in the Unicode
-  // format, -1 when the name is empty or the file cannot be opened (the
-  // lists keep the rows of the previous load).
+  // format, k_too_many_blocks (lists empty) for a file of more than
+  // k_max_xref_blocks whole blocks, -1 when the name is empty or the file
+  // cannot be opened (the lists keep the rows of the previous load).
   int16_t uf_load_library_xref();
   // The owners of the blocks al_block .. al_block + ai_size - 1, separated by
   // "; " ("read over EOF?" for a block past the last one).
   std::string uf_get_xref_info(int32_t al_block, int16_t ai_size) const;
   // The same text for a run of any length, cut to its first `al_max_length`
   // + 1 bytes: a text longer than `al_max_length` tells the caller that it
-  // was cut. The walk stops once the text is over the bound, so a run far
-  // past the end of the file costs no more than the bound.
+  // was cut. A text costs a step for each name it holds (xref_owner_runs,
+  // made at the first text after a load), not for each block it spans, so a
+  // run over the whole file or far past its end costs no more than its bound.
+  // Safe on several threads at once.
   std::string uf_get_xref_info(int32_t al_block, int64_t al_size, size_t al_max_length) const;
   // Finds the library start in the open file: "HDR*" at offset 0 (start left
   // as the caller set it), else the start named by a "TRL*" block in the last
@@ -89,8 +103,10 @@ class unv_library {
   const unv_node& uf_get_node() const { return inv_node; }
 
  private:
-  // Every whole block of the open file into the block rows.
-  void scan(int16_t file);
+  // Every whole block of the open file into the block rows; `stored_blocks`:
+  // the blocks the file takes on its disk, for which rows are reserved at
+  // once (the others as they are read).
+  void scan(int16_t file, int64_t stored_blocks);
   // Empties the block rows for a load that expects about `expected` of them:
   // their memory is filled again, unless a target still holds a share of the
   // rows (they stay as they are for it, and the load takes fresh memory) or
@@ -104,6 +120,11 @@ class unv_library {
   std::shared_ptr<std::vector<s_xref_block>> istr_xref_block =
       std::make_shared<std::vector<s_xref_block>>();
   std::vector<s_xref_libentry> istr_xref_libentry;
+  // The owners of the last cross-reference as runs, made at its first owner
+  // text (under the mutex; published through the pointer).
+  mutable std::mutex owner_runs_mutex_;
+  mutable std::unique_ptr<const xref_owner_runs> owner_runs_;
+  mutable std::atomic<const xref_owner_runs*> owner_runs_ready_{nullptr};
   std::unordered_set<int32_t> walked_;     // node offsets walked in this dump
   std::map<int64_t, int64_t> node_spans_;  // file bytes [start, end) of its node buffers
 };

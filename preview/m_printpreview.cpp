@@ -165,14 +165,17 @@ m_printpreview::m_printpreview(QMainWindow* window) : QObject(window), window_(w
   auto build = [&](QMenu* menu, const Item* items, size_t count) {
     for (size_t k = 0; k < count; ++k) {
       const Item& i = items[k];
-      auto* a = new QAction(QString::fromUtf8(i.text), window);
+      auto* a = new QAction(window);
       a->setObjectName(QLatin1String(i.name));
       this->*i.member = a;
+      // A caption "-" makes a separator, which has no text of its own (the
+      // styles would draw it beside the line).
       if (QLatin1String(i.text) == QLatin1String("-")) {
         a->setSeparator(true);
         menu->addAction(a);
         continue;
       }
+      a->setText(QString::fromUtf8(i.text));
       a->setProperty("microhelp", QString::fromUtf8(i.microhelp));
       if (!i.shortcut.isEmpty()) {
         a->setShortcut(i.shortcut);

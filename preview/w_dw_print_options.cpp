@@ -1,5 +1,7 @@
 #include "preview/w_dw_print_options.h"
 
+#include <algorithm>
+
 #include "platform/dw/datawindow.h"
 #include "platform/dw/report_syntax.h"
 #include "platform/print/print.h"
@@ -85,6 +87,14 @@ w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget
   cb_ok->setDefault(true);
   gb_1 = place(new QGroupBox(QStringLiteral("Page Range"), this), "gb_1", 64, 272, 1312, 536);
   gb_1->lower();  // it frames the controls laid over it
+  // The print-to-file box as wide as its text, and the file's field beside
+  // it after it where the font is wider than the dialog was laid out for
+  // (its right edge kept), so that the field covers none of the text.
+  cbx_print_to_file->resize(cbx_print_to_file->sizeHint().width(), cbx_print_to_file->height());
+  const int field_left =
+      std::max(st_print_file->x(), cbx_print_to_file->geometry().right() + 1 + layout_units::x(16));
+  st_print_file->setGeometry(
+      QRect(QPoint(field_left, st_print_file->y()), st_print_file->geometry().bottomRight()));
   // The tab order.
   setTabOrder(em_copies, cbx_collate);
   setTabOrder(cbx_collate, rb_all);
@@ -156,7 +166,6 @@ w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget
 }
 
 void w_dw_print_options::setHeightUnits(int units) {
-  height_units_ = units;
   setFixedSize(layout_units::clientSize(1902, units, true));
 }
 
@@ -183,7 +192,9 @@ void w_dw_print_options::wf_disable_printfile() {
   st_print_file->hide();
   cb_file->hide();
   st_print_file->clear();
-  setHeightUnits(864 + 92 + 150);
+  // Down to the print-to-file box, which stands on the row of the file's
+  // field, with the room below it that the field has when shown.
+  setHeightUnits(1024 + 72 + 150);
 }
 
 bool w_dw_print_options::choosePrintFile(const QString& title) {

@@ -56,8 +56,6 @@ class w_dw_print_options : public QDialog {
   void wf_page_range(QRadioButton* who);
   void wf_enable_printfile();
   void wf_disable_printfile();
-  // The dialog's height in layout units, as the print-file controls leave it.
-  int heightUnits() const { return height_units_; }
 
   // The buttons' actions.
   void cb_file_clicked();
@@ -70,8 +68,8 @@ class w_dw_print_options : public QDialog {
   // The save dialog for the print file under `title`; true when one was
   // chosen (it is then in st_print_file).
   bool choosePrintFile(const QString& title);
+  // The dialog's height in layout units, as the print-file controls leave it.
   void setHeightUnits(int units);
 
   platform::dw::DataWindow& idw_dw;
-  int height_units_ = 1284;
 };

@@ -3,10 +3,13 @@
 #include <QCloseEvent>
 #include <QMoveEvent>
 #include <QStatusBar>
+#include <QStyle>
 #include <cmath>
 #include <limits>
 
+#include "platform/dw/dw_preview.h"
 #include "platform/dw/report_file.h"
+#include "platform/dw/report_syntax.h"
 #include "platform/mdi/named_event.h"
 #include "platform/print/device_context.h"
 #include "platform/ui/layout_units.h"
@@ -216,6 +219,10 @@ void w_printpreview::ue_file_open() {
 int16_t w_printpreview::wf_report_load(const QString& as_filename) {
   if (!dw_report) return -1;
   platform::Ui& ui = platform::Ui::current();
+  // Shown while the file is read (painted now: the read holds this thread).
+  setmicrohelp(QStringLiteral("Loading Report.."));
+  if (iw_status) iw_status->st_microhelp->repaint();
+  if (iw_status_popup) iw_status_popup->repaint();
   // The file is read and checked first: the report is replaced only by one
   // that can be shown.
   ui.setPointer(platform::Pointer::HourGlass);
@@ -224,13 +231,14 @@ int16_t w_printpreview::wf_report_load(const QString& as_filename) {
   if (!contents) {
     ui.setPointer(platform::Pointer::Arrow);
     ui.messageBox(QStringLiteral("Open Report"), error, platform::Icon::StopSign);
+    ue_dwn_scrolled();  // the page of the report that stays
     return -1;
   }
   if (wf_report_close() != 1) {
     ui.setPointer(platform::Pointer::Arrow);
+    ue_dwn_scrolled();
     return -1;
   }
-  setmicrohelp(QStringLiteral("Loading Report.."));
   dw_report->report().setContents(std::move(*contents), as_filename);
   ui.setPointer(platform::Pointer::Arrow);
   ue_dwn_scrolled();
@@ -239,7 +247,14 @@ int16_t w_printpreview::wf_report_load(const QString& as_filename) {
 
 int16_t w_printpreview::wf_report_close() {
   if (!dw_report || dw_report->Reset() != 1) return -1;
+  // The printer and the print file are the user's: they stay for the next
+  // report (a report file never names them).
+  const platform::dw::PrintSettings kept = dw_report->definition().print;
   dw_report->setDataObject(QString());
+  dw_report->Modify(QStringLiteral("datawindow.printer=") +
+                    platform::dw::quotedValue(kept.printer, u'\'') +
+                    QStringLiteral(" datawindow.print.filename=") +
+                    platform::dw::quotedValue(kept.filename, u'\''));
   return 1;
 }
 
@@ -277,6 +292,7 @@ void w_printpreview::ue_dwn_scrolled() {
   if (wf_get_page_cnt(ll_page, ll_count) == -1) return;
   if (iw_status) {
     iw_status->st_seiten->setText(QString::number(ll_page) + u'/' + QString::number(ll_count));
+    iw_status->wf_fit_pages();
     setmicrohelp(QStringLiteral("Page ") + QString::number(ll_page) + QStringLiteral(" of ") +
                  QString::number(ll_count));
   }
@@ -317,14 +333,19 @@ int16_t w_printpreview::ue_dwn_zoom_full(const QString& as_modus) {
       ui.messageBox(QStringLiteral("Datawindow"), QStringLiteral("Unknown Print Orientation!"));
     }
     const QString mode = as_modus.left(1).toLower();
-    // The room the page has, less the rulers and a scroll bar; nothing to fit
-    // into, or no page, changes nothing.
+    // The room the page has, less the rulers, a scroll bar (17 pixels, or
+    // the style's when wider), the control's frame and the gaps round the
+    // sheet, so that the whole sheet fits; nothing to fit into, or no page,
+    // changes nothing.
+    const int li_allowance =
+        li_ruler + std::max(17, dw_report->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) +
+        2 * platform::dw::DwPreview::kGap + 2 * dw_report->frameWidth();
     double room = 0, page = 0;
     if (mode == u"h") {
-      room = layout_units::fromY(dw_report->height()) - layout_units::fromY(li_ruler + 17);
+      room = layout_units::fromY(dw_report->height()) - layout_units::fromY(li_allowance);
       page = ll_height;
     } else if (mode == u"w") {
-      room = layout_units::fromX(dw_report->width()) - layout_units::fromX(li_ruler + 17);
+      room = layout_units::fromX(dw_report->width()) - layout_units::fromX(li_allowance);
       page = ll_width;
     }
     if (room > 0 && page > 0) {
@@ -381,8 +402,33 @@ void w_printpreview::ue_dlg_goto_page() {
 
 namespace {
 
-// Tells the user that a print failed.
+// Tells the user that the print settings select no page of the report.
+void reportNoPages(const DataWindow& dw) {
+  const platform::dw::PrintSettings& ps = dw.definition().print;
+  const QString range = QStringLiteral("the page range \"") + ps.page_range + u'"';
+  QString which;
+  if (ps.page_range_include == 1 || ps.page_range_include == 2) {
+    which = (ps.page_range_include == 1 ? QStringLiteral("The even pages")
+                                        : QStringLiteral("The odd pages")) +
+            (ps.page_range.isEmpty() ? QString() : QStringLiteral(" of ") + range) +
+            QStringLiteral(" select");
+  } else {
+    which = QStringLiteral("The page range \"") + ps.page_range + QStringLiteral("\" selects");
+  }
+  const long count = dw.PageCount();
+  const QString text = which + QStringLiteral(" no page of the report, which has ") +
+                       QString::number(count) +
+                       (count == 1 ? QStringLiteral(" page.") : QStringLiteral(" pages."));
+  platform::Ui::current().messageBox(QStringLiteral("Print"), text, platform::Icon::Exclamation);
+}
+
+// Tells the user that a print failed: that nothing was selected to print,
+// or that the printer or the file refused it.
 void reportPrintFailure(const DataWindow& dw) {
+  if (dw.printPages().empty()) {
+    reportNoPages(dw);
+    return;
+  }
   const QString file = dw.Describe(QStringLiteral("datawindow.print.filename"));
   const QString text =
       file.isEmpty() ? QStringLiteral("The report could not be printed on ") +
@@ -407,7 +453,8 @@ void w_printpreview::ue_print() {
   unv_print_srv lnv_print;
   const int16_t rc = lnv_print.uf_print(*dw_report);
   if (rc == -1) {
-    setmicrohelp(QStringLiteral("Print failed"));
+    const bool no_pages = dw_report->printPages().empty();
+    setmicrohelp(no_pages ? QStringLiteral("No page to print") : QStringLiteral("Print failed"));
     reportPrintFailure(*dw_report);
     return;
   }

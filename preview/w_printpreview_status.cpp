@@ -1,6 +1,7 @@
 #include "preview/w_printpreview_status.h"
 
 #include <QFont>
+#include <algorithm>
 
 #include "platform/dw/report_types.h"
 #include "platform/ui/layout_units.h"
@@ -60,6 +61,15 @@ w_printpreview_status::w_printpreview_status(QWidget* parent) : QWidget(parent) 
     w->resize(w->width(), h);
   // The window takes no input.
   setEnabled(false);
+}
+
+void w_printpreview_status::wf_fit_pages() {
+  const int stored = layout_units::x(302);
+  const int width = std::max(stored, st_seiten->sizeHint().width());
+  if (width == st_seiten->width()) return;
+  st_seiten->resize(width, st_seiten->height());
+  st_zoom->move(layout_units::x(1467) + width - stored, st_zoom->y());
+  dw_progress->move(layout_units::x(1774) + width - stored, dw_progress->y());
 }
 
 w_printpreview_status::Placement w_printpreview_status::wf_placement(

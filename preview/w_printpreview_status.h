@@ -44,6 +44,10 @@ class w_printpreview_status : public QWidget {
   void wf_reset_progress();
   // The progress grid's syntax for the background colour `buttonface`.
   static QString progressSyntax(int32_t buttonface);
+  // Widens the page field to the text the frame wrote into it (never below
+  // its stored width); the zoom field and the progress grid keep their
+  // places after it.
+  void wf_fit_pages();
 
   // Where ue_setposition puts the window, in units: X, Y and Width from the
   // parent's X, Y, Width and Height, the window's own height and the border.

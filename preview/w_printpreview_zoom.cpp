@@ -1,5 +1,6 @@
 #include "preview/w_printpreview_zoom.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/dw/report_types.h"
@@ -38,9 +39,11 @@ w_printpreview_zoom::w_printpreview_zoom(QWidget* parent)
   ddlb_zoom = new QComboBox(this);
   ddlb_zoom->setObjectName(QStringLiteral("ddlb_zoom"));
   ddlb_zoom->setEditable(true);
-  // The list takes what ue_set_zoom inserts, never what the user types.
+  // The list takes what ue_set_zoom inserts, never what the user types, and
+  // what is typed is the zoom: no item completes it ("15" is not 150).
   ddlb_zoom->setInsertPolicy(QComboBox::NoInsert);
   ddlb_zoom->setDuplicatesEnabled(false);
+  ddlb_zoom->setCompleter(nullptr);
   ddlb_zoom->lineEdit()->setAlignment(Qt::AlignRight);
   ddlb_zoom->setGeometry(layout_units::x(274), layout_units::y(48), layout_units::x(329),
                          ddlb_zoom->sizeHint().height());
@@ -50,11 +53,37 @@ w_printpreview_zoom::w_printpreview_zoom(QWidget* parent)
   ddlb_zoom->setFocus();
   // Picked by the user (not an insert made here).
   connect(ddlb_zoom, &QComboBox::activated, this, &w_printpreview_zoom::selectionchanged);
-  connect(ddlb_zoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-    if (!ddlb_zoom->lineEdit()->isModified()) return;
-    ddlb_zoom->lineEdit()->setModified(false);
+  // Committed: Enter (eventFilter), or leaving the field after typing.
+  QLineEdit* edit = ddlb_zoom->lineEdit();
+  edit->installEventFilter(this);
+  connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+    if (!edit->isModified()) return;
+    edit->setModified(false);
     modified();
   });
+}
+
+w_printpreview_zoom::~w_printpreview_zoom() {
+  // Hiding the dialog as it goes ends the field's editing: nothing of this
+  // dialog may answer that any more.
+  ddlb_zoom->lineEdit()->removeEventFilter(this);
+  ddlb_zoom->lineEdit()->disconnect(this);
+  ddlb_zoom->disconnect(this);
+}
+
+bool w_printpreview_zoom::eventFilter(QObject* watched, QEvent* event) {
+  // Enter commits the text as it stands, also when it is the current item or
+  // was not changed, once: the list does not see the key (it would hand it
+  // to the field a second time).
+  if (watched == ddlb_zoom->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ddlb_zoom->lineEdit()->setModified(false);
+      modified();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void w_printpreview_zoom::wf_set_requestor(QObject* apo_requestor, int ai_zoom) {

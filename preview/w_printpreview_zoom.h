@@ -1,7 +1,8 @@
 #pragma once
 // The zoom dialog of the print preview ("Zoom"): a modeless pop-up with a
 // list of zoom percentages that the user can extend by typing. Picking a
-// value, or typing one and committing it, sends it to the requestor (the
+// value, or typing one and committing it (Enter, or leaving the field), sends
+// it as typed, never completed from the list, to the requestor (the
 // preview's report control) by calling its event ue_dwn_zoom by name, two
 // posted steps after the pick or the commit. The frame opens it, reuses it
 // and hands it the requestor and the zoom shown (wf_set_requestor). It
@@ -17,6 +18,7 @@ class w_printpreview_zoom : public QDialog {
 
  public:
   explicit w_printpreview_zoom(QWidget* parent);
+  ~w_printpreview_zoom() override;
 
   QLabel* st_2 = nullptr;
   QLabel* st_1 = nullptr;
@@ -38,4 +40,7 @@ class w_printpreview_zoom : public QDialog {
   // A typed text committed: a zoom is added to the list, then selectionchanged
   // is posted.
   Q_INVOKABLE void modified();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -46,8 +46,12 @@ QString nvo_app::uf_profilestring(const QString& as_section, const QString& as_k
 
 int nvo_app::uf_setprofilestring(const QString& as_section, const QString& as_key,
                                  const QString& as_value) {
-  // The settings file is written where its links lead, never onto a library.
-  if (unv_filesystem::uf_is_library_name(platform::os::writeTarget(is_inifile).path)) return -1;
+  // The settings file is written where its links lead, never onto a library
+  // nor through a link that may not be followed.
+  const platform::os::WriteTarget target = platform::os::writeTarget(is_inifile);
+  if (target.kind == platform::os::WriteTarget::Kind::Other ||
+      unv_filesystem::uf_is_library_name(target.path))
+    return -1;
   if (!QFileInfo::exists(is_inifile)) {
     QFile create(is_inifile);
     if (create.open(QIODevice::WriteOnly | QIODevice::Append)) create.close();

@@ -65,7 +65,7 @@ QString unv_dw_carver_ifc::of_output_folder() const {
 }
 
 int unv_dw_carver_ifc::of_get_dw_source(const QString& as_library, const QString& as_datawindow,
-                                        QString& as_dwsyntax) {
+                                        QString& as_dwsyntax, const busy_wait& wait) {
   if (is_temp.isEmpty()) {
     warn(QStringLiteral("Temp Directory not set."));
   } else if (!QFileInfo(is_temp).isDir()) {
@@ -91,7 +91,24 @@ int unv_dw_carver_ifc::of_get_dw_source(const QString& as_library, const QString
   const QStringList arguments = {
       QStringLiteral("-i"), as_library,    QStringLiteral("-dw"), as_datawindow,
       QStringLiteral("-o"), output_folder, QStringLiteral("-f"),  QStringLiteral("Export")};
-  inv_runandwait->of_run(program, arguments, n_runandwait::windowstate::hidden);
+  std::optional<int> rc;
+  n_runandwait* runner = inv_runandwait.get();
+  const int limit = il_run_limit_ms;
+  const std::function<void()> run = [&rc, runner, &program, &arguments, limit] {
+    rc = runner->of_run(program, arguments, n_runandwait::windowstate::hidden, limit);
+  };
+  if (wait)
+    wait(run);
+  else
+    run();
+  if (rc == -2) {
+    platform::Ui::current().messageBox(
+        kConfigTitle,
+        QStringLiteral("DW_Carver.EXE was stopped: it had not ended after ") +
+            QString::number(limit / 1000.0) + QStringLiteral(" s."),
+        platform::Icon::Exclamation, platform::Buttons::OK, 1);
+    return -1;
+  }
 
   QFile result(result_file);
   if (result.open(QIODevice::ReadOnly)) {

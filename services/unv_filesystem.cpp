@@ -34,7 +34,7 @@ int askReplace(const QString& title, const QString& path) {
 }  // namespace
 
 bool unv_filesystem::uf_is_library_name(const QString& as_filename) {
-  return as_filename.right(4).toLower() == QLatin1String(".pbl");
+  return platform::os::isLibraryName(as_filename);
 }
 
 bool unv_filesystem::uf_reaches_library(const QString& as_filename) {
@@ -108,15 +108,18 @@ int unv_filesystem::uf_blob_saveas(const QString& as_filename, const QString& as
   QString file = as_filename;
   if (ui.getFileSaveName(kSaveTitle, path, file, QString(), kSourceFilters) < 1) return -1;
 
+  // The question names the file that would be replaced: through a link, the
+  // one it leads to.
+  auto replaced = [](const QString& chosen) { return platform::os::writeTarget(chosen).path; };
   if (QFileInfo::exists(path)) {
-    const int answer = askReplace(kSaveTitle, path);
+    const int answer = askReplace(kSaveTitle, replaced(path));
     if (answer == 3) return -1;
     if (answer == 2) {
       // Ask for another name until it is new, agreed to, or cancelled.
       for (;;) {
         if (ui.getFileSaveName(kSaveTitle, path, file, QString(), kMoreFilters) < 1) return -1;
         if (!QFileInfo::exists(path)) break;
-        const int again = askReplace(QStringLiteral("Quillcraft Notepad"), path);
+        const int again = askReplace(QStringLiteral("Quillcraft Notepad"), replaced(path));
         if (again == 3) return -1;
         if (again == 1) break;
       }

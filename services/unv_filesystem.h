@@ -26,11 +26,11 @@ class unv_filesystem {
   bool uf_delete_file(const QString& as_filename);
 
   // Lets the user choose a file in the save dialog (proposing `as_pathname`
-  // and `as_filename`), asks before replacing an existing one, refuses a
-  // library file (".pbl", also behind a link), and writes the blob there,
-  // replacing it. 1 when written; -1 when the user cancelled, the name was
-  // refused, or the write failed (the user is told, and a replaced file keeps
-  // its old content).
+  // and `as_filename`), asks before replacing an existing one (naming the
+  // file a link leads to), refuses a library file (uf_is_library_name, also
+  // behind a link), and writes the blob there, replacing it. 1 when written;
+  // -1 when the user cancelled, the name was refused, or the write failed
+  // (the user is told, and a replaced file keeps its old content).
   int uf_blob_saveas(const QString& as_filename, const QString& as_pathname,
                      const QByteArray& albl_blob);
 
@@ -38,14 +38,17 @@ class unv_filesystem {
   // appending when `ab_append` is true, else replacing the file's content
   // (through a temporary file renamed into place, so that a failed write
   // leaves the old file as it was). Symbolic links are followed: the write
-  // goes to the file they finally name. 1 when every piece was written; -1
-  // when the name, or that of the file its links lead to, ends in ".pbl"
-  // (after a message), when that file exists and is no regular file (a
-  // folder, a FIFO, a device), the blob has more pieces than allowed, the
-  // file does not open or a write fails.
+  // goes to the file they finally name, except through another user's link
+  // in a sticky world-writable folder (platform::os::mayFollowLink). 1 when
+  // every piece was written; -1 when the name, or that of the file its links
+  // lead to, is a library's (after a message), when that file exists and is
+  // no regular file (a folder, a FIFO, a device), a link may not be
+  // followed, the blob has more pieces than allowed, the file does not open
+  // or a write fails.
   int uf_filewrite(const QString& as_filename, const QByteArray& ablb_data, bool ab_append);
 
-  // True when `as_filename` ends in ".pbl", in any case.
+  // True when `as_filename` ends in a library's suffix: ".pbl", ".pbd",
+  // ".exe" or ".dll", in any case.
   static bool uf_is_library_name(const QString& as_filename);
   // True when a write to `as_filename` would reach a library: by its own
   // name or by that of the file its links lead to. uf_filewrite refuses such

@@ -256,7 +256,7 @@ void m_frame::mf_set_sheet_options(bool a_b_flag) {
 
 void m_frame::mf_control_getfocus() {
   if (!inv_mnu_service) return;
-  QWidget* control = unv_mnu_srv::uf_focused_control();
+  QWidget* control = inv_mnu_service->uf_focused_control();
   inv_mnu_service->uf_change_edit_for_control(control, m_cut, m_copy, m_paste, m_clear, m_undo,
                                               m_selectall);
   inv_mnu_service->uf_change_options_for_dw(control, m_sort, m_filter, m_printpreview, m_saveas);

@@ -5,11 +5,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QToolBar>
 
+#include "controls/w_blockdump.h"
 #include "platform/dw/datawindow.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
@@ -98,8 +102,9 @@ edit_answers answersOf(QWidget* control, int kind) {
 
 // Runs the edit command `command` ("cut", "copy", "paste", "clear", "undo")
 // on a control of Qt: its built-in edit operation, "clear" removing the
-// selection (never the whole text). A control that takes no typing only
-// copies.
+// selection (never the whole text). A control that takes no typing, or is
+// read-only, only copies (Cut too): Qt's operations would change a read-only
+// field all the same.
 void qtEditCommand(QWidget* control, const QString& command) {
   const bool cut = command == QLatin1String("cut"), copy = command == QLatin1String("copy"),
              paste = command == QLatin1String("paste"), clear = command == QLatin1String("clear");
@@ -109,6 +114,10 @@ void qtEditCommand(QWidget* control, const QString& command) {
     return;
   }
   if (QLineEdit* line = lineEditOf(control)) {
+    if (line->isReadOnly()) {
+      if (cut || copy) line->copy();
+      return;
+    }
     if (cut) line->cut();
     if (copy) line->copy();
     if (paste) line->paste();
@@ -117,10 +126,14 @@ void qtEditCommand(QWidget* control, const QString& command) {
     return;
   }
   auto run = [&](auto* edit) {
+    if (edit->isReadOnly()) {
+      if (cut || copy) edit->copy();
+      return;
+    }
     if (cut) edit->cut();
     if (copy) edit->copy();
     if (paste) edit->paste();
-    if (clear && !edit->isReadOnly()) edit->textCursor().removeSelectedText();
+    if (clear) edit->textCursor().removeSelectedText();
     if (command == QLatin1String("undo")) edit->undo();
   };
   if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
@@ -131,7 +144,9 @@ void qtEditCommand(QWidget* control, const QString& command) {
 
 }  // namespace
 
-unv_mnu_srv::unv_mnu_srv(QObject* parent) : QObject(parent) {}
+unv_mnu_srv::unv_mnu_srv(QObject* parent) : QObject(parent) {
+  if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
 
 unv_mnu_srv::~unv_mnu_srv() = default;
 
@@ -220,8 +235,46 @@ int unv_mnu_srv::ue_control_getfocus() {
   return 1;
 }
 
-QWidget* unv_mnu_srv::uf_focused_control() {
+bool unv_mnu_srv::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+      type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::FocusIn)
+    return false;
+  if (!watched->isWidgetType()) return false;
+  if (type == QEvent::FocusIn) {
+    // The focus a window gives back when it becomes active, or when a menu
+    // closes, is not the user's choosing a control.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+      return false;
+  }
+  auto* widget = static_cast<QWidget*>(watched);
+  QWidget* window = widget->window();
+  if (window == iw_frame.data()) {
+    // The menu bar and the toolbar carry the commands themselves.
+    for (QWidget* w = widget; w && w != window; w = w->parentWidget())
+      if (qobject_cast<QMenuBar*>(w) || qobject_cast<QToolBar*>(w)) return false;
+    iw_worked_in = window;
+  } else if (qobject_cast<w_blockdump*>(window)) {
+    iw_worked_in = window;
+  }
+  return false;
+}
+
+QWidget* unv_mnu_srv::uf_focused_control() const {
   QWidget* focused = QApplication::focusWidget();
+  // The frame became the active window when its menu or toolbar was
+  // clicked; the user was working in a block dump window.
+  if (focused && iw_frame && focused->window() == iw_frame.data() && iw_worked_in &&
+      iw_worked_in != iw_frame.data() && iw_worked_in->isVisible() &&
+      !iw_worked_in->isMinimized()) {
+    if (QWidget* there = iw_worked_in->focusWidget()) focused = there;
+  }
+  return uf_control_of(focused);
+}
+
+QWidget* unv_mnu_srv::uf_control_of(QWidget* focused) {
   if (!focused) return nullptr;
   if (QWidget* grid = uf_grid_of(focused)) return grid;
   for (QWidget* w = focused; w; w = w->parentWidget()) {

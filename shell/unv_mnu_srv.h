@@ -95,8 +95,13 @@ class unv_mnu_srv : public QObject, public platform::mdi::MenuRouting {
   // The control that has the keyboard focus: the focused widget, or the
   // control it is part of (a grid for its viewport or edit field, a control
   // that answers typeof() for its inner window, a combo box or spin box for
-  // its text field); null when none.
-  static QWidget* uf_focused_control();
+  // its text field); null when none. While the frame is the active window
+  // only because its menu or toolbar was clicked after the user worked in a
+  // block dump window (a click or a key there), the control that has the
+  // focus in that window.
+  QWidget* uf_focused_control() const;
+  // The same for the widget `focused`.
+  static QWidget* uf_control_of(QWidget* focused);
   // The grid a focused widget belongs to (the widget itself, or the grid that
   // holds it, such as the grid's viewport), or null.
   static QWidget* uf_grid_of(QWidget* control);
@@ -117,6 +122,15 @@ class unv_mnu_srv : public QObject, public platform::mdi::MenuRouting {
   QPointer<w_genapp_frame> iw_frame;
   QPointer<m_frame> im_menu;
 
+ protected:
+  // Follows where the user works: a click, a key or a focus move of the
+  // user's in the frame (its menu bar and toolbar aside) or in a block dump
+  // window makes that window the one worked in last.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // The frame or the block dump window the user worked in last.
+  QPointer<QWidget> iw_worked_in;
+
   platform::mdi::MenuRoutingRegistration routing_{this};
 };

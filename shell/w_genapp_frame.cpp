@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -195,11 +196,19 @@ QPoint w_genapp_frame::cascade_position(int index, QSize size, QSize area, int s
 }
 
 void w_genapp_frame::yield_menu_keys(QMdiSubWindow* window) {
-  // The sheet window's own menu closes it with Ctrl+F4 and Ctrl+W. Ctrl+W is
-  // File > Close's, which also brings the menu up to date: two actions on one
-  // key would leave the key doing nothing.
+  // The sheet window's own menu closes it with the platform's keys for
+  // Close: Ctrl+F4 and Ctrl+W on some platforms, Ctrl+W alone on X11. Ctrl+W
+  // is File > Close's, which also brings the menu up to date (two actions on
+  // one key would leave the key doing nothing), so the window's Close has
+  // Ctrl+F4, on every platform. Other keys of the window that the menu
+  // takes are left to the menu.
   const QList<QKeySequence> taken = menu_->shortcuts();
+  const QString close = QCoreApplication::translate("QMdiSubWindow", "&Close");
   for (QAction* action : window->actions()) {
+    if (action->text() == close) {
+      action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+      continue;
+    }
     QList<QKeySequence> keys = action->shortcuts();
     if (keys.removeIf([&](const QKeySequence& key) { return taken.contains(key); }) > 0)
       action->setShortcuts(keys);

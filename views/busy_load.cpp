@@ -8,6 +8,8 @@
 #include <QThread>
 #include <exception>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -117,8 +119,23 @@ bool defer_while_busy(QObject* context, std::function<void()> fn) {
   return true;
 }
 
-void run_busy(QWidget* parent, const QString& label, const std::function<void()>& work,
-              int delay_ms) {
+namespace {
+
+bool out_of_memory(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (const std::length_error&) {  // more than a container can ever hold
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Runs `work` behind the busy dialog; what it threw, or null.
+std::exception_ptr run_waiting(QWidget* parent, const QString& label,
+                               const std::function<void()>& work, int delay_ms) {
   RunningGuard guard;
   std::exception_ptr failure;
   std::unique_ptr<QThread> thread(QThread::create([&work, &failure] {
@@ -131,14 +148,16 @@ void run_busy(QWidget* parent, const QString& label, const std::function<void()>
   thread->start();
 
   if (!thread->wait(QDeadlineTimer(delay_ms < 0 ? 0 : delay_ms))) {
-    QProgressDialog progress(label, QString(), 0, 0, parent);
-    progress.setWindowTitle(QCoreApplication::applicationName().isEmpty()
-                                ? QStringLiteral("Vendrak")
-                                : QCoreApplication::applicationName());
+    // A title and nothing to press: the load cannot be interrupted, and a
+    // box that waits has nothing to minimize, maximize or resize.
+    QProgressDialog progress(label, QString(), 0, 0, parent,
+                             Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    progress.setWindowTitle(QStringLiteral("Vendrak"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
-    progress.setCancelButton(nullptr);  // the engine's load cannot be interrupted
+    progress.setCancelButton(nullptr);
     progress.setAutoClose(false);
+    progress.setFixedSize(progress.sizeHint());
     progress.show();
     {
       InputBlocker blocker(&progress);
@@ -148,7 +167,48 @@ void run_busy(QWidget* parent, const QString& label, const std::function<void()>
     progress.hide();
   }
   thread.reset();
-  if (failure) std::rethrow_exception(failure);
+  return failure;
+}
+
+// "<subject> <done>[: not enough memory].", `done` being "could not be read"
+// or the like.
+QString failure_text(const QString& subject, const QString& done,
+                     const std::exception_ptr& failure) {
+  QString text = subject + QLatin1Char(' ') + done;
+  if (out_of_memory(failure)) text += QStringLiteral(": not enough memory");
+  return text + QLatin1Char('.');
+}
+
+// Tells the user that the work on `subject` failed, once the handler that
+// ran it has returned.
+bool told(const std::exception_ptr& failure, const QString& subject, const QString& done) {
+  if (!failure) return true;
+  const QString text = failure_text(subject, done, failure);
+  run_when_idle(qApp, [text] {
+    platform::Ui::current().messageBox(QStringLiteral("FileOpen"), text,
+                                       platform::Icon::Exclamation);
+  });
+  return false;
+}
+
+}  // namespace
+
+QString read_failure_text(const QString& subject, const std::exception_ptr& failure) {
+  return failure_text(subject, QStringLiteral("could not be read"), failure);
+}
+
+bool run_busy(QWidget* parent, const QString& label, const QString& subject,
+              const std::function<void()>& work, int delay_ms) {
+  return told(run_waiting(parent, label, work, delay_ms), subject,
+              QStringLiteral("could not be read"));
+}
+
+bool run_busy(QWidget* parent, const QString& label, const std::function<void()>& work,
+              int delay_ms) {
+  QString what = label;
+  if (what.endsWith(QLatin1String(" ..."))) what.chop(4);
+  return told(run_waiting(parent, label, work, delay_ms), what,
+              QStringLiteral("could not be finished"));
 }
 
 }  // namespace views

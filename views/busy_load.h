@@ -13,10 +13,15 @@
 // the load has ended: callers queue it with run_when_idle() or
 // defer_while_busy(). Everything here runs on the user-interface thread.
 //
-// `work` must not touch widgets: it runs on the worker thread. Whatever it
-// throws is thrown again on the calling thread.
+// `work` must not touch widgets: it runs on the worker thread. Nothing it
+// throws leaves run_busy(): the failure is told in a message box titled
+// "FileOpen" ("<subject> could not be read: not enough memory." for a lack of
+// memory, else "<subject> could not be read."), shown once the current
+// event's handler has returned and no load runs, and run_busy() answers
+// false; true when the work ran to its end.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QObject;
@@ -24,7 +29,12 @@ class QWidget;
 
 namespace views {
 
-void run_busy(QWidget* parent, const QString& label, const std::function<void()>& work,
+// `subject`: what the work reads (a file's path), named in the message.
+bool run_busy(QWidget* parent, const QString& label, const QString& subject,
+              const std::function<void()>& work, int delay_ms = 400);
+// The same without a subject: the message reads "<label> could not be
+// finished." (the label without its closing " ...").
+bool run_busy(QWidget* parent, const QString& label, const std::function<void()>& work,
               int delay_ms = 400);
 
 // The hourglass pointer while it lives (around work on the user-interface
@@ -35,6 +45,11 @@ struct hourglass {
   hourglass(const hourglass&) = delete;
   hourglass& operator=(const hourglass&) = delete;
 };
+
+// What run_busy() tells when work on `subject` threw `failure`:
+// "<subject> could not be read: not enough memory." for a lack of memory,
+// else "<subject> could not be read.".
+QString read_failure_text(const QString& subject, const std::exception_ptr& failure);
 
 // True while run_busy() waits for a load (a sheet refuses to close meanwhile).
 bool busy_running();

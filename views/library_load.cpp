@@ -25,6 +25,8 @@ load_message message_for(int16_t result, const std::string& filename) {
             QString::fromStdString(filename) +
                 QStringLiteral(" is a library in the Unicode format of PowerBuilder 10 and later, "
                                "which Vendrak does not read.")};
+  if (result == unv_library::k_too_many_blocks)
+    return {QStringLiteral("FileOpen"), too_many_blocks_text(filename)};
   if (result != -1) return {};
   // A load also fails on a file that opens but holds no library; only a
   // file that cannot be opened is reported.
@@ -39,14 +41,23 @@ load_message message_for(int16_t result, const std::string& filename) {
 
 }  // namespace
 
+QString too_many_blocks_text(const std::string& filename) {
+  static_assert(unv_library::k_max_xref_blocks == 4'194'304);
+  return QString::fromStdString(filename) +
+         QStringLiteral(
+             " could not be read: it has more blocks than a grid can hold (at most "
+             "4,194,304, the blocks of 2 GiB).");
+}
+
 int16_t load_library(QWidget* grid, const QString& what, const std::string& filename,
                      const std::function<int16_t()>& load) {
   int16_t result = -1;
   {
     hourglass busy;
     const QString name = QFileInfo(QString::fromStdString(filename)).fileName();
-    run_busy(grid, QStringLiteral("Reading the %1 of %2 ...").arg(what, name),
-             [&] { result = load(); });
+    if (!run_busy(grid, QStringLiteral("Reading the %1 of %2 ...").arg(what, name),
+                  QString::fromStdString(filename), [&] { result = load(); }))
+      return k_load_threw;
   }
   load_message message = message_for(result, filename);
   if (!message.title.isEmpty()) {

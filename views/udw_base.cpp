@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QTableView>
 
+#include "platform/mdi/named_event.h"
 #include "views/grid_definitions.h"
 
 namespace {
@@ -39,6 +40,16 @@ void udw_base::ue_filterdlg() {
 void udw_base::ue_printpreview() {
   // w_printpreview with an s_w_printpreview whose apo_datasource is this grid.
   if (opener()) opener()(*this);
+}
+
+void udw_base::getfocus() {
+  platform::dw::DataWindow::getfocus();
+  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_getfocus"));
+}
+
+void udw_base::editaction() {
+  platform::dw::DataWindow::editaction();
+  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
 }
 
 void udw_base::ue_font_small() {

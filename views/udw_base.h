@@ -2,6 +2,9 @@
 // The base of the list grids of the library views: the grid control with the
 // events that the main menu (by tag) and the row pop-up menu (posted) reach
 // by name, and the references to the grid services that its sheet attaches.
+// It tells its sheet, by name, when it gets the focus (ue_control_getfocus)
+// and when its current cell's edit field becomes active
+// (ue_control_editaction), so that the Edit and Data items follow it.
 
 #include <QPointer>
 #include <functional>
@@ -36,4 +39,8 @@ class udw_base : public platform::dw::DataWindow {
   // nothing.
   using print_preview_opener = std::function<void(udw_base& grid)>;
   static void set_print_preview_opener(print_preview_opener opener);
+
+ protected:
+  void getfocus() override;
+  void editaction() override;
 };

@@ -6,7 +6,6 @@
 #include "engine/unv_block_reader.h"
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
-#include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
 #include "views/m_popup.h"
 #include "views/w_s_library_object_info.h"
@@ -49,16 +48,6 @@ void udw_pbl_base::uf_dump_block(int32_t al_offset) {
   w_blockdump* dump = w_blockdump::open(iw_blockdump, frame ? frame->frameWindow() : window());
   dump->wf_set_block_reader(inv_block_reader);
   dump->wf_read_block(al_offset);
-}
-
-void udw_pbl_base::getfocus() {
-  udw_base::getfocus();
-  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_getfocus"));
-}
-
-void udw_pbl_base::editaction() {
-  udw_base::editaction();
-  platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
 }
 
 void udw_pbl_base::rbuttondown(int xpos, int ypos, long row, const QString& dwo) {

@@ -54,10 +54,6 @@ class udw_pbl_base : public udw_base {
   // The lent reader for a command, or null.
   std::shared_ptr<unv_library> uf_library() const { return inv_library.lock(); }
 
-  // Reports to the sheet, by name: the grid got the focus, its edit field
-  // is being drawn.
-  void getfocus() override;
-  void editaction() override;
   void rbuttondown(int xpos, int ypos, long row, const QString& dwo) override;
 
  private:

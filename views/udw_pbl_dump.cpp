@@ -53,6 +53,8 @@ void tell(const QString& text) {
 udw_pbl_dump::udw_pbl_dump(QWidget* parent) : udw_pbl_base(parent) {
   setObjectName(QStringLiteral("dw_lib_blocks"));
   setDataObject(QStringLiteral("dw_lib_dump_objects"));
+  // The user may split the rows into two panes that scroll sideways apart.
+  setHSplitScroll(true);
 }
 
 unv_pbtypes* udw_pbl_dump::inv_pbtypes() {
@@ -188,15 +190,22 @@ void udw_pbl_dump::ue_export_and_run() {
     return;
   }
   platform::mdi::Frame* frame = platform::mdi::frame();
-  // A program, a script or a launcher is not handed to the desktop, whose
-  // handler would run it.
-  if (platform::isLauncherFile(path)) {
-    if (frame)
-      frame->setMicrohelp(path + QStringLiteral(" written; a file of this type is not opened."));
+  auto tell_written = [frame, &path](const QString& how) {
+    if (frame) frame->setMicrohelp(path + how);
+  };
+  // Only a document to look at is handed to the desktop: the handler of any
+  // other type may run the file. An exported source is text under a name of
+  // its own kind.
+  const bool source =
+      inv_pbtypes()->uf_is_exportable_extension(name.right(4).toLower().toStdString());
+  if (!platform::isDocumentFile(path, source)) {
+    tell_written(QStringLiteral(" written; a file of this type is not opened."));
     return;
   }
-  if (frame) frame->setMicrohelp(path + QStringLiteral(" written and opened."));
-  platform::Desktop::current().openFile(path);
+  if (platform::Desktop::current().openFile(path))
+    tell_written(QStringLiteral(" written and opened."));
+  else
+    tell_written(QStringLiteral(" written; the desktop did not open it."));
 }
 
 void udw_pbl_dump::ue_viewsource() {
@@ -215,8 +224,15 @@ void udw_pbl_dump::ue_viewsource() {
                     [&] { source = platform::libraryExport(filename, base, *type); });
     text = QStringLiteral("$PBExportHeader$") + name + QStringLiteral("\r\n") + source;
   } else if (extension == ".dwo") {
-    if (gnv_app && gnv_app->inv_dw_carver_ifc)
-      gnv_app->inv_dw_carver_ifc->of_get_dw_source(filename, base, text);
+    // The tool runs beside the window, which keeps painting, behind the busy
+    // dialog; a run that took too long has been ended and reported, and
+    // leaves nothing to show.
+    const auto busy = [this, &name](const std::function<void()>& run) {
+      views::run_busy(
+          this, QStringLiteral("Extracting the source of ") + name + QStringLiteral(" ..."), run);
+    };
+    unv_dw_carver_ifc* carver = gnv_app ? gnv_app->inv_dw_carver_ifc.get() : nullptr;
+    if (carver && carver->of_get_dw_source(filename, base, text, busy) != 1) return;
   } else {
     platform::Ui::current().messageBox(QStringLiteral("View Source"),
                                        QStringLiteral("No Source Object selected"));

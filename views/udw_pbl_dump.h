@@ -38,13 +38,16 @@ class udw_pbl_dump : public udw_pbl_base {
   // Export and Run: the entry's data, as it is, into the folder "TempDir"
   // of section "DW_Carver" (else a private folder of this run in the
   // temporary folder) under the last part of its name, then opened with the
-  // desktop's handler for its type, unless that type is a program, a script
-  // or a launcher (the status line then tells where it was written). The
-  // file is never started as a program and never deleted.
+  // desktop's handler for its type when it is a document to look at
+  // (platform::isDocumentFile). The status line tells where it was written
+  // and whether the desktop opened it. The file is never started as a
+  // program and never deleted.
   Q_INVOKABLE void ue_export_and_run();
   // View Source: a new text editor sheet with the entry's source under its
   // name: a source entry's header and the library export of its source, a
-  // DataWindow's (".dwo") source from the extraction tool.
+  // DataWindow's (".dwo") source from the extraction tool, which runs behind
+  // the busy dialog and is ended (and that reported, with no sheet opened)
+  // when it takes too long (unv_dw_carver_ifc::il_run_limit_ms).
   Q_INVOKABLE void ue_viewsource();
 
   // Shared by all entry-dump grids while one lives: the object kinds and the

@@ -55,12 +55,14 @@ void udw_pbl_xref::ue_reload() {
   Reset();
   // A large file takes a while: the read runs beside the window, which keeps
   // painting; its result is the engine's own either way.
-  views::load_library(this, QStringLiteral("blocks"), filename,
-                      [library] { return library->uf_load_library_xref(); });
+  const int16_t result = views::load_library(this, QStringLiteral("blocks"), filename,
+                                             [library] { return library->uf_load_library_xref(); });
   // Whatever the load gave, both grids take the engine's lists as they now
-  // are: after a file that could not be opened, those of the last load.
+  // are: after a file that could not be opened, those of the last load. A
+  // load that threw (memory ran out) leaves both empty.
   idw_lib_xref_objectid->ShareDataOff();
   idw_lib_xref_objectid->Reset();
+  if (result == views::k_load_threw) return;
   grid_row_target<s_xref_block> blocks(*this);
   grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
   library->uf_get_xref_data(&blocks, &objects);

@@ -1,24 +1,29 @@
 #include "views/unv_pb_to_filemon.h"
 
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/unv_library.h"
-#include "platform/dw/datawindow.h"
+#include "platform/dw/report_definition.h"
+#include "platform/dw/report_rowstore.h"
+#include "platform/file/file_identity.h"
 #include "views/busy_load.h"
+#include "views/library_load.h"
 
 namespace {
 
-// The library reader cache: one reader per logged library path, with its
-// cross-reference loaded at the path's first access. It is made at its first
-// use and lives until the program ends; entries are only added, never
-// reloaded or removed, so a reader handed out stays valid and unchanged.
-// Lookups may come from the worker thread of a mapping: the map is guarded,
-// and a path's load runs under the guard, so it is read once.
+// The library reader cache: one reader per library file, known by its device
+// and inode, with its cross-reference loaded at the file's first access; and
+// for every path a log wrote, the reader of the file it named at its first
+// access (none for a path that named no regular file then). It is made at
+// its first use and lives until the program ends; entries are only added,
+// never reloaded or removed, so a reader handed out stays valid and
+// unchanged. Lookups may come from the worker thread of a mapping: the maps
+// are guarded, and a file's load runs under the guard, so it is read once.
 class library_cache {
  public:
   static library_cache& instance() {
@@ -26,45 +31,99 @@ class library_cache {
     return cache;
   }
 
-  const unv_library& reader(const std::string& path) {
+  struct found {
+    const unv_library* reader = nullptr;  // null: the path maps to the empty text
+    QString problem;                      // why the file was not read, at its first access only
+  };
+
+  found reader(const std::string& path) {
     std::lock_guard lock(mutex_);
-    auto [it, added] = readers_.try_emplace(path);
-    if (added) {
-      auto library = std::make_unique<unv_library>();
-      library->uf_set_filename(path);
-      // A file that cannot be opened or holds no library leaves the lists
-      // empty: every access to the path maps to the empty text from now on.
-      library->uf_load_library_xref();
-      it->second = std::move(library);
-    }
-    return *it->second;
+    if (const auto known = by_path_.find(path); known != by_path_.end()) return {known->second};
+    const unv_library*& reader = by_path_[path];
+    const std::optional<platform::file_identity> file = platform::file_identity_of(path);
+    if (!file) return {};
+    auto [it, added] = by_file_.try_emplace(*file);
+    found result;
+    if (added) it->second = read(path, result.problem);
+    reader = it->second.get();
+    result.reader = reader;
+    return result;
   }
 
-  size_t size() {
+  size_t paths() {
     std::lock_guard lock(mutex_);
-    return readers_.size();
+    return by_path_.size();
+  }
+  size_t files() {
+    std::lock_guard lock(mutex_);
+    return by_file_.size();
   }
 
  private:
+  // The reader of `path` with its cross-reference; null, with the reason in
+  // `problem`, when the file is too large for the rows or memory ran out. A
+  // file that holds no library gives a reader with empty lists.
+  static std::unique_ptr<const unv_library> read(const std::string& path, QString& problem) {
+    auto library = std::make_unique<unv_library>();
+    library->uf_set_filename(path);
+    try {
+      if (library->uf_load_library_xref() == unv_library::k_too_many_blocks) {
+        problem = views::too_many_blocks_text(path);
+        return nullptr;
+      }
+    } catch (...) {
+      problem = views::read_failure_text(QString::fromStdString(path), std::current_exception());
+      return nullptr;
+    }
+    return library;
+  }
+
   std::mutex mutex_;
-  std::unordered_map<std::string, std::unique_ptr<const unv_library>> readers_;
+  std::unordered_map<std::string, const unv_library*> by_path_;
+  std::map<platform::file_identity, std::unique_ptr<const unv_library>> by_file_;
 };
 
-bool is_library_path(const QString& path) {
-  const QString key = path.right(4).toLower();
-  return key == QLatin1String(".pbd") || key == QLatin1String(".pbl") ||
-         key == QLatin1String(".dll") || key == QLatin1String(".exe");
+bool is_library_path(std::string_view path) {
+  if (path.size() < 4) return false;
+  char key[4];
+  for (size_t i = 0; i < 4; ++i) {
+    const char c = path[path.size() - 4 + i];
+    key[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  const std::string_view k(key, 4);
+  return k == ".pbd" || k == ".pbl" || k == ".dll" || k == ".exe";
+}
+
+// The cached reader of a library path (read now when its file is new); null
+// for a path that names no library file by its extension, or no file.
+const unv_library* library_of(std::string_view path, QStringList* problems) {
+  if (!is_library_path(path)) return nullptr;
+  library_cache::found found = library_cache::instance().reader(std::string(path));
+  if (problems && !found.problem.isEmpty()) problems->append(found.problem);
+  return found.reader;
+}
+
+// The reader's owner text of the run as Latin-1, cut to the column: one
+// longer than ics_object_length keeps its first ics_object_length - 1
+// characters.
+std::string owner_text(const unv_library& library, const unv_pb_to_filemon::access& blocks,
+                       bool& cut) {
+  constexpr auto bound = static_cast<size_t>(unv_pb_to_filemon::ics_object_length);
+  std::string text = library.uf_get_xref_info(blocks.first_block, blocks.block_count, bound);
+  cut = text.size() > bound;
+  if (cut) text.resize(bound - 1);
+  return text;
 }
 
 // A plain decimal number within 32 bits, blanks around it allowed.
-std::optional<int32_t> plain_number(QStringView text) {
-  while (!text.isEmpty() && text.front() == u' ') text = text.mid(1);
-  while (!text.isEmpty() && text.back() == u' ') text.chop(1);
-  if (text.isEmpty()) return std::nullopt;
+std::optional<int32_t> plain_number(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
   int64_t value = 0;
-  for (QChar c : text) {
-    if (c < u'0' || c > u'9') return std::nullopt;
-    value = value * 10 + (c.unicode() - u'0');
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
     if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
   }
   return static_cast<int32_t>(value);
@@ -73,18 +132,17 @@ std::optional<int32_t> plain_number(QStringView text) {
 }  // namespace
 
 std::optional<unv_pb_to_filemon::access> unv_pb_to_filemon::uf_parse_access(
-    const QString& as_other) {
-  static const QString offset_tag = QStringLiteral("Offset: ");
-  static const QString length_tag = QStringLiteral("Length: ");
-  if (!as_other.startsWith(offset_tag)) return std::nullopt;
-  const qsizetype p = as_other.indexOf(length_tag);
-  if (p < 0) return std::nullopt;
+    std::string_view as_other) {
+  constexpr std::string_view offset_tag = "Offset: ";
+  constexpr std::string_view length_tag = "Length: ";
+  if (as_other.substr(0, offset_tag.size()) != offset_tag) return std::nullopt;
+  const size_t p = as_other.find(length_tag);
+  if (p == std::string_view::npos) return std::nullopt;
   // The offset runs from behind "Offset: " to the blank in front of
   // "Length: "; the length from the blank that ends "Length: " to the end.
   const std::optional<int32_t> offset =
-      plain_number(QStringView(as_other).mid(offset_tag.size(), p - offset_tag.size()));
-  const std::optional<int32_t> length =
-      plain_number(QStringView(as_other).mid(p + length_tag.size() - 1));
+      plain_number(as_other.substr(offset_tag.size(), p - offset_tag.size()));
+  const std::optional<int32_t> length = plain_number(as_other.substr(p + length_tag.size() - 1));
   if (!offset || !length) return std::nullopt;
   // From the block of the first byte to the block of the last.
   const int64_t first = int64_t{*offset} / 512 + 1;
@@ -94,62 +152,61 @@ std::optional<unv_pb_to_filemon::access> unv_pb_to_filemon::uf_parse_access(
 
 QString unv_pb_to_filemon::uf_get_info(const QString& as_path, int32_t al_block,
                                        int64_t al_size) const {
-  const unv_library* library = uf_library(as_path);
-  return library ? uf_owner_text(*library, al_block, al_size) : QStringLiteral("");
-}
-
-const unv_library* unv_pb_to_filemon::uf_library(const QString& as_path) {
-  if (as_path.isEmpty() || !is_library_path(as_path)) return nullptr;
-  return &library_cache::instance().reader(as_path.toStdString());
-}
-
-QString unv_pb_to_filemon::uf_owner_text(const unv_library& anv_library, int32_t al_block,
-                                         int64_t al_size) {
-  const std::string text =
-      anv_library.uf_get_xref_info(al_block, al_size, static_cast<size_t>(ics_object_length));
+  const unv_library* library = library_of(as_path.toStdString(), nullptr);
+  if (!library) return QStringLiteral("");
+  bool cut = false;
+  const std::string text = owner_text(*library, {al_block, al_size}, cut);
   QString info = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  if (info.size() > ics_object_length) {
-    info.truncate(ics_object_length - 1);
-    info += QChar(0x2026);  // …
-  }
+  if (cut) info += QChar(0x2026);  // …
   return info;
 }
 
-int16_t unv_pb_to_filemon::uf_populate(platform::dw::DataWindow& adw_data) {
-  struct mapped {
-    long row;
-    QString path;
-    access blocks;
-    QString object;
-  };
-  std::vector<mapped> rows;
-  const int path_column = adw_data.Describe(QStringLiteral("path.id")).toInt();
-  const int other_column = adw_data.Describe(QStringLiteral("other.id")).toInt();
-  for (long r = 1; r <= adw_data.RowCount(); ++r) {
-    if (const std::optional<access> blocks =
-            uf_parse_access(adw_data.GetItemString(r, other_column)))
-      rows.push_back({r, adw_data.GetItemString(r, path_column), *blocks, {}});
-  }
-  if (rows.empty()) return 1;
-  // The libraries a log names are read on first sight, which may take a
-  // while: the lookups run beside the window, the grid is written here. A
-  // log names few files, row after row: the reader of the row before is
-  // taken again without a search.
-  views::run_busy(&adw_data, QStringLiteral("Mapping the logged accesses ..."), [&rows] {
-    const QString* last_path = nullptr;
-    const unv_library* library = nullptr;
-    for (mapped& m : rows) {
-      if (!last_path || m.path != *last_path) library = uf_library(m.path);
-      last_path = &m.path;
-      m.object = library ? uf_owner_text(*library, m.blocks.first_block, m.blocks.block_count)
-                         : QStringLiteral("");
+int16_t unv_pb_to_filemon::uf_populate(platform::dw::RowStore& rows,
+                                       const platform::dw::Definition& definition,
+                                       QStringList* problems) const {
+  const int path_column = definition.columnIndex(u"path");
+  const int other_column = definition.columnIndex(u"other");
+  const int object_column = definition.columnIndex(u"object");
+  if (path_column < 0 || other_column < 0 || object_column < 0) return 1;
+  // A log names few files, row after row: the reader of the row before is
+  // taken again without a look-up.
+  bool looked_up = false;
+  std::string_view last_path;
+  const unv_library* library = nullptr;
+  std::string utf8;
+  for (uint32_t r = 0; r < rows.physicalCount(); ++r) {
+    if (rows.isNull(r, other_column)) continue;
+    const std::optional<access> blocks = uf_parse_access(rows.text(r, other_column));
+    if (!blocks) continue;
+    const std::string_view path =
+        rows.isNull(r, path_column) ? std::string_view() : rows.text(r, path_column);
+    if (!looked_up || path != last_path) library = library_of(path, problems);
+    looked_up = true;
+    last_path = path;        // the column's texts stay: only `object` is written
+    if (!library) continue;  // the row's `object` stays empty
+    bool cut = false;
+    const std::string latin1 = owner_text(*library, *blocks, cut);
+    if (latin1.empty() && !cut) continue;
+    utf8.clear();
+    for (const char c : latin1) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x80) {
+        utf8 += c;
+      } else {
+        utf8 += static_cast<char>(0xC0 | u >> 6);
+        utf8 += static_cast<char>(0x80 | (u & 0x3F));
+      }
     }
-  });
-  const QString object_column = QStringLiteral("object");
-  for (const mapped& m : rows) adw_data.SetItem(m.row, object_column, m.object);
+    if (cut) utf8 += "\u2026";
+    rows.setText(r, object_column, utf8);
+  }
   return 1;
 }
 
 size_t unv_pb_to_filemon::si_library_ub() {
-  return library_cache::instance().size();
+  return library_cache::instance().paths();
+}
+
+size_t unv_pb_to_filemon::si_libraries_read() {
+  return library_cache::instance().files();
 }

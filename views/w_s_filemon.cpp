@@ -1,15 +1,28 @@
 #include "views/w_s_filemon.h"
 
 #include <QApplication>
+#include <QByteArrayView>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
-#include <QStringDecoder>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "platform/mdi/named_event.h"
-#include "platform/richedit/rich_edit.h"
+#include "platform/dw/report_import.h"
+#include "platform/dw/report_rowstore.h"
+#include "platform/file/file.h"
+#include "platform/text/ansi.h"
+#include "platform/ui/ui.h"
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
 #include "views/open_sheet.h"
@@ -29,55 +42,132 @@ class dw_filemon_grid : public udw_base {
   explicit dw_filemon_grid(QWidget* parent) : udw_base(parent) {
     setObjectName(QStringLiteral("dw_filemon"));
     setDataObject(QStringLiteral("dw_filemon"));
-  }
-
- protected:
-  void getfocus() override {
-    udw_base::getfocus();
-    platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
-  }
-  void editaction() override {
-    udw_base::editaction();
-    platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
+    // The user may split the rows into two panes that scroll sideways apart.
+    setHSplitScroll(true);
   }
 };
 
-// The log's lines cut to their first k_log_fields fields, as text: UTF-8
-// when the bytes are that, else Windows-1252. (A tab or a line break is one
-// byte in both, never part of a longer character.)
-QString log_text(QByteArray bytes) {
-  QByteArray cut;
-  qsizetype kept = 0;  // bytes before `kept` are in `cut` already, or need no cut
-  const char* data = bytes.constData();
-  for (qsizetype line = 0; line < bytes.size();) {
-    const auto* eol = static_cast<const char*>(
-        std::memchr(data + line, '\n', static_cast<size_t>(bytes.size() - line)));
-    const qsizetype end = eol ? eol - data : bytes.size();
+// The bytes of the file `path`, read whole; none when it cannot be read.
+std::optional<std::string> read_whole(const QString& path) {
+  const int16_t file = platform::file_open_read(QFile::encodeName(path).toStdString());
+  if (file < 1) return std::nullopt;
+  const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
+  platform::file_seek(file, 0, platform::seek_from::beginning);
+  std::optional<std::string> bytes;
+  if (length >= 0) {
+    bytes.emplace(static_cast<size_t>(length), '\0');
+    int64_t got = 0;
+    while (got < length) {
+      const int64_t n = platform::file_read_bulk(file, bytes->data() + got, length - got);
+      if (n <= 0) break;
+      got += n;
+    }
+    if (got < length) bytes.reset();
+  }
+  platform::file_close(file);
+  return bytes;
+}
+
+// Cuts every line of `bytes`, in place, to its first k_log_fields fields (the
+// tab behind the last of them and what follows it up to the line's end go).
+void cut_fields(std::string& bytes) {
+  char* data = bytes.data();
+  const size_t size = bytes.size();
+  size_t kept = 0;
+  for (size_t line = 0; line < size;) {
+    const auto* eol = static_cast<const char*>(std::memchr(data + line, '\n', size - line));
+    const size_t end = eol ? static_cast<size_t>(eol - data) : size;
     // The tab behind the last field, if the line has one.
-    const char* tab = nullptr;
-    for (qsizetype from = line, field = 0; field < k_log_fields; ++field) {
-      tab =
-          static_cast<const char*>(std::memchr(data + from, '\t', static_cast<size_t>(end - from)));
+    size_t stop = end;
+    for (size_t from = line, field = 0; field < k_log_fields; ++field) {
+      const auto* tab = static_cast<const char*>(std::memchr(data + from, '\t', end - from));
       if (!tab) break;
-      from = tab - data + 1;
+      from = static_cast<size_t>(tab - data) + 1;
+      if (field + 1 == k_log_fields) stop = from - 1;
     }
-    if (tab) {
-      cut.append(data + kept, tab - (data + kept));
-      kept = end;
-    }
+    if (kept != line) std::memmove(data + kept, data + line, stop - line);
+    kept += stop - line;
+    if (eol) data[kept++] = '\n';
     line = end + 1;
   }
-  if (kept > 0) {
-    cut.append(bytes.constData() + kept, bytes.size() - kept);
-    bytes = std::move(cut);
+  bytes.resize(kept);
+}
+
+// Each byte of Windows-1252 as UTF-8.
+struct ansi_to_utf8 {
+  std::string code[256];
+  ansi_to_utf8() {
+    for (int b = 0; b < 256; ++b)
+      code[b] = QString(platform::ansiChar(static_cast<uint8_t>(b))).toUtf8().toStdString();
   }
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8(bytes);
-  if (!utf8.hasError()) return text;
-  text.resize(bytes.size());
-  for (qsizetype i = 0; i < bytes.size(); ++i)
-    text[i] = platform::ansiChar(static_cast<uint8_t>(bytes[i]));
-  return text;
+  static const ansi_to_utf8& table() {
+    static const ansi_to_utf8 instance;
+    return instance;
+  }
+  size_t length(std::string_view ansi) const {
+    size_t n = 0;
+    for (const char c : ansi) n += code[static_cast<unsigned char>(c)].size();
+    return n;
+  }
+  std::string_view convert(std::string_view ansi, std::string& out) const {
+    out.clear();
+    for (const char c : ansi) out += code[static_cast<unsigned char>(c)];
+    return out;
+  }
+};
+
+// The log's bytes as rows of `rows`, a store of the grid's columns: every
+// line that is not empty a row, its first k_log_fields fields filling the
+// columns in order (further fields dropped, missing texts empty, missing or
+// unreadable numbers and times null). The bytes are UTF-8 when they are that
+// (a byte-order mark is no part of the first field), else Windows-1252. The
+// rows are counted first, so that every column is made once at its size.
+void import_log(std::string bytes, platform::dw::RowStore& rows) {
+  cut_fields(bytes);
+  std::string_view text(bytes);
+  const bool utf8 = QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8();
+  if (utf8 && text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
+  const ansi_to_utf8& ansi = ansi_to_utf8::table();
+  const int columns = rows.columnCount();
+  size_t count = 0;
+  std::vector<size_t> text_bytes(static_cast<size_t>(columns), 0);
+  platform::dw::forEachImportLine(text, columns, [&](std::span<const std::string_view> fields) {
+    ++count;
+    for (size_t c = 0; c < fields.size(); ++c)
+      if (rows.column(static_cast<int>(c)).type == platform::dw::ColType::Char)
+        text_bytes[c] += utf8 ? fields[c].size() : ansi.length(fields[c]);
+  });
+  // The store numbers its rows and their texts in 32 bits.
+  for (const size_t n : text_bytes)
+    if (n > std::numeric_limits<uint32_t>::max())
+      throw std::length_error("a column of the log holds more than 4 GiB");
+  if (count > std::numeric_limits<uint32_t>::max())
+    throw std::length_error("the log holds more than 4 billion lines");
+
+  const QSignalBlocker quiet(&rows);  // no grid shows them yet
+  rows.beginBulk(count);
+  for (int c = 0; c < columns; ++c)
+    rows.column(c).bytes.reserve(text_bytes[static_cast<size_t>(c)]);
+  uint32_t r = 0;
+  std::string field;
+  platform::dw::forEachImportLine(text, columns, [&](std::span<const std::string_view> fields) {
+    const int n = static_cast<int>(fields.size());
+    for (int c = 0; c < columns; ++c) {
+      platform::dw::RowStore::Column& column = rows.column(c);
+      const bool is_text = column.type == platform::dw::ColType::Char;
+      if (c >= n) {
+        if (!is_text) rows.setNull(r, c);
+        continue;
+      }
+      const std::string_view value = utf8 ? fields[c] : ansi.convert(fields[c], field);
+      if (is_text)
+        platform::dw::RowStore::putUtf8(column, r, value);
+      else
+        rows.setFromText(r, c, value);
+    }
+    ++r;
+  });
+  rows.endBulk();
 }
 
 }  // namespace
@@ -104,18 +194,49 @@ w_s_filemon* w_s_filemon::uf_open(const QString& as_filename, platform::mdi::Fra
 
 void w_s_filemon::wf_load_file(const QString& as_filename) {
   views::hourglass busy;
-  {
-    unv_filesystem filesystem;
-    const QString copy = filesystem.uf_make_tempfile(as_filename, QStringLiteral(".TXT"));
-    if (!copy.isEmpty()) {
-      QFile file(copy);
-      if (file.open(QIODevice::ReadOnly)) dw_filemon->ImportString(log_text(file.readAll()));
-      file.close();
-      filesystem.uf_delete_file(copy);
-      setWindowTitle(QStringLiteral("FileMon: ") + as_filename);
-    }
+  // The rows are made beside the window in a store of their own, which the
+  // grid takes once they are done: it paints nothing that is being written.
+  const platform::dw::Definition definition = dw_filemon->definition();
+  auto rows = std::make_shared<platform::dw::RowStore>(definition.columnTypes());
+  bool copied = false;
+  bool imported = false;
+  QStringList problems;
+  views::run_busy(
+      this, QStringLiteral("Reading the log %1 ...").arg(QFileInfo(as_filename).fileName()),
+      as_filename, [&] {
+        {
+          unv_filesystem filesystem;
+          const QString copy = filesystem.uf_make_tempfile(as_filename, QStringLiteral(".TXT"));
+          if (!copy.isEmpty()) {
+            copied = true;
+            std::optional<std::string> bytes;
+            {
+              // The copy goes once read, whatever the reading comes to.
+              struct removed_at_end {
+                const QString& path;
+                ~removed_at_end() { unv_filesystem().uf_delete_file(path); }
+              } removed{copy};
+              bytes = read_whole(copy);
+            }
+            if (bytes) import_log(std::move(*bytes), *rows);
+          }
+        }
+        imported = true;
+        inv_pb_to_filemon.uf_populate(*rows, definition, &problems);
+      });
+  if (imported && rows->physicalCount() > 0) dw_filemon->report().setDefinition(definition, rows);
+  if (copied) setWindowTitle(QStringLiteral("FileMon: ") + as_filename);
+  if (!problems.isEmpty()) {
+    // Each library is told once, at its first access in this run.
+    constexpr qsizetype k_told = 10;
+    QString text = problems.mid(0, k_told).join(QLatin1Char('\n'));
+    if (problems.size() > k_told)
+      text += QStringLiteral("\n... and %1 more.").arg(problems.size() - k_told);
+    views::run_when_idle(qApp, [text] {
+      platform::Ui::current().messageBox(QStringLiteral("FileOpen"), text,
+                                         platform::Icon::Exclamation);
+    });
   }
-  inv_pb_to_filemon.uf_populate(*dw_filemon);
 }
 
 void w_s_filemon::activate() {

@@ -1,7 +1,6 @@
 #include "views/w_s_library_object_info.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStyle>
@@ -11,28 +10,25 @@
 
 #include "engine/s_object_info.h"
 #include "engine/unv_library_info.h"
-#include "platform/dw/datawindow.h"
 #include "views/busy_load.h"
-#include "views/grid_definitions.h"
 #include "views/grid_rows.h"
 #include "views/open_sheet.h"
+#include "views/udw_base.h"
 
 w_s_library_object_info::w_s_library_object_info(QWidget* parent)
-    : QWidget(parent), dw_1(new platform::dw::DataWindow(this)) {
+    : w_sheet({QString(QLatin1String(""))}, parent), dw_1(new udw_base(this)) {
   setObjectName(QStringLiteral("w_s_library_object_info"));
   setWindowTitle(QStringLiteral("Untitled"));
   setWindowIcon(
       QIcon::fromTheme(QStringLiteral("dialog-information"),
                        QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
   resize(660, 360);
-  register_grid_definitions();
   dw_1->setObjectName(QStringLiteral("dw_1"));
   dw_1->setDataObject(QStringLiteral("dw_lib_object_info"));
   // The grid fills the sheet from its top left corner.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(dw_1);
-  platform::mdi::postToFrame(QStringLiteral("ue_sheet_opened"));
 }
 
 w_s_library_object_info* w_s_library_object_info::uf_open(const QString& as_filename,
@@ -59,11 +55,6 @@ void w_s_library_object_info::wf_set_filename(const QString& as_filename) {
   bind_rows(*dw_1, records);
 }
 
-void w_s_library_object_info::closeEvent(QCloseEvent* event) {
-  if (views::busy_running()) {
-    event->ignore();
-    return;
-  }
-  event->accept();
-  platform::mdi::postToFrame(QStringLiteral("ue_sheet_closed"));
+int w_s_library_object_info::closequery() {
+  return views::busy_running() ? 1 : 0;
 }

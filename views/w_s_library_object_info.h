@@ -1,28 +1,25 @@
 #pragma once
 // The version-control sheet: the version-control records of one PBL (library,
-// object, user, flag), in stored order, in the plain grid dw_1
+// object, user, flag), in stored order, in the grid dw_1
 // ("dw_lib_object_info"). Opened from Object Info of the library grids'
 // pop-up menu; every command opens a new sheet, which reads the file itself,
 // once.
 //
-// The sheet tells the frame that it opened and closed, so that File > Close,
-// Print and the window arrangements follow it; otherwise it stays outside
-// the menu routing: it subscribes nothing and reports neither activation nor
-// focus, and its grid has no grid services (the main menu's Save As, Sort,
-// Filter and Print Preview find no handler on it, and the columns open at
-// their designed widths every time).
+// It keeps the sheet contract without a subscribable event, so Data > Reload
+// is off while it is active (nothing reloads it); its grid is a base grid
+// that answers the main menu's Save As, Sort, Filter and Print Preview and
+// the Edit items as the other sheets' grids do. It has no grid services: the
+// columns open at their designed widths every time.
 
 #include <QString>
-#include <QWidget>
 
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
+#include "platform/mdi/w_sheet.h"
 
-namespace platform::dw {
-class DataWindow;
-}
+class udw_base;
 
-class w_s_library_object_info : public QWidget {
+class w_s_library_object_info : public w_sheet {
   Q_OBJECT
 
  public:
@@ -38,11 +35,11 @@ class w_s_library_object_info : public QWidget {
   // grid empty, without a message.
   void wf_set_filename(const QString& as_filename);
 
-  platform::dw::DataWindow* const dw_1;
+  udw_base* const dw_1;
 
  protected:
   // Refused while a load runs (it reads through this sheet's reader).
-  void closeEvent(QCloseEvent* event) override;
+  int closequery() override;
 
  private:
   unv_library inv_library;

@@ -14,6 +14,7 @@
 #include "platform/dw/dw_header.h"
 #include "platform/dw/dw_model.h"
 #include "platform/dw/dw_preview.h"
+#include "platform/dw/dw_split.h"
 #include "platform/dw/dw_table.h"
 #include "platform/dw/report_page_painter.h"
 #include "platform/os/os.h"
@@ -24,7 +25,10 @@ namespace platform::dw {
 
 DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::StyledPanel);
-  table_ = new DwTable(report_, this);
+  panes_ = new DwPanes(this);
+  table_ = new DwTable(report_, panes_);
+  panes_->setPanes(table_);
+  active_ = table_;
   header_ = new DwHeader(report_, table_);
   table_->setHorizontalHeader(header_);
   table_->setVerticalHeader(new DwRowHeader(report_, table_));
@@ -35,33 +39,17 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   preview_->hide();
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
-  lay->addWidget(table_);
+  lay->addWidget(panes_);
   lay->addWidget(preview_);
   setFocusProxy(table_);
   report_.setHost(this);
 
   // What the user does in the views.
-  // A double-click on a column's edge fits the column to what it shows.
-  connect(header_, &QHeaderView::sectionHandleDoubleClicked, table_,
-          &QTableView::resizeColumnToContents);
-  connect(header_, &QHeaderView::sectionResized, this, [this](int idx, int, int size) {
-    if (!redraw_off_) columnResizedByUser(idx, size);
-  });
-  connect(header_, &DwHeader::mouseEvent, this,
-          [this](QPoint pos, int kind) { mouseEventAt(header_->mapTo(this, pos), kind); });
-  connect(header_, &DwHeader::pointerMoved, this,
-          [this](QPoint pos) { setPointerPosition(header_->mapTo(this, pos)); });
-  connect(table_, &DwTable::mouseEvent, this, [this](QPoint pos, int kind) {
-    mouseEventAt(table_->viewport()->mapTo(this, pos), kind);
-  });
-  connect(table_, &DwTable::pointerMoved, this,
-          [this](QPoint pos) { setPointerPosition(table_->viewport()->mapTo(this, pos)); });
-  connect(table_, &DwTable::focusEntered, this, [this] { focusReceived(); });
+  connectPane(table_, header_);
+  // The current cell is the selection model's, which a right pane shares:
+  // the left pane tells of it.
   connect(table_, &DwTable::currentCellChanged, this,
           [this](long row, int) { cellActivated(row); });
-  connect(table_, &DwTable::dropDownRequested, this,
-          [this](long row, int column) { showDropDown(row, column); });
-  connect(table_, &DwTable::keyHandled, this, [this] { editaction(); });
   connect(preview_, &DwPreview::keyPressed, this, [this](int key, Qt::KeyboardModifiers mods) {
     dwnkey(key, static_cast<unsigned>(mods.toInt()));
   });
@@ -88,6 +76,7 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
   connect(&report_, &Report::valuesChanged, this, [this] {
     if (redraw_off_) return;
     table_->viewport()->update();
+    if (right_) right_->viewport()->update();
     if (preview_->isVisible()) preview_->viewport()->update();
   });
   connect(&report_, &Report::layoutChanged, this, &DataWindow::followLayout);
@@ -99,6 +88,9 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
 DataWindow::~DataWindow() {
   report_.setHost(nullptr);
   // The views go first: while they are torn down they still ask the report.
+  // The right pane shares the left one's selection model.
+  delete right_;
+  right_ = nullptr;
   delete table_;
   table_ = nullptr;
   header_ = nullptr;
@@ -118,8 +110,17 @@ QWidget* DataWindow::GetParent() const {
 // ------------------------------------------------------- following the report
 
 void DataWindow::followRows() {
+  // Other rows, or the rows in another order, under the same columns: each
+  // pane keeps its place sideways.
+  const int left_x = table_->horizontalScrollBar()->value();
+  const int right_x = right_ ? right_->horizontalScrollBar()->value() : 0;
   model_->refresh();
   if (GetRow() > 0) placeCurrent(GetRow(), 0);
+  for (const auto& [pane, x] : {std::pair{table_, left_x}, std::pair{right_, right_x}}) {
+    if (!pane) continue;
+    pane->doItemsLayout();
+    pane->horizontalScrollBar()->setValue(x);
+  }
   if (preview_->isVisible()) preview_->refresh();
 }
 
@@ -127,9 +128,9 @@ void DataWindow::followPreviewMode() {
   const bool preview = definition().print.preview;
   if (preview != preview_->isVisible()) {
     const bool had_focus = hasFocus() || isAncestorOf(QApplication::focusWidget());
-    table_->setVisible(!preview);
+    panes_->setVisible(!preview);
     preview_->setVisible(preview);
-    setFocusProxy(preview ? static_cast<QWidget*>(preview_) : table_);
+    setFocusProxy(preview ? static_cast<QWidget*>(preview_) : activePane());
     if (had_focus) setFocus();
   }
   if (preview) preview_->refresh();
@@ -148,6 +149,10 @@ void DataWindow::followLayout(LayoutChange change) {
     case LayoutChange::Paint:
       header_->viewport()->update();
       table_->viewport()->update();
+      if (right_) {
+        right_header_->viewport()->update();
+        right_->viewport()->update();
+      }
       break;
   }
 }
@@ -177,25 +182,33 @@ int DataWindow::rowPixelHeight() const {
 
 void DataWindow::applyGeometry() {
   ++redraw_off_;  // section resizes below are not the user's
+  applyPaneGeometry(table_, header_);
+  if (right_) applyPaneGeometry(right_, right_header_);
+  --redraw_off_;
+}
+
+void DataWindow::applyPaneGeometry(DwTable* table, DwHeader* header) {
   const int hh = headerPixelHeight();
-  header_->setFixedHeight(hh);
-  header_->setVisible(hh > 0);
-  table_->verticalHeader()->setMinimumSectionSize(1);
-  table_->verticalHeader()->setDefaultSectionSize(rowPixelHeight());
+  header->setFixedHeight(hh);
+  header->setVisible(hh > 0);
+  // Setting the rows' height walks every row: only when it changes.
+  QHeaderView* rows = table->verticalHeader();
+  rows->setMinimumSectionSize(1);
+  if (const int h = rowPixelHeight(); rows->defaultSectionSize() != h)
+    rows->setDefaultSectionSize(h);
   const Definition& def = definition();
   const std::vector<DisplayColumn>& display = displayColumns();
   for (size_t i = 0; i < display.size(); ++i)
-    header_->resizeSection(
+    header->resizeSection(
         static_cast<int>(i),
         std::max(4, unitsToPixelsX(def.objects[static_cast<size_t>(display[i].object)].width)));
   // The detail band is transparent over the grid's background.
-  QPalette pal = table_->palette();
+  QPalette pal = table->palette();
   const QColor bg = toColor(def.color, palette());
   if (bg.isValid()) pal.setColor(QPalette::Base, bg);
-  table_->setPalette(pal);
-  --redraw_off_;
-  header_->viewport()->update();
-  table_->viewport()->update();
+  table->setPalette(pal);
+  header->viewport()->update();
+  table->viewport()->update();
 }
 
 void DataWindow::columnResizedByUser(int display_index, int new_pixels) {
@@ -208,7 +221,11 @@ void DataWindow::columnResizedByUser(int display_index, int new_pixels) {
 
 int DataWindow::SetRow(long row) {
   if (row < 1 || row > RowCount()) return -1;
+  // Another row moves the rows only: the pane keeps its place sideways.
+  QScrollBar* sideways = activePane()->horizontalScrollBar();
+  const int x = sideways->value();
   placeCurrent(row, std::max(0, table_->currentIndex().column()));
+  sideways->setValue(x);
   return report_.SetRow(row);
 }
 
@@ -226,7 +243,11 @@ void DataWindow::placeCurrent(long row, int display_index) {
 int DataWindow::ScrollToRow(long row) {
   if (RowCount() == 0) return -1;
   row = std::clamp(row, 1L, RowCount());
-  table_->scrollTo(model_->index(static_cast<int>(row - 1), 0), QAbstractItemView::PositionAtTop);
+  QScrollBar* sideways = activePane()->horizontalScrollBar();
+  const int x = sideways->value();
+  activePane()->scrollTo(model_->index(static_cast<int>(row - 1), 0),
+                         QAbstractItemView::PositionAtTop);
+  sideways->setValue(x);
   return SetRow(row);
 }
 
@@ -264,12 +285,243 @@ int DataWindow::SetRowFocusIndicator(RowFocusIndicator indicator) {
 }
 
 void DataWindow::cellActivated(long row) {
-  if (row == GetRow()) return;
-  report_.SetRow(row);
-  table_->verticalHeader()->viewport()->update();
-  rowfocuschanged(row);
-  emit rowFocusChanged(row);
+  if (row != GetRow()) {
+    report_.SetRow(row);
+    table_->verticalHeader()->viewport()->update();
+    rowfocuschanged(row);
+    emit rowFocusChanged(row);
+  }
+  // Another cell's edit field, also in another column of the same row or
+  // placed when the rows arrive: what the edit commands take has changed.
   editaction();
+}
+
+// ------------------------------------------------------------- the panes
+
+void DataWindow::connectPane(DwTable* table, DwHeader* header) {
+  // A double-click on a column's edge fits the column to what it shows.
+  connect(header, &QHeaderView::sectionHandleDoubleClicked, table,
+          &QTableView::resizeColumnToContents);
+  connect(header, &QHeaderView::sectionResized, this, [this, header](int idx, int, int size) {
+    if (redraw_off_) return;
+    columnResizedByUser(idx, size);
+    matchColumnWidth(header, idx, size);
+  });
+  connect(header, &DwHeader::mouseEvent, this,
+          [this, header](QPoint pos, int kind) { mouseEventAt(header->mapTo(this, pos), kind); });
+  connect(header, &DwHeader::pointerMoved, this,
+          [this, header](QPoint pos) { setPointerPosition(header->mapTo(this, pos)); });
+  connect(table, &DwTable::mouseEvent, this, [this, table](QPoint pos, int kind) {
+    mouseEventAt(table->viewport()->mapTo(this, pos), kind);
+  });
+  connect(table, &DwTable::pointerMoved, this,
+          [this, table](QPoint pos) { setPointerPosition(table->viewport()->mapTo(this, pos)); });
+  connect(table, &DwTable::focusEntered, this, [this, table] {
+    setActivePane(table);
+    focusReceived();
+  });
+  connect(table, &DwTable::dropDownRequested, this,
+          [this](long row, int column) { showDropDown(row, column); });
+  connect(table, &DwTable::keyHandled, this, [this] { editaction(); });
+}
+
+DwTable* DataWindow::paneAt(QPoint pos) const {
+  if (right_ && right_->isVisible() && right_->rect().contains(right_->mapFrom(this, pos)))
+    return right_;
+  return table_;
+}
+
+DwTable* DataWindow::activePane() const {
+  return right_ && active_ == right_ ? right_ : table_;
+}
+
+void DataWindow::setActivePane(DwTable* pane) {
+  active_ = pane;
+  // Only the active pane follows the current cell sideways; the rows follow
+  // it in both, since they scroll together.
+  table_->setAutoScroll(activePane() == table_);
+  if (right_) right_->setAutoScroll(activePane() == right_);
+  if (!definition().print.preview) setFocusProxy(activePane());
+}
+
+bool DataWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    if (watched == table_->viewport())
+      setActivePane(table_);
+    else if (right_ && watched == right_->viewport())
+      setActivePane(right_);
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+void DataWindow::matchColumnWidth(DwHeader* from, int display_index, int pixels) {
+  DwHeader* other = from == header_ ? right_header_ : header_;
+  if (!other || other->sectionSize(display_index) == pixels) return;
+  ++redraw_off_;
+  other->resizeSection(display_index, pixels);
+  --redraw_off_;
+}
+
+void DataWindow::setHSplitScroll(bool on) {
+  if (on == hsplit_) return;
+  hsplit_ = on;
+  if (!on) {
+    unsplit();
+    delete split_box_;
+    delete split_bar_;
+    split_box_ = split_bar_ = nullptr;
+    table_->viewport()->removeEventFilter(this);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return;
+  }
+  // The box stands at the left end of the horizontal scroll bar, which is
+  // always shown so that the box is.
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  split_box_ = new DwSplitHandle(DwSplitHandle::Kind::Box, table_);
+  table_->addScrollBarWidget(split_box_, Qt::AlignLeft);
+  split_bar_ = new DwSplitHandle(DwSplitHandle::Kind::Bar, panes_);
+  split_bar_->hide();
+  for (DwSplitHandle* handle : {split_box_, split_bar_}) {
+    connect(handle, &DwSplitHandle::dragged, this,
+            [this, handle](int left, bool moved) { followSplitHandle(handle, left, moved); });
+    connect(handle, &DwSplitHandle::released, this, &DataWindow::splitHandleReleased);
+  }
+  // A double-click on the box splits the rows in the middle, one on the
+  // divider removes the split.
+  connect(split_box_, &DwSplitHandle::doubleClicked, this, [this] {
+    setSplit((panes_->width() - split_bar_->sizeHint().width()) / 2);
+    split_box_->hide();
+  });
+  connect(split_bar_, &DwSplitHandle::doubleClicked, this, [this] { unsplit(); });
+  table_->viewport()->installEventFilter(this);
+}
+
+int DataWindow::setSplit(int left_width) {
+  if (!hsplit_) return -1;
+  if (left_width <= 0) {
+    unsplit();
+    return 1;
+  }
+  if (right_) {
+    panes_->setSplit(left_width);
+    return 1;
+  }
+  // The right pane: a second view of the one model, sharing the left pane's
+  // selection model (the current cell and the selection), with a header of
+  // its own and no row focus indicator.
+  right_ = new DwTable(report_, panes_);
+  right_header_ = new DwHeader(report_, right_);
+  right_->setHorizontalHeader(right_header_);
+  right_->verticalHeader()->hide();
+  // The rows' height before there are rows.
+  right_->verticalHeader()->setMinimumSectionSize(1);
+  right_->verticalHeader()->setDefaultSectionSize(table_->verticalHeader()->defaultSectionSize());
+  right_->setModel(model_);
+  QItemSelectionModel* own = right_->selectionModel();
+  right_->setSelectionModel(table_->selectionModel());
+  delete own;
+  right_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  right_->verticalScrollBar()->setTracking(table_->verticalScrollBar()->hasTracking());
+  right_->setAutoScroll(false);
+  right_->viewport()->installEventFilter(this);
+  connectPane(right_, right_header_);
+  ++redraw_off_;
+  applyPaneGeometry(right_, right_header_);
+  --redraw_off_;
+  // The rows scroll together, on the right pane's vertical scroll bar.
+  connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, right_->verticalScrollBar(),
+          &QScrollBar::setValue);
+  connect(right_->verticalScrollBar(), &QScrollBar::valueChanged, table_->verticalScrollBar(),
+          &QScrollBar::setValue);
+  // Nothing moves on the screen: the right pane goes on where the left one
+  // ends.
+  const int offset = table_->horizontalScrollBar()->value() - table_->viewport()->x();
+  const int top = table_->verticalScrollBar()->value();
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  panes_->setSplit(left_width);
+  panes_->setPanes(table_, split_bar_, right_);
+  split_bar_->show();
+  right_->show();
+  if (!split_box_->dragging()) split_box_->hide();
+  right_->doItemsLayout();  // the scroll ranges for the size it now has
+  right_->horizontalScrollBar()->setValue(offset + right_->x());
+  right_->verticalScrollBar()->setValue(top);
+  return 1;
+}
+
+void DataWindow::unsplit(bool keep_right_place) {
+  if (!right_) return;
+  DwTable* gone = right_;
+  const bool had_focus = gone->hasFocus();
+  // Where the right pane's rows stand, as the left pane's offset.
+  const int right_place =
+      gone->horizontalScrollBar()->value() - gone->x() + table_->viewport()->x();
+  right_ = nullptr;
+  right_header_ = nullptr;
+  setActivePane(table_);
+  panes_->setPanes(table_);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  split_bar_->hide();
+  split_box_->show();
+  if (had_focus) table_->setFocus();
+  delete gone;
+  if (keep_right_place) {
+    table_->doItemsLayout();
+    table_->horizontalScrollBar()->setValue(right_place);
+  }
+}
+
+int DataWindow::splitPosition() const {
+  return right_ ? panes_->leftWidth() : 0;
+}
+
+QTableView* DataWindow::leftPane() const {
+  return table_;
+}
+
+QTableView* DataWindow::rightPane() const {
+  return right_;
+}
+
+QWidget* DataWindow::splitBox() const {
+  return split_box_;
+}
+
+QWidget* DataWindow::splitBar() const {
+  return split_bar_;
+}
+
+void DataWindow::followSplitHandle(const DwSplitHandle* handle, int left, bool moved) {
+  if (!moved) return;
+  const int x = std::clamp(panes_->mapFromGlobal(QPoint(left, 0)).x(), 0,
+                           std::max(0, panes_->width() - split_bar_->sizeHint().width()));
+  if (!right_) {
+    if (x > 0) setSplit(x);
+    return;
+  }
+  // The divider takes the right pane's rows with it; while the box is
+  // dragged out, the rows stay where they are and the divider moves over
+  // them.
+  const int was = right_->x();
+  panes_->setSplit(x);
+  if (handle == split_box_) {
+    QScrollBar* bar = right_->horizontalScrollBar();
+    bar->setValue(bar->value() + right_->x() - was);
+  }
+}
+
+void DataWindow::splitHandleReleased(bool moved) {
+  if (moved && right_) {
+    // Let go at either edge, the divider removes the split.
+    const int edge = split_box_->sizeHint().width() + 4;
+    const int left = panes_->split();
+    const int right = panes_->width() - split_bar_->sizeHint().width() - left;
+    if (left < edge)
+      unsplit(true);
+    else if (right < right_->verticalScrollBar()->sizeHint().width() + edge)
+      unsplit();
+  }
+  split_box_->setVisible(!right_);
 }
 
 // ----------------------------------------------------------- sort, filter
@@ -318,11 +570,12 @@ int DataWindow::showDropDown(long row, int display_index) {
   int width = 0;
   for (size_t i = 0; i < list->displayColumns().size(); ++i)
     width += list->table_->columnWidth(static_cast<int>(i));
-  const QRect cell = table_->visualRect(model_->index(static_cast<int>(row - 1), display_index));
-  width = std::max(width + table_->verticalScrollBar()->sizeHint().width() + 4, cell.width());
+  DwTable* pane = activePane();
+  const QRect cell = pane->visualRect(model_->index(static_cast<int>(row - 1), display_index));
+  width = std::max(width + pane->verticalScrollBar()->sizeHint().width() + 4, cell.width());
   const int visible = static_cast<int>(std::min<long>(12, std::max<long>(1, list->RowCount())));
   frame->resize(width, visible * list->rowPixelHeight() + list->headerPixelHeight() + 4);
-  frame->move(table_->viewport()->mapToGlobal(cell.bottomLeft()));
+  frame->move(pane->viewport()->mapToGlobal(cell.bottomLeft()));
   frame->show();
   list->setFocus();
   popup_ = frame;
@@ -339,9 +592,10 @@ void DataWindow::mouseEventAt(QPoint pos, int kind) {
   const QString band = bandAt(pos).section(u'\t', 0, 0);
   const long event_row = band == u"header" ? 0 : row;
   if (kind == 0 && event_row > 0 && band == u"detail") {
-    const QPoint vp = table_->viewport()->mapFrom(this, pos);
-    const int col = table_->columnAt(vp.x());
-    const QRect cell = table_->visualRect(model_->index(static_cast<int>(event_row - 1), col));
+    const DwTable* pane = paneAt(pos);
+    const QPoint vp = pane->viewport()->mapFrom(this, pos);
+    const int col = pane->columnAt(vp.x());
+    const QRect cell = pane->visualRect(model_->index(static_cast<int>(event_row - 1), col));
     if (isDropDownColumn(col) && vp.x() >= cell.right() - 16) showDropDown(event_row, col);
   }
   switch (kind) {
@@ -362,42 +616,46 @@ void DataWindow::mouseEventAt(QPoint pos, int kind) {
 QString DataWindow::objectAt(QPoint pos) const {
   const Definition& def = definition();
   const std::vector<DisplayColumn>& display = displayColumns();
-  const QPoint hp = header_->mapFrom(this, pos);
-  if (header_->isVisible() && header_->rect().contains(hp)) {
+  const DwTable* table = paneAt(pos);
+  const auto* header = static_cast<const DwHeader*>(table->horizontalHeader());
+  const QPoint hp = header->mapFrom(this, pos);
+  if (header->isVisible() && header->rect().contains(hp)) {
     const long row = firstVisibleRow();
     // Lines first: they lie over the texts.
     for (const Object& o : def.objects) {
       if (o.type != ObjType::Line || o.band != Band::Header) continue;
-      const QPointF a = header_->unitsToPixels(o.x1, o.y1), b = header_->unitsToPixels(o.x2, o.y2);
+      const QPointF a = header->unitsToPixels(o.x1, o.y1), b = header->unitsToPixels(o.x2, o.y2);
       const QPointF d = b - a, p = QPointF(hp) - a;
       const double len2 = QPointF::dotProduct(d, d);
       const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p, d) / len2, 0.0, 1.0) : 0.0;
       const QPointF q = a + t * d - QPointF(hp);
       if (QPointF::dotProduct(q, q) <= 4.0) return o.name + u'\t' + QString::number(row);
     }
-    const int idx = header_->logicalIndexAt(hp.x());
+    const int idx = header->logicalIndexAt(hp.x());
     if (idx >= 0 && static_cast<size_t>(idx) < display.size() &&
         display[static_cast<size_t>(idx)].header >= 0)
       return def.objects[static_cast<size_t>(display[static_cast<size_t>(idx)].header)].name +
              u'\t' + QString::number(row);
     return QString();
   }
-  const QPoint vp = table_->viewport()->mapFrom(this, pos);
-  if (!table_->viewport()->rect().contains(vp)) return QString();
-  const int r = table_->rowAt(vp.y());
-  const int c = table_->columnAt(vp.x());
+  const QPoint vp = table->viewport()->mapFrom(this, pos);
+  if (!table->viewport()->rect().contains(vp)) return QString();
+  const int r = table->rowAt(vp.y());
+  const int c = table->columnAt(vp.x());
   if (r < 0 || c < 0) return QString();
   return def.objects[static_cast<size_t>(display[static_cast<size_t>(c)].object)].name + u'\t' +
          QString::number(r + 1);
 }
 
 QString DataWindow::bandAt(QPoint pos) const {
-  const QPoint hp = header_->mapFrom(this, pos);
-  if (header_->isVisible() && header_->rect().contains(hp))
+  const DwTable* table = paneAt(pos);
+  const QHeaderView* header = table->horizontalHeader();
+  const QPoint hp = header->mapFrom(this, pos);
+  if (header->isVisible() && header->rect().contains(hp))
     return QStringLiteral("header\t") + QString::number(firstVisibleRow());
-  const QPoint vp = table_->viewport()->mapFrom(this, pos);
-  if (!table_->viewport()->rect().contains(vp)) return QString();
-  const int r = table_->rowAt(vp.y());
+  const QPoint vp = table->viewport()->mapFrom(this, pos);
+  if (!table->viewport()->rect().contains(vp)) return QString();
+  const int r = table->rowAt(vp.y());
   return QStringLiteral("detail\t") + QString::number(r < 0 ? 0 : r + 1);
 }
 
@@ -415,11 +673,17 @@ int DataWindow::SetRedraw(bool redraw) {
   if (!redraw) {
     ++redraw_off_;
     table_->setUpdatesEnabled(false);
+    if (right_) right_->setUpdatesEnabled(false);
   } else {
     redraw_off_ = 0;
     table_->setUpdatesEnabled(true);
     header_->viewport()->update();
     table_->viewport()->update();
+    if (right_) {
+      right_->setUpdatesEnabled(true);
+      right_header_->viewport()->update();
+      right_->viewport()->update();
+    }
   }
   return 1;
 }
@@ -530,6 +794,29 @@ int DataWindow::Print(bool cancel_dialog) {
 
 // ---------------------------------------------------------------- save-as
 
+namespace {
+
+// The types of the save-as dialog, in the order of its list, with their
+// suffixes (the first is the one a name gets).
+struct SaveAsChoice {
+  SaveAsType type;
+  const char* suffixes[2];
+};
+constexpr SaveAsChoice kSaveAsChoices[] = {
+    {SaveAsType::Text, {"txt", nullptr}},     {SaveAsType::CSV, {"csv", nullptr}},
+    {SaveAsType::HTMLTable, {"htm", "html"}}, {SaveAsType::XML, {"xml", nullptr}},
+    {SaveAsType::PSReport, {"psr", nullptr}},
+};
+
+const SaveAsChoice* choiceBySuffix(const QString& suffix) {
+  for (const SaveAsChoice& c : kSaveAsChoices)
+    for (const char* s : c.suffixes)
+      if (s && suffix.compare(QLatin1String(s), Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
 QString DataWindow::saveAsFilter() {
   return QStringLiteral(
       "Text with headers (*.txt),*.txt,CSV (*.csv),*.csv,HTML Table (*.htm;*.html),*.htm;*.html,"
@@ -540,10 +827,23 @@ int DataWindow::SaveAs() {
   Ui& ui = Ui::current();
   QString pathname,
       filename = dataObject().isEmpty() ? QString() : dataObject() + QStringLiteral(".txt");
+  SaveAsType type = SaveAsType::Text;
   while (true) {
+    int chosen = -1;
     if (ui.getFileSaveName(QStringLiteral("Save As"), pathname, filename, QStringLiteral("txt"),
-                           saveAsFilter()) != 1)
+                           saveAsFilter(), &chosen) != 1)
       return -1;
+    // The type chosen sets the format and the suffix; where the dialog names
+    // none, the suffix the name has.
+    const QString suffix = QFileInfo(pathname).suffix();
+    const SaveAsChoice* choice = nullptr;
+    if (chosen >= 0 && chosen < static_cast<int>(std::size(kSaveAsChoices))) {
+      choice = &kSaveAsChoices[chosen];
+      if (choiceBySuffix(suffix) != choice) pathname += u'.' + QLatin1String(choice->suffixes[0]);
+    } else {
+      choice = choiceBySuffix(suffix);
+    }
+    type = choice ? choice->type : SaveAsType::Text;
     // A grid is never saved over a library file, nor through a link onto one.
     if (os::isLibraryName(pathname) || os::isLibraryName(os::writeTarget(pathname).path)) {
       ui.messageBox(QStringLiteral("Save As"), QStringLiteral("This File Suffix is not allowed"),
@@ -560,16 +860,6 @@ int DataWindow::SaveAs() {
     }
     break;
   }
-  const QString suffix = QFileInfo(pathname).suffix().toLower();
-  SaveAsType type = SaveAsType::Text;
-  if (suffix == u"csv")
-    type = SaveAsType::CSV;
-  else if (suffix == u"htm" || suffix == u"html")
-    type = SaveAsType::HTMLTable;
-  else if (suffix == u"xml")
-    type = SaveAsType::XML;
-  else if (suffix == u"psr")
-    type = SaveAsType::PSReport;
   const int rc = SaveAs(pathname, type, true);
   if (rc != 1)
     ui.messageBox(QStringLiteral("Save As"), QStringLiteral("Cannot write ") + pathname,

@@ -18,6 +18,10 @@
 //
 // While "datawindow.print.preview" is "yes" the control shows its report as
 // it will print, one page at a time (DwPreview), in place of the table.
+//
+// With horizontal split scrolling on (setHSplitScroll) the user splits the
+// table into a left and a right pane over the same rows (see "horizontal
+// split scrolling" below).
 
 #include <QFrame>
 #include <QPoint>
@@ -33,12 +37,15 @@
 
 class QPainter;
 class QPagedPaintDevice;
+class QTableView;
 
 namespace platform::dw {
 
 class DwModel;
 class DwHeader;
+class DwPanes;
 class DwPreview;
+class DwSplitHandle;
 class DwTable;
 
 enum class RowFocusIndicator { Off, FocusRect, Hand };
@@ -123,6 +130,33 @@ class DataWindow : public QFrame, private ReportHost {
   long firstVisibleRow() const;
   int SetRowFocusIndicator(RowFocusIndicator indicator);
 
+  // --- horizontal split scrolling. While it is on, the horizontal scroll
+  // bar is always shown with a split box at its left end: dragging the box,
+  // or a double-click on it, splits the table into a left and a right pane
+  // over the same rows, each with its header and its horizontal scroll bar,
+  // scrolled sideways apart; the rows scroll together, on the right pane's
+  // vertical scroll bar. The divider between the panes moves the split;
+  // dragged to either edge, or double-clicked, it removes the split. Both
+  // panes are views of the one model: the current row and cell, the
+  // selection, the column widths, the zoom, sort and filter are one, the row
+  // focus indicator stands in the left pane, and the keys act in the pane
+  // that has the focus.
+  void setHSplitScroll(bool on);
+  bool hSplitScroll() const { return hsplit_; }
+  // Splits the table with a left pane `left_width` pixels wide (moves the
+  // split when there is one); 0 or less removes the split. 1, or -1 while
+  // split scrolling is off.
+  int setSplit(int left_width);
+  // The left pane's width while the table is split; 0 when it is not.
+  int splitPosition() const;
+  // The left pane (the only one while the table is not split) and the right
+  // one (null while it is not split).
+  QTableView* leftPane() const;
+  QTableView* rightPane() const;
+  // The split box and the divider (null while split scrolling is off).
+  QWidget* splitBox() const;
+  QWidget* splitBar() const;
+
   // --- properties
   QString Describe(const QString& request) const { return report_.Describe(request); }
   QString Modify(const QString& command) { return report_.Modify(command); }
@@ -152,9 +186,11 @@ class DataWindow : public QFrame, private ReportHost {
   int showDropDown(long row, int display_index);
   QWidget* dropDownPopup() const { return popup_; }
 
-  // --- save-as: without arguments asks for file and format (by extension:
-  // .csv, .htm/.html, .xml, .psr a report file, else tab-separated text with
-  // headers).
+  // --- save-as: without arguments asks for file and format: the type chosen
+  // in the dialog (text with headers, CSV, HTML table, XML, report file)
+  // sets the format, and a name without its suffix gets it; where the dialog
+  // names no type, the name's suffix decides (.csv, .htm/.html, .xml, .psr,
+  // else text).
   int SaveAs();
   int SaveAs(const QString& path, SaveAsType type, bool headers) {
     return saveReport(report_, path, type, headers);
@@ -274,6 +310,26 @@ class DataWindow : public QFrame, private ReportHost {
   void cellActivated(long row);
   // Makes row `row` (1-based) the view's current row without selecting it.
   void placeCurrent(long row, int display_index);
+  // What the user does in a pane and its header reaches the control.
+  void connectPane(DwTable* table, DwHeader* header);
+  // The pane under `pos` (the control's coordinates); the left one when
+  // none is.
+  DwTable* paneAt(QPoint pos) const;
+  // The pane the keys and the commands act in: the one that had the focus
+  // last.
+  DwTable* activePane() const;
+  void setActivePane(DwTable* pane);
+  void applyPaneGeometry(DwTable* table, DwHeader* header);
+  // A column's width, dragged in one pane, set in the other one.
+  void matchColumnWidth(DwHeader* from, int display_index, int pixels);
+  // The left pane alone again, at its place sideways, or at the place of
+  // the right pane's rows (the divider let go at the left edge).
+  void unsplit(bool keep_right_place = false);
+  // A handle of the split dragged to `left` (global), or let go.
+  void followSplitHandle(const DwSplitHandle* handle, int left, bool moved);
+  void splitHandleReleased(bool moved);
+  // A press in a pane makes it the active one before the pane handles it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   Report report_;
   QPoint pointer_{-1, -1};
@@ -284,6 +340,15 @@ class DataWindow : public QFrame, private ReportHost {
   DwHeader* header_ = nullptr;
   DwPreview* preview_ = nullptr;
   QPointer<QWidget> popup_;
+  // Horizontal split scrolling: the area of the panes, the right pane and
+  // its header while the table is split, the box and the divider.
+  DwPanes* panes_ = nullptr;
+  DwTable* right_ = nullptr;
+  DwHeader* right_header_ = nullptr;
+  DwTable* active_ = nullptr;
+  DwSplitHandle* split_box_ = nullptr;
+  DwSplitHandle* split_bar_ = nullptr;
+  bool hsplit_ = false;
   // The printer's paper, worked out once per printer, paper and orientation.
   struct PaperCache {
     QString printer;

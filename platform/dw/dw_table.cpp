@@ -14,7 +14,9 @@ namespace platform::dw {
 namespace {
 
 // Draws the cells; a drop-down column shows its arrow in the current row,
-// and a cell shows its text as a tooltip only when it cuts the text off.
+// the current cell has a frame while the grid has the focus (what the edit
+// commands take), and a cell shows its text as a tooltip only when it cuts
+// the text off.
 class DwDelegate : public QStyledItemDelegate {
  public:
   DwDelegate(const Report& report, QObject* parent)
@@ -25,21 +27,38 @@ class DwDelegate : public QStyledItemDelegate {
     const bool arrow =
         index.row() + 1 == report_.GetRow() && report_.isDropDownColumn(index.column());
     QStyleOptionViewItem opt(option);
+    // The current cell stands out of its selected row as a spreadsheet's
+    // does: on the grid's background, in a frame.
+    const bool current = option.state & QStyle::State_HasFocus;
+    if (current) {
+      opt.state &= ~QStyle::State_Selected;
+      p->fillRect(option.rect, option.palette.base());
+    }
+    const bool selected = opt.state & QStyle::State_Selected;
     if (arrow) opt.rect.setRight(opt.rect.right() - 14);
     QStyledItemDelegate::paint(p, opt, index);
-    if (!arrow) return;
-    const QRect r(option.rect.right() - 14, option.rect.top(), 14, option.rect.height());
-    p->save();
-    if (option.state & QStyle::State_Selected) p->fillRect(r, option.palette.highlight());
-    p->setRenderHint(QPainter::Antialiasing);
-    QPen pen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
-                                                   : option.palette.text().color(),
-             1.4);
-    p->setPen(pen);
-    const QPointF c = QRectF(r).center();
-    p->drawLine(QPointF(c.x() - 3.5, c.y() - 1.5), QPointF(c.x(), c.y() + 2));
-    p->drawLine(QPointF(c.x(), c.y() + 2), QPointF(c.x() + 3.5, c.y() - 1.5));
-    p->restore();
+    if (arrow) {
+      const QRect r(option.rect.right() - 14, option.rect.top(), 14, option.rect.height());
+      p->save();
+      if (selected) p->fillRect(r, option.palette.highlight());
+      p->setRenderHint(QPainter::Antialiasing);
+      QPen pen(selected ? option.palette.highlightedText().color() : option.palette.text().color(),
+               1.4);
+      p->setPen(pen);
+      const QPointF c = QRectF(r).center();
+      p->drawLine(QPointF(c.x() - 3.5, c.y() - 1.5), QPointF(c.x(), c.y() + 2));
+      p->drawLine(QPointF(c.x(), c.y() + 2), QPointF(c.x() + 3.5, c.y() - 1.5));
+      p->restore();
+    }
+    if (current) {
+      p->save();
+      QPen frame(option.palette.text().color(), 2);
+      frame.setJoinStyle(Qt::MiterJoin);
+      p->setPen(frame);
+      p->setBrush(Qt::NoBrush);
+      p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+      p->restore();
+    }
   }
 
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

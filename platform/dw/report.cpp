@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/dw/report_expression.h"
+#include "platform/dw/report_import.h"
 #include "platform/dw/report_syntax.h"
 
 namespace platform::dw {
@@ -65,6 +66,9 @@ int Report::Create(const QString& syntax, QString* error) {
 
 void Report::setContents(ReportFile contents, const QString& name) {
   contents.definition.print.preview = true;
+  // Where the report prints stays as the user set it.
+  contents.definition.print.printer = def_.print.printer;
+  contents.definition.print.filename = def_.print.filename;
   load(std::move(contents.definition), name, std::move(contents.rows), &contents.children);
   if (!contents.sort.isEmpty()) SetSort(contents.sort);
   current_row_ = RowCount() > 0 ? 1 : 0;
@@ -234,35 +238,20 @@ long Report::ImportString(const QString& text) {
   if (text.isEmpty()) return -2;
   if (def_.columns.empty()) return -1;
   const QByteArray utf8 = text.toUtf8();
-  std::string_view all(utf8.constData(), static_cast<size_t>(utf8.size()));
   long n = 0;
-  size_t pos = 0;
   const int ncol = static_cast<int>(def_.columns.size());
   // Imported rows are added in one go; the views are told once at the end.
   QSignalBlocker block(store_.get());
-  while (pos < all.size()) {
-    size_t eol = all.find('\n', pos);
-    if (eol == std::string_view::npos) eol = all.size();
-    std::string_view line = all.substr(pos, eol - pos);
-    pos = eol + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    const uint32_t r = store_->appendRow();
-    size_t fpos = 0;
-    for (int c = 0; c < ncol; ++c) {
-      size_t tab = line.find('\t', fpos);
-      const bool last = tab == std::string_view::npos;
-      if (last) tab = line.size();
-      if (fpos <= line.size()) store_->setFromText(r, c, line.substr(fpos, tab - fpos));
-      fpos = last ? line.size() + 1 : tab + 1;
-      if (last) {
-        for (int rest = c + 1; rest < ncol; ++rest)
-          if (store_->column(rest).type == ColType::Char) store_->setText(r, rest, {});
-        break;
-      }
-    }
-    ++n;
-  }
+  forEachImportLine(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), ncol,
+                    [&](std::span<const std::string_view> fields) {
+                      const uint32_t r = store_->appendRow();
+                      const int given = static_cast<int>(fields.size());
+                      for (int c = 0; c < given; ++c) store_->setFromText(r, c, fields[c]);
+                      for (int rest = given; rest < ncol; ++rest)
+                        if (store_->column(rest).type == ColType::Char)
+                          store_->setText(r, rest, {});
+                      ++n;
+                    });
   block.unblock();
   emit store_->rowsAppended();
   return n > 0 ? n : -1;

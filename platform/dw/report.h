@@ -87,7 +87,8 @@ class Report : public QObject {
   int Create(const QString& syntax, QString* error = nullptr);
   // What a report file holds: its definition, rows, sort criteria and the
   // drop-down children's definitions and rows; shown in print-preview mode,
-  // as report files always are. `name` becomes the data object.
+  // as report files always are, on the printer and into the print file the
+  // report had (a file never names them). `name` becomes the data object.
   void setContents(ReportFile contents, const QString& name);
   // Takes a definition given as data. With `rows` (of the definition's
   // column types) the report shows those rows, else empty rows of its own.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dw/report.h"
@@ -16,6 +17,19 @@ namespace {
 
 constexpr quint16 kVersion = 1;
 constexpr qint64 kMaxFileSize = qint64(1) << 31;  // texts are addressed by 32-bit offsets
+// Columns of a report's definition or of a drop-down child's; the program's
+// grids have a few dozen at most.
+constexpr size_t kMaxColumns = 1024;
+// Copies a report file may ask for: as many as the print options offer.
+constexpr int kMaxCopies = 999;
+// The head of a column's values: its type, its length, whether it holds nulls.
+constexpr quint64 kColumnHead = 1 + 4 + 1;
+
+// The fewest bytes a value of a column of `type` takes in a file: a text's
+// length, or the number.
+quint64 fewestBytes(ColType type) {
+  return type == ColType::DateTime || type == ColType::Number ? 8 : 4;
+}
 
 class Writer {
  public:
@@ -120,10 +134,16 @@ void writeRows(Writer& w, const RowStore& store, const std::vector<uint32_t>& or
 std::shared_ptr<RowStore> readRows(Reader& in, const std::vector<std::pair<ColType, int>>& types) {
   const auto rows = in.number<quint32>();
   const auto columns = in.number<quint32>();
-  if (!in.ok() || columns != types.size()) return nullptr;
-  // Every row takes at least a byte in each column: a count the file cannot
-  // hold is damage, found before anything is allocated for it.
-  if (columns == 0 ? rows != 0 : rows > in.left()) return nullptr;
+  if (!in.ok() || columns != types.size() || columns > kMaxColumns) return nullptr;
+  // A count the file cannot hold is damage, found before anything is
+  // allocated for it: every row takes at least the fewest bytes of each of
+  // its columns, so the rows' memory stays within a small multiple of the
+  // bytes that are there.
+  quint64 row_bytes = 0;
+  for (const auto& [type, length] : types) row_bytes += fewestBytes(type);
+  if (columns == 0 ? rows != 0
+                   : rows * row_bytes + columns * kColumnHead > static_cast<quint64>(in.left()))
+    return nullptr;
   auto store = std::make_shared<RowStore>(types);
   store->beginBulk(rows);
   for (quint32 c = 0; c < columns; ++c) {
@@ -139,6 +159,7 @@ std::shared_ptr<RowStore> readRows(Reader& in, const std::vector<std::pair<ColTy
       col.null.assign(flags, flags + rows);
     }
     std::vector<quint32> lengths;
+    if (col.type == ColType::Char) lengths.reserve(rows);
     quint64 total = 0;
     for (quint32 r = 0; r < rows && in.ok(); ++r) {
       switch (col.type) {
@@ -175,13 +196,22 @@ std::shared_ptr<RowStore> readRows(Reader& in, const std::vector<std::pair<ColTy
   return store;
 }
 
+// A definition as a report file keeps it: where it prints (the printer, the
+// print file) is the user's, never the file's.
+Definition withoutPrintTarget(Definition def) {
+  def.print.printer.clear();
+  def.print.filename.clear();
+  def.print.copies = std::clamp(def.print.copies, 0, kMaxCopies);
+  return def;
+}
+
 }  // namespace
 
 int writeReportFile(const Report& report, const QString& path) {
   Writer w;
   w.raw(kReportFileMagic, sizeof kReportFileMagic - 1);
   w.number<quint16>(kVersion);
-  w.text(definitionSyntax(report.definition()));
+  w.text(definitionSyntax(withoutPrintTarget(report.definition())));
   w.text(report.sortCriteria());
   writeRows(w, report.store(), report.store().shownRows());
   const std::vector<ColumnDef>& columns = report.definition().columns;
@@ -192,7 +222,7 @@ int writeReportFile(const Report& report, const QString& path) {
   w.number<quint32>(static_cast<quint32>(children.size()));
   for (const auto& [column, child] : children) {
     w.text(columns[static_cast<size_t>(column)].name);
-    w.text(definitionSyntax(child->definition()));
+    w.text(definitionSyntax(withoutPrintTarget(child->definition())));
     writeRows(w, child->store(), child->store().shownRows());
   }
   std::unique_ptr<QSaveFile> file = platform::os::openReplacement(path);
@@ -229,7 +259,7 @@ std::optional<ReportFile> readReportFile(const QString& path, QString* error) {
   const QString syntax = in.text();
   auto def = parseDefinitionSyntax(syntax, &why);
   if (!in.ok() || !def) return failed(damaged);
-  file.definition = std::move(*def);
+  file.definition = withoutPrintTarget(std::move(*def));
   file.sort = in.text();
   file.rows = readRows(in, file.definition.columnTypes());
   if (!file.rows) return failed(damaged);
@@ -241,7 +271,7 @@ std::optional<ReportFile> readReportFile(const QString& path, QString* error) {
     auto child_def = parseDefinitionSyntax(in.text(), &why);
     if (!in.ok() || !child_def || file.definition.columnIndex(child.column) < 0)
       return failed(damaged);
-    child.definition = std::move(*child_def);
+    child.definition = withoutPrintTarget(std::move(*child_def));
     child.rows = readRows(in, child.definition.columnTypes());
     if (!child.rows) return failed(damaged);
     file.children.push_back(std::move(child));

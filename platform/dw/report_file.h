@@ -3,8 +3,10 @@
 // shown, kept in a file of the program's own format, so that it opens again
 // as it was: the definition (as its syntax), the rows in the order shown
 // (filtered ones left out), the sort criteria, and the rows of every
-// drop-down child with the child's definition. Report files of other
-// programs are not read.
+// drop-down child with the child's definition. Where a report prints (its
+// printer and print file) is never kept in a report file nor taken from one,
+// and a file's copy count is held to 999. Report files of other programs are
+// not read.
 //
 // The file: the 8 bytes "VKREPORT", then in Qt's data stream (version 6.0,
 // big-endian) the format version (16 bits, 1), the syntax, the sort

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 
 namespace platform::instance {
 
@@ -37,10 +39,47 @@ bool privateFolder(const QString& path) {
   return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
 }
 
+namespace {
+
+// Makes the folders of `path` that are missing, each with mode 0700; true
+// when `path` is a folder afterwards.
+bool makeFolders(const QString& path) {
+  const QString clean = QDir::cleanPath(path);
+  qsizetype from = 1;
+  for (;;) {
+    const qsizetype slash = clean.indexOf(QLatin1Char('/'), from);
+    const QByteArray part = QFile::encodeName(slash < 0 ? clean : clean.left(slash));
+    struct stat st {};
+    if (stat(part.constData(), &st) != 0 && (mkdir(part.constData(), 0700) != 0 && errno != EEXIST))
+      return false;
+    if (slash < 0) break;
+    from = slash + 1;
+  }
+  return QFileInfo(clean).isDir();
+}
+
+// The fallback that no other user can take first, since it lies in the
+// user's own home: $XDG_STATE_HOME/vendrak, else ~/.local/state/vendrak
+// (XDG_STATE_HOME counts only when it is an absolute path). Empty without a
+// home.
+QString stateFolder() {
+  QString base = qEnvironmentVariable("XDG_STATE_HOME");
+  if (!QDir::isAbsolutePath(base)) {
+    const QString home = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(home)) return {};
+    base = home + QStringLiteral("/.local/state");
+  }
+  if (!makeFolders(base)) return {};
+  return QDir::cleanPath(base) + QStringLiteral("/vendrak");
+}
+
+}  // namespace
+
 QString runtimeDir() {
   QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!privateFolder(dir))
     dir = QDir::tempPath() + QStringLiteral("/vendrak-runtime-") + QString::number(geteuid());
+  if (!privateFolder(dir)) dir = stateFolder();
   if (!privateFolder(dir)) return {};
   while (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
   return dir;

@@ -1,8 +1,10 @@
 #pragma once
 // Where the single-instance lock and the hand-over channel live: in the
 // user's own runtime folder, XDG_RUNTIME_DIR, or, when that is not set or not
-// private, <temp>/vendrak-runtime-<uid>, made with mode 0700. A folder that
-// another user owns or can enter is never used. The environment variable
+// private, <temp>/vendrak-runtime-<uid>, made with mode 0700; when another
+// user has taken that name first, in $XDG_STATE_HOME/vendrak (else
+// ~/.local/state/vendrak), made with mode 0700 too. A folder that another
+// user owns or can enter is never used. The environment variable
 // VENDRAK_INSTANCE, when set, names a separate instance: its lock and channel
 // names carry it, so that tests never meet a copy the user runs.
 

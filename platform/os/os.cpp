@@ -1,6 +1,7 @@
 #include "platform/os/os.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,6 +150,13 @@ WriteTarget writeTarget(const QString& path) {
       if (S_ISREG(st.st_mode)) target.kind = WriteTarget::Kind::RegularFile;
       return target;
     }
+    // We follow the link here, not the kernel, so its rule for links that
+    // others planted in shared folders is applied here.
+    struct stat folder;
+    const QByteArray parent = QFile::encodeName(QFileInfo(target.path).path());
+    if (::stat(parent.constData(), &folder) != 0 ||
+        !mayFollowLink(::geteuid(), st.st_uid, folder.st_uid, folder.st_mode))
+      return target;
     QByteArray link(static_cast<qsizetype>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(native.constData(), link.data(), static_cast<size_t>(link.size()));
     if (n <= 0 || n >= link.size()) return target;  // unreadable, or changed meanwhile
@@ -159,6 +167,12 @@ WriteTarget writeTarget(const QString& path) {
   }
   target.kind = WriteTarget::Kind::Other;
   return target;
+}
+
+bool mayFollowLink(uid_t follower, uid_t link_owner, uid_t folder_owner, mode_t folder_mode) {
+  if (link_owner == follower) return true;
+  if ((folder_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return link_owner == folder_owner;
 }
 
 bool isLibraryName(const QString& path) {
@@ -175,7 +189,7 @@ std::unique_ptr<QSaveFile> openReplacement(const QString& path) {
   return file;
 }
 
-int runHiddenAndWait(const QString& program, const QStringList& arguments) {
+int runHiddenAndWait(const QString& program, const QStringList& arguments, int timeout_ms) {
   if (program.isEmpty() || !QFileInfo(program).isAbsolute()) return -1;
   QProcess process;
   process.setProgram(program);
@@ -183,10 +197,18 @@ int runHiddenAndWait(const QString& program, const QStringList& arguments) {
   process.setStandardInputFile(QProcess::nullDevice());
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
+  // A group of its own, so that what it starts ends with it when it is killed.
+  process.setChildProcessModifier([] { ::setpgid(0, 0); });
   process.start(QIODevice::NotOpen);
   if (!process.waitForStarted(-1)) return -1;
+  if (process.waitForFinished(timeout_ms < 0 ? -1 : timeout_ms) ||
+      process.state() == QProcess::NotRunning)
+    return 1;
+  const qint64 pid = process.processId();
+  if (pid > 0) ::kill(static_cast<pid_t>(-pid), SIGKILL);
+  process.kill();
   process.waitForFinished(-1);
-  return 1;
+  return -2;
 }
 
 }  // namespace platform::os

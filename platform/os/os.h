@@ -4,6 +4,8 @@
 // files, and running another program hidden while waiting for it. Paths use
 // '/' as separator; folders handed out end in one.
 
+#include <sys/types.h>
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -44,14 +46,22 @@ bool deleteFile(const QString& path);
 // What a write to `path` reaches: the file the path finally names, with every
 // symbolic link on the way followed (a link to a missing file names the file
 // a write would create), and what is there now. `Other` is anything but a
-// regular file (a folder, a FIFO, a device, a socket) and a chain of links
-// that does not end or cannot be read.
+// regular file (a folder, a FIFO, a device, a socket), a chain of links that
+// does not end or cannot be read, and a link that mayFollowLink() forbids
+// this process to follow (`path` is then that link).
 struct WriteTarget {
   enum class Kind { Missing, RegularFile, Other };
   QString path;
   Kind kind = Kind::Other;
 };
 WriteTarget writeTarget(const QString& path);
+
+// The kernel's rule for symbolic links in sticky world-writable folders such
+// as /tmp (fs.protected_symlinks): a link there is followed only when it is
+// the follower's own or belongs to the folder's owner, so that no other user
+// can plant one that carries a write elsewhere. Links anywhere else are
+// followed. `folder_mode` is the st_mode of the folder that holds the link.
+bool mayFollowLink(uid_t follower, uid_t link_owner, uid_t folder_owner, mode_t folder_mode);
 
 // Whether `path` ends in one of the suffixes of library files (".pbl",
 // ".pbd", ".exe", ".dll", in any letter case): the program never writes one.
@@ -67,9 +77,12 @@ std::unique_ptr<QSaveFile> openReplacement(const QString& path);
 
 // Runs `program` (an absolute path, never looked up or handed to a shell) with
 // `arguments`, each passed to it as one argument, without a window of its own
-// and without input; its output is discarded. Waits for it to end, without a
-// time limit. Returns 1 when it was started and has ended, -1 when it could not
-// be started. The exit code is not examined.
-int runHiddenAndWait(const QString& program, const QStringList& arguments);
+// and without input; its output is discarded. Waits for it to end, for at
+// most `timeout_ms` (a negative value: without a limit). Returns 1 when it
+// was started and has ended, -1 when it could not be started, -2 when it had
+// not ended within the limit: it is then killed together with every process
+// it started (it runs as the leader of a process group of its own). The exit
+// code is not examined. Any thread may call it.
+int runHiddenAndWait(const QString& program, const QStringList& arguments, int timeout_ms = -1);
 
 }  // namespace platform::os

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/os/os.h"
 #include "platform/print/printers.h"
 #include "platform/ui/ui.h"
 
@@ -64,6 +65,25 @@ int printSetup() {
 int printWindow(QWidget* window, int x, int y) {
   if (!window) return -1;
   QPrinter& printer = currentPrinter();
+  // Into a file as every save writes one: never a library, by its name or
+  // behind a link, and never through a link that may not be followed; the
+  // job writes the file the name finally leads to.
+  const QString file = printer.outputFileName();
+  if (!file.isEmpty()) {
+    const os::WriteTarget target = os::writeTarget(file);
+    if (os::isLibraryName(file) || os::isLibraryName(target.path) ||
+        target.kind == os::WriteTarget::Kind::Other)
+      return -1;
+    printer.setOutputFileName(target.path);
+  }
+  struct RestoreName {
+    QPrinter& printer;
+    QString file;
+    ~RestoreName() {
+      if (!file.isEmpty() && printer.printerState() != QPrinter::Active)
+        printer.setOutputFileName(file);
+    }
+  } restore{printer, file};
   QPainter painter;
   if (!painter.begin(&printer)) return -1;
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());

@@ -22,7 +22,8 @@ int printSetup();
 // screen at (x, y) in thousandths of an inch from the top-left corner of the
 // printable area (shrunk to fit the page when it is larger), and closes the
 // job. 1 printed, -1 when there is no window, no job could be opened or the
-// job failed.
+// job failed. A printer that prints into a file writes it as every save does
+// (platform::os): never a library, by its name or behind a link (-1).
 int printWindow(QWidget* window, int x, int y);
 
 }  // namespace platform

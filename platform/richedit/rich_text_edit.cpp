@@ -105,26 +105,46 @@ int32_t RichTextEdit::replacetext(const QString& as_text) {
   return static_cast<int32_t>(cursor.position() - start);
 }
 
-void RichTextEdit::setPlainDocument(const QString& as_text) {
-  const QTextCharFormat format = firstFormat(0);
-  const QTextBlockFormat paragraph = document()->begin().blockFormat();
-  // The text is built in a document of its own and then shown: many times
-  // faster for a long text than inserting it into the document on show,
-  // whose layout follows every paragraph.
+QTextDocument* RichTextEdit::newDocument() {
   auto* replacement = new QTextDocument(this);
   replacement->setDefaultFont(document()->defaultFont());
   replacement->setDefaultTextOption(document()->defaultTextOption());
   replacement->setUndoRedoEnabled(false);
-  QTextCursor in(replacement);
-  in.setBlockFormat(paragraph);
-  in.setBlockCharFormat(format);
-  in.insertText(as_text, format);
+  return replacement;
+}
+
+void RichTextEdit::showDocument(QTextDocument* replacement) {
   replacement->setUndoRedoEnabled(undo_depth_ > 0);
   replacement->setModified(true);
   const QPointer<QTextDocument> previous = document();
   setDocument(replacement);
   // The document shown before goes (Qt deletes its own first one).
   if (previous && previous->parent() == this) delete previous;
+}
+
+void RichTextEdit::setPlainDocument(const QString& as_text) {
+  const QTextCharFormat format = firstFormat(0);
+  const QTextBlockFormat paragraph = document()->begin().blockFormat();
+  QTextDocument* replacement = newDocument();
+  QTextCursor in(replacement);
+  in.setBlockFormat(paragraph);
+  in.setBlockCharFormat(format);
+  in.insertText(as_text, format);
+  showDocument(replacement);
+}
+
+bool RichTextEdit::setRichDocument(const QString& as_rtf, qsizetype ai_longest) {
+  QTextDocument* replacement = newDocument();
+  QTextCursor in(replacement);
+  rtf::insert(in, as_rtf);
+  for (QTextBlock block = replacement->begin(); block.isValid(); block = block.next()) {
+    if (block.length() - 1 > ai_longest) {
+      delete replacement;
+      return false;
+    }
+  }
+  showDocument(replacement);
+  return true;
 }
 
 QTextCharFormat RichTextEdit::firstFormat(int ai_position) const {

@@ -59,6 +59,11 @@ class RichTextEdit : public QTextEdit {
   // first character and its first paragraph, with the caret at the start
   // and no undo history; it counts as modified. Fast also for a long text.
   void setPlainDocument(const QString& as_text);
+  // The document becomes the rich text `as_rtf` (platform/richedit/rtf.h),
+  // with the caret at the start and no undo history; it counts as modified.
+  // When a paragraph of it is longer than `ai_longest` characters, nothing
+  // changes and the result is false.
+  bool setRichDocument(const QString& as_rtf, qsizetype ai_longest);
   // Inserts the rich text `as_rtf` at the caret in place of the selection
   // (platform/richedit/rtf.h); the number of characters inserted.
   Q_INVOKABLE int32_t pastertf(const QString& as_rtf);
@@ -92,6 +97,13 @@ class RichTextEdit : public QTextEdit {
   QTextCharFormat firstFormat(int ai_position) const;
   // The position of character `ai_char` of line `ai_line`, or -1.
   int position(int32_t ai_line, int32_t ai_char) const;
+  // A document of its own, with the defaults of the one shown, to be built
+  // before it is shown (many times faster for a long text than building the
+  // document on show, whose layout follows every paragraph).
+  QTextDocument* newDocument();
+  // Shows `replacement` in place of the document, with the caret at the
+  // start; the document shown before goes.
+  void showDocument(QTextDocument* replacement);
 
   int undo_depth_ = 0;
 };

@@ -34,10 +34,21 @@ struct FontEntry {
 
 enum class Destination { Text, FontTable, ColorTable, Skip };
 
+// Groups nested deeper than this are read as text of the group that holds
+// them: a stream of nothing but opening braces costs no memory for each.
+constexpr size_t kMaxDepth = 1000;
+// A paragraph keeps this many tab stops, the first ones it sets; more are
+// ignored. So a stream whose paragraphs each add one tab stop to those of the
+// one before costs no more than a copy of them for each paragraph.
+constexpr qsizetype kMaxTabStops = 64;
+
 struct GroupState {
   Destination destination = Destination::Text;
   QTextCharFormat chars;
+  // The paragraph's format without its tab stops, which are kept apart: a
+  // \tx appends one, where a block format would copy the whole list.
   QTextBlockFormat paragraph;
+  QList<QTextOption::Tab> tabs;
   int unicode_skip = 1;  // \ucN: characters that stand in for a \uN
   // In the font table: the entry being read.
   int font_number = 0;
@@ -51,6 +62,7 @@ struct Run {
 
 struct Paragraph {
   QTextBlockFormat format;
+  QList<QTextOption::Tab> tabs;
   std::vector<Run> runs;
   QTextCharFormat mark;  // the formatting at its end
   bool ended = false;
@@ -78,10 +90,17 @@ class Reader {
     while (at_ < in_.size()) {
       const QChar c = in_[at_++];
       if (c == u'{') {
-        groups_.push_back(groups_.back());
+        if (groups_.size() < kMaxDepth)
+          groups_.push_back(groups_.back());
+        else
+          ++too_deep_;
       } else if (c == u'}') {
+        if (too_deep_ > 0) {
+          --too_deep_;
+          continue;
+        }
         endFontEntry();
-        if (groups_.size() > 1) groups_.pop_back();
+        if (groups_.size() > 1) endGroup();
       } else if (c == u'\\') {
         controlWord();
       } else if (c == u'\r' || c == u'\n') {
@@ -94,6 +113,7 @@ class Reader {
     GroupState& g = groups_.back();
     if (!g.chars.hasProperty(QTextFormat::FontFamilies)) applyFont(g, default_font_);
     Paragraph& last = paragraphs_.back();
+    if (follows_ != kFrozen) takeFormat(last, groups_[follows_]);
     last.mark = g.chars;
     // A last paragraph mark at the end opens no paragraph of its own.
     if (paragraphs_.size() > 1 && last.runs.empty() && !last.ended) paragraphs_.pop_back();
@@ -103,14 +123,28 @@ class Reader {
     cursor.beginEditBlock();
     if (cursor.hasSelection()) cursor.removeSelectedText();
     const int start = cursor.position();
+    // Paragraphs in a row that share their format and tab stops share one
+    // block format, so that the document takes it in once.
+    QTextBlockFormat shared;
+    const Paragraph* shared_by = nullptr;
+    auto blockFormat = [&](const Paragraph& p) {
+      if (!shared_by || !(p.format == shared_by->format) ||
+          p.tabs.constData() != shared_by->tabs.constData() ||
+          p.tabs.size() != shared_by->tabs.size()) {
+        shared = p.format;
+        if (!p.tabs.isEmpty()) shared.setTabPositions(p.tabs);
+        shared_by = &p;
+      }
+      return shared;
+    };
     for (size_t i = 0; i < paragraphs_.size(); ++i) {
       const Paragraph& p = paragraphs_[i];
-      cursor.setBlockFormat(p.format);
+      cursor.setBlockFormat(blockFormat(p));
       for (const Run& run : p.runs) cursor.insertText(run.text, run.format);
       const QTextCharFormat& carry = p.runs.empty() ? p.mark : p.runs.back().format;
       if (p.runs.empty()) cursor.setBlockCharFormat(p.mark);
       if (i + 1 < paragraphs_.size()) {
-        cursor.insertBlock(paragraphs_[i + 1].format, paragraphs_[i + 1].mark);
+        cursor.insertBlock(blockFormat(paragraphs_[i + 1]), paragraphs_[i + 1].mark);
       } else {
         cursor.setCharFormat(carry);
       }
@@ -311,6 +345,7 @@ class Reader {
         g.chars.clearForeground();
     } else if (w == u"pard") {
       g.paragraph = QTextBlockFormat();
+      g.tabs.clear();
     } else if (w == u"ql") {
       g.paragraph.setAlignment(Qt::AlignLeft);
     } else if (w == u"qr") {
@@ -320,11 +355,38 @@ class Reader {
     } else if (w == u"qj") {
       g.paragraph.setAlignment(Qt::AlignJustify);
     } else if (w == u"tx" && has_number) {
-      QList<QTextOption::Tab> tabs = g.paragraph.tabPositions();
-      tabs << QTextOption::Tab(twipsToPixels(n), QTextOption::LeftTab);
-      g.paragraph.setTabPositions(tabs);
+      if (g.tabs.size() < kMaxTabStops)
+        g.tabs << QTextOption::Tab(twipsToPixels(n), QTextOption::LeftTab);
     }
-    paragraphs_.back().format = g.paragraph;
+    follow();
+  }
+
+  // The paragraph being read takes the paragraph format of the group that
+  // last had a say in it: at its paragraph mark, at the end of the stream,
+  // or when that group ends. Until then it only notes which group that is.
+  void follow() { follows_ = groups_.size() - 1; }
+
+  static void takeFormat(Paragraph& p, const GroupState& g) {
+    p.format = g.paragraph;
+    p.tabs = g.tabs;
+  }
+
+  void endGroup() {
+    const size_t ending = groups_.size() - 1;
+    if (follows_ == ending) {
+      GroupState& inner = groups_[ending];
+      const GroupState& outer = groups_[ending - 1];
+      if (inner.paragraph == outer.paragraph && inner.tabs.constData() == outer.tabs.constData() &&
+          inner.tabs.size() == outer.tabs.size()) {
+        follows_ = ending - 1;  // the same format as the group around it
+      } else {
+        Paragraph& p = paragraphs_.back();
+        p.format = std::move(inner.paragraph);
+        p.tabs = std::move(inner.tabs);
+        follows_ = kFrozen;
+      }
+    }
+    groups_.pop_back();
   }
 
   void applyFont(GroupState& g, int number) {
@@ -376,7 +438,7 @@ class Reader {
     // Text without a font of its own is in the default font.
     if (!g.chars.hasProperty(QTextFormat::FontFamilies)) applyFont(g, default_font_);
     Paragraph& p = paragraphs_.back();
-    p.format = g.paragraph;
+    follow();
     if (!p.runs.empty() && p.runs.back().format == g.chars)
       p.runs.back().text += c;
     else
@@ -388,11 +450,11 @@ class Reader {
     if (g.destination != Destination::Text) return;
     if (!g.chars.hasProperty(QTextFormat::FontFamilies)) applyFont(g, default_font_);
     Paragraph& p = paragraphs_.back();
-    p.format = g.paragraph;
+    takeFormat(p, g);
     p.mark = g.chars;
     p.ended = true;
     paragraphs_.emplace_back();
-    paragraphs_.back().format = g.paragraph;
+    follow();
   }
 
   const QString in_;
@@ -407,6 +469,12 @@ class Reader {
   int default_font_ = 0;
   int default_tab_twips_ = 0;
   int pending_skip_ = 0;
+  // Braces opened beyond kMaxDepth and not yet closed.
+  size_t too_deep_ = 0;
+  // The group whose paragraph format the paragraph being read takes, or
+  // kFrozen when it has taken its format already.
+  static constexpr size_t kFrozen = static_cast<size_t>(-1);
+  size_t follows_ = kFrozen;
 };
 
 // --- writing ---
@@ -527,7 +595,10 @@ QByteArray write(const QTextDocument& document) {
       body +=
           "\\plain\\f" + QByteArray::number(faceIndex(format)) + "\\fs" + number(points * 2) + ' ';
     }
-    if (block.next().isValid()) body += "\\par\r\n";
+    // A paragraph mark ends every paragraph but the last; an empty last one
+    // has its mark too, since a reader takes a mark at the very end of the
+    // text for the end of the paragraph before it.
+    if (block.next().isValid() || !wrote_text) body += "\\par\r\n";
   }
 
   QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";

@@ -1,6 +1,7 @@
 #include "platform/ui/desktop.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QUrl>
 
@@ -17,25 +18,33 @@ class QtDesktop : public Desktop {
 
 Desktop* g_current = nullptr;
 
-// The types whose handler runs the file. Scripts of every language derive
-// from application/x-executable in the shared MIME database; the last two
-// names are those newer databases give Windows programs.
-const char* const kLauncherTypes[] = {
-    "application/x-desktop",
-    "application/x-executable",
-    "application/x-sharedlib",
-    "application/x-shellscript",
-    "application/x-ms-dos-executable",
-    "application/x-msi",
-    "application/java-archive",
-    "application/x-msdownload",
-    "application/vnd.microsoft.portable-executable",
+// The documents to look at, as the shared MIME database names them (an
+// alias given here is taken as the name it stands for).
+const char* const kDocumentTypes[] = {
+    "text/plain",
+    "text/csv",
+    "text/tab-separated-values",
+    "text/markdown",
+    "text/x-log",
+    "text/html",
+    "application/xhtml+xml",
+    "application/xml",
+    "application/rtf",
+    "application/pdf",
+    "image/png",
+    "image/jpeg",
+    "image/gif",
+    "image/bmp",
+    "image/tiff",
+    "image/webp",
+    "image/svg+xml",
+    "image/vnd.microsoft.icon",
 };
 
-bool isLauncherType(const QMimeType& type) {
+bool isDocumentType(const QMimeDatabase& db, const QMimeType& type) {
   if (!type.isValid()) return false;
-  for (const char* name : kLauncherTypes)
-    if (type.inherits(QString::fromLatin1(name))) return true;
+  for (const char* name : kDocumentTypes)
+    if (db.mimeTypeForName(QString::fromLatin1(name)) == type) return true;
   return false;
 }
 
@@ -51,11 +60,13 @@ void Desktop::setCurrent(Desktop* desktop) {
   g_current = desktop;
 }
 
-bool isLauncherFile(const QString& path) {
+bool isDocumentFile(const QString& path, bool text_name) {
   const QMimeDatabase db;
-  return isLauncherType(db.mimeTypeForFile(path, QMimeDatabase::MatchExtension)) ||
-         isLauncherType(db.mimeTypeForFile(path, QMimeDatabase::MatchContent)) ||
-         isLauncherType(db.mimeTypeForFile(path, QMimeDatabase::MatchDefault));
+  const bool name_is_document =
+      isDocumentType(db, db.mimeTypeForFile(path, QMimeDatabase::MatchExtension)) ||
+      (text_name && db.mimeTypesForFileName(QFileInfo(path).fileName()).isEmpty());
+  return name_is_document &&
+         isDocumentType(db, db.mimeTypeForFile(path, QMimeDatabase::MatchContent));
 }
 
 }  // namespace platform

@@ -24,10 +24,16 @@ class Desktop {
   static void setCurrent(Desktop* desktop);
 };
 
-// True when the file at `path` is of a type whose desktop handler runs it
-// rather than shows it: a program (ELF, shared library, Windows program or
-// installer, Java archive), a script, or a desktop launcher. Its name and its
-// content are both looked at; either one naming such a type is enough.
-bool isLauncherFile(const QString& path);
+// True when the file at `path` is a document to look at (text, an image, a
+// PDF, rich text, HTML, XML and the like): the one kind of file whose
+// desktop handler is asked to open it. Both the type its name gives and the
+// type its content gives (QMimeDatabase) must be on that list as they stand:
+// a type that merely derives from one of them (a desktop launcher or a
+// script from plain text, a Java Web Start file from XML) is not, nor is an
+// unknown name, which could be anything to the desktop (a batch file).
+// `text_name`: the caller wrote the file as text under a name of its own
+// kind (an exported source), so a name the database does not know counts as
+// plain text; its content must still be a document's.
+bool isDocumentFile(const QString& path, bool text_name = false);
 
 }  // namespace platform

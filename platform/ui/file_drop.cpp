@@ -57,10 +57,14 @@ QStringList localFiles(const QMimeData* data) {
 
 const char* const kFilterName = "vendrak_file_drop";
 
-// Takes the drops of files on the window it is installed on.
+// Takes the drops of files on its window (a child object of it) and on the
+// window's children: it watches the drags of the whole application, since a
+// child that takes drops itself (a text field, the editor) gets them before
+// its window would. A drag without files goes on to such a child, which
+// takes it as text; over the window itself it is refused.
 class FileDropFilter : public QObject {
  public:
-  explicit FileDropFilter(QWidget* window) : QObject(window) {
+  explicit FileDropFilter(QWidget* window) : QObject(window), window_(window) {
     setObjectName(QLatin1String(kFilterName));
   }
 
@@ -68,9 +72,13 @@ class FileDropFilter : public QObject {
     const QEvent::Type type = event->type();
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
       return QObject::eventFilter(watched, event);
+    if (!watched->isWidgetType() || !window_) return false;
+    auto* target = static_cast<QWidget*>(watched);
+    if (target != window_ && !window_->isAncestorOf(target)) return false;
     auto* drop = static_cast<QDropEvent*>(event);
     QStringList names = localFiles(drop->mimeData());
     if (names.isEmpty()) {
+      if (target != window_) return false;
       drop->ignore();
       return true;
     }
@@ -79,7 +87,7 @@ class FileDropFilter : public QObject {
       const DropHandle handle = drops().open(std::move(names));
       // The window hears of the drop once Qt's drop handler has returned:
       // what it opens may show messages of its own.
-      QPointer<QObject> window = watched;
+      QPointer<QObject> window = window_.data();
       QMetaObject::invokeMethod(
           QCoreApplication::instance(),
           [window, handle] {
@@ -95,6 +103,9 @@ class FileDropFilter : public QObject {
     }
     return true;
   }
+
+ private:
+  QPointer<QWidget> window_;
 };
 
 FileDropFilter* filterOf(const QWidget* window) {
@@ -109,10 +120,10 @@ void dragAcceptFiles(QWidget* window, bool accept) {
   if (!window) return;
   FileDropFilter* filter = filterOf(window);
   if (accept && !filter) {
-    window->installEventFilter(new FileDropFilter(window));
+    if (QCoreApplication* app = QCoreApplication::instance())
+      app->installEventFilter(new FileDropFilter(window));
   } else if (!accept && filter) {
-    window->removeEventFilter(filter);
-    delete filter;
+    delete filter;  // which ends its watching
   }
   window->setAcceptDrops(accept);
 }

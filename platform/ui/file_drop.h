@@ -11,8 +11,9 @@
 //
 // A drop carries the local files of the drag's URLs (file:), in the drag's
 // order, folders alike; other URLs are no files and are left out, and a drag
-// that carries no local file is refused. The window takes drops over its
-// children too, except over a child that takes drops itself (a text field).
+// that carries no local file is refused. The window takes drops of files
+// over its children too, also over a child that takes drops itself (a text
+// field, the editor), which keeps taking drags of text.
 // Names are taken whole, whatever their length. A handle names its files
 // until it is released; a handle whose window has gone, or has no
 // `dropfiles` event, is released by this layer.

@@ -1,6 +1,7 @@
 #include "platform/ui/qt_ui.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -62,14 +63,31 @@ QString startPath(const QString& pathname, const QString& filename) {
   return pathname;
 }
 
+// The suffix of the first pattern of a name filter in Qt's form ("CSV
+// (*.csv)": "csv"); empty for a pattern of any name ("*", "*.*").
+QString filterSuffix(const QString& qt_filter) {
+  const qsizetype open = qt_filter.lastIndexOf(u'(');
+  const QString first =
+      qt_filter.mid(open + 1).remove(u')').split(u' ', Qt::SkipEmptyParts).value(0);
+  const QString suffix = first.startsWith(QLatin1String("*.")) ? first.mid(2) : QString();
+  return suffix.contains(u'*') || suffix.contains(u'?') ? QString() : suffix;
+}
+
 int fileDialog(bool save, const QString& title, QString& pathname, QString& filename,
-               const QString& default_extension, const QString& filter) {
-  QFileDialog dialog(dialogParent(), title, QString(), toQtFilter(filter));
+               const QString& default_extension, const QString& filter,
+               int* chosen_filter = nullptr) {
+  const QString qt_filter = toQtFilter(filter);
+  QFileDialog dialog(dialogParent(), title, QString(), qt_filter);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // The program asks its own replace question.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!default_extension.isEmpty()) dialog.setDefaultSuffix(default_extension);
+  // A name without a suffix gets the suffix of the type chosen.
+  if (save)
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog](const QString& chosen) { dialog.setDefaultSuffix(filterSuffix(chosen)); });
   const QString start = startPath(pathname, filename);
   if (!start.isEmpty()) dialog.selectFile(start);
   if (dialog.exec() != QDialog::Accepted) return 0;
@@ -77,6 +95,9 @@ int fileDialog(bool save, const QString& title, QString& pathname, QString& file
   if (files.isEmpty()) return 0;
   pathname = files.first();
   filename = QFileInfo(pathname).fileName();
+  if (chosen_filter)
+    *chosen_filter = static_cast<int>(
+        qt_filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()));
   return 1;
 }
 
@@ -102,8 +123,10 @@ int QtUi::messageBox(const QString& title, const QString& text, Icon icon, Butto
 }
 
 int QtUi::getFileSaveName(const QString& title, QString& pathname, QString& filename,
-                          const QString& default_extension, const QString& filter) {
-  return fileDialog(true, title, pathname, filename, default_extension, filter);
+                          const QString& default_extension, const QString& filter,
+                          int* chosen_filter) {
+  if (chosen_filter) *chosen_filter = -1;
+  return fileDialog(true, title, pathname, filename, default_extension, filter, chosen_filter);
 }
 
 int QtUi::getFileOpenName(const QString& title, QString& pathname, QString& filename,
@@ -122,6 +145,9 @@ int QtUi::printSetup(QPrinter& printer) {
   QPrintDialog dialog(&printer, dialogParent());
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  // The setup only chooses the printer: its button does not say "Print".
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   return dialog.exec() == QDialog::Accepted ? 1 : 0;
 }
 

@@ -10,7 +10,8 @@ class QtUi : public Ui {
   int messageBox(const QString& title, const QString& text, Icon icon, Buttons buttons,
                  int default_button) override;
   int getFileSaveName(const QString& title, QString& pathname, QString& filename,
-                      const QString& default_extension, const QString& filter) override;
+                      const QString& default_extension, const QString& filter,
+                      int* chosen_filter = nullptr) override;
   int getFileOpenName(const QString& title, QString& pathname, QString& filename,
                       const QString& default_extension, const QString& filter) override;
   int getFolder(const QString& title, QString& folder) override;

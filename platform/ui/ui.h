@@ -45,10 +45,14 @@ class Ui {
                          Buttons buttons = Buttons::OK, int default_button = 1) = 0;
 
   // Save dialog: on entry `pathname`/`filename` propose the defaults, on 1 they
-  // hold the chosen full path and the bare file name. Returns 1 chosen,
-  // 0 cancelled, -1 error. The platform's own overwrite question is off.
+  // hold the chosen full path and the bare file name, and `chosen_filter`
+  // (when given) the entry of `filter` the user had chosen (0 for the first;
+  // -1 when the dialog does not say). Returns 1 chosen, 0 cancelled, -1
+  // error. The platform's own overwrite question is off; a name typed
+  // without a suffix gets the chosen entry's (else `default_extension`).
   virtual int getFileSaveName(const QString& title, QString& pathname, QString& filename,
-                              const QString& default_extension, const QString& filter) = 0;
+                              const QString& default_extension, const QString& filter,
+                              int* chosen_filter = nullptr) = 0;
   // Open dialog: same conventions as the save dialog.
   virtual int getFileOpenName(const QString& title, QString& pathname, QString& filename,
                               const QString& default_extension, const QString& filter) = 0;

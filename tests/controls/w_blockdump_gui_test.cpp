@@ -606,7 +606,7 @@ TEST(BlockDumpRealDataTest, ShowsTheHeaderAndTheFirstNodeOfARealLibrary) {
   VENDRAK_SKIP_WITHOUT_REAL_DATA();
   const std::string path = (fixtures::real_data_folder() / "pb80_peat.pbl").string();
   QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) GTEST_SKIP() << path << " is not there";
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path;
   const QByteArray bytes = f.read(2048);
   ASSERT_EQ(bytes.size(), 2048);
   auto reader = std::make_shared<unv_block_reader>();

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -119,25 +121,36 @@ TEST_F(NotepadTest, ALoadedFileSavedBackIsWhatItWasPlusTheEdits) {
   QByteArray every_byte;
   for (int b = 1; b < 256; ++b)
     if (b != '\r' && b != '\n') every_byte += static_cast<char>(b);
+  using enum w_lib_notepad::text_encoding;
+  const QString e_acute = QStringLiteral("\u00E9 ");
   const struct {
     const char* name;
     QByteArray bytes;
     w_lib_notepad::text_encoding encoding;
+    QString typed = QStringLiteral("// ");  // at the start, before the save
+    QByteArray typed_bytes = "// ";
   } cases[] = {
-      {"w_main.srw", "forward\r\nglobal type w_main\r\nend type\r\n",
-       w_lib_notepad::text_encoding::utf8},
-      {"app.ini", "[DW_Carver]\nTempDir=/tmp\nLocation=caf\xC3\xA9\n",
-       w_lib_notepad::text_encoding::utf8},
-      {"bom.txt", "\xEF\xBB\xBFline one\rline two", w_lib_notepad::text_encoding::utf8},
-      {"ansi.srw", "caf\xE9\r\n" + every_byte + "\r\n\x81\x8D\x8F\x90\x9D\xA0",
-       w_lib_notepad::text_encoding::ansi},
-      {"nul.bin", QByteArray("a\0b\r\n\xFF", 6), w_lib_notepad::text_encoding::ansi},
-      {"mixed.txt", "crlf\r\nlf\ncr\rcrlf\r\n\n\r\r\n", w_lib_notepad::text_encoding::utf8},
+      // A source of nothing but ASCII is ANSI, as PowerBuilder reads it; any
+      // other such file UTF-8.
+      {"w_main.srw", "forward\r\nglobal type w_main\r\nend type\r\n", ansi, e_acute, "\xE9 "},
+      {"M_MAIN.SRM", "forward\r\nend type", ansi, e_acute, "\xE9 "},
+      {"notes.txt", "forward\r\nend type", utf8, e_acute, "\xC3\xA9 "},
+      {"u_text.sru", "caf\xC3\xA9\r\n", utf8, e_acute, "\xC3\xA9 "},
+      {"bom.srw",
+       "\xEF\xBB\xBF"
+       "forward\r\n",
+       utf8, e_acute, "\xC3\xA9 "},
+      {"app.ini", "[DW_Carver]\nTempDir=/tmp\nLocation=caf\xC3\xA9\n", utf8},
+      {"bom.txt", "\xEF\xBB\xBFline one\rline two", utf8},
+      {"two boms.txt", "\xEF\xBB\xBF\xEF\xBB\xBFline one\r\n", utf8},
+      {"ansi.srw", "caf\xE9\r\n" + every_byte + "\r\n\x81\x8D\x8F\x90\x9D\xA0", ansi},
+      {"nul.bin", QByteArray("a\0b\r\n\xFF", 6), ansi},
+      {"mixed.txt", "crlf\r\nlf\ncr\rcrlf\r\n\n\r\r\n", utf8},
       {"separators.txt",
        "a\xE2\x80\xA8"
        "b\xE2\x80\xA9"
        "c\r\ne",
-       w_lib_notepad::text_encoding::utf8},
+       utf8},
   };
   for (const auto& c : cases) {
     const QString file = path(c.name);
@@ -146,27 +159,94 @@ TEST_F(NotepadTest, ALoadedFileSavedBackIsWhatItWasPlusTheEdits) {
     ASSERT_EQ(sheet.wf_load(file), 1) << c.name;
     EXPECT_EQ(sheet.windowTitle(), file);
     EXPECT_EQ(sheet.encoding(), c.encoding) << c.name;
-    typeAtStart(sheet, "// ");
+    typeAtStart(sheet, c.typed);
     EXPECT_TRUE(sheet.rte_notepad->modified());
     ui().message_answers = {1};  // replace it: a load leaves no save path
     saveAs(sheet, file);
     EXPECT_FALSE(sheet.ib_save_failed) << c.name;
     const QByteArray bom = c.bytes.startsWith("\xEF\xBB\xBF") ? "\xEF\xBB\xBF" : "";
-    EXPECT_EQ(readFile(file), bom + "// " + c.bytes.mid(bom.size())) << c.name;
+    EXPECT_EQ(readFile(file), bom + c.typed_bytes + c.bytes.mid(bom.size())) << c.name;
     EXPECT_EQ(sheet.windowTitle(), QString::fromUtf8(c.name));
     EXPECT_EQ(sheet.is_fullname, file);
     EXPECT_FALSE(sheet.rte_notepad->modified());
   }
 }
 
-TEST_F(NotepadTest, LinesTheUserAddsTakeTheFirstLinesEnd) {
-  ASSERT_TRUE(writeFile(path("mixed.txt"), "one\ntwo\r\nthree"));
+TEST_F(NotepadTest, EnterGivesBothHalvesTheLineEndOfTheLineItSplits) {
+  ASSERT_TRUE(writeFile(path("mixed.txt"), "one\ntwo\r\nthree\rfour"));
+  const struct {
+    int line, character;  // where Enter is pressed, from 1
+    const char* saved;
+  } cases[] = {
+      {2, 2, "one\nt\r\nwo\r\nthree\rfour"},
+      {2, 4, "one\ntwo\r\n\r\nthree\rfour"},
+      {3, 3, "one\ntwo\r\nth\rree\rfour"},
+      {1, 1, "\none\ntwo\r\nthree\rfour"},
+      // The last line has no end of its own: its first half takes that of the
+      // line before.
+      {4, 3, "one\ntwo\r\nthree\rfo\rur"},
+      {4, 5, "one\ntwo\r\nthree\rfour\r"},
+  };
+  for (const auto& c : cases) {
+    w_lib_notepad sheet;
+    ASSERT_EQ(sheet.wf_load(path("mixed.txt")), 1);
+    ASSERT_GE(sheet.rte_notepad->selecttext(c.line, c.character, c.line, c.character), 0);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(sheet.rte_notepad, &enter);
+    EXPECT_EQ(sheet.wf_get_plain_text(), c.saved) << c.line << "," << c.character;
+  }
+  // Lines pasted into a line take its line end too.
   w_lib_notepad sheet;
   ASSERT_EQ(sheet.wf_load(path("mixed.txt")), 1);
-  QTextCursor c(sheet.rte_notepad->document());
-  c.movePosition(QTextCursor::End);
-  c.insertText("\nfour");
-  EXPECT_EQ(sheet.wf_get_plain_text(), "one\ntwo\r\nthree\nfour");
+  sheet.rte_notepad->selecttext(2, 2, 2, 2);
+  QApplication::clipboard()->setText("x\ny\nz");
+  sheet.rte_notepad->paste();
+  EXPECT_EQ(sheet.wf_get_plain_text(), "one\ntx\r\ny\r\nzwo\r\nthree\rfour");
+}
+
+TEST_F(NotepadTest, AnRtfFileOpensAsRichTextAndSavesBackAsRichText) {
+  const QString letter = path("Letter.RTF");
+  ASSERT_TRUE(writeFile(letter,
+                        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+                        "\\pard\\f0\\fs24 Dear {\\b reader},\\par caf\\'e9\\tab end\\par}"));
+  auto bold = [](const QTextDocument& doc, int at) {
+    QTextCursor c(const_cast<QTextDocument*>(&doc));
+    c.setPosition(at + 1);
+    return c.charFormat().fontWeight() == QFont::Bold;
+  };
+  w_lib_notepad sheet;
+  ASSERT_EQ(sheet.wf_load(letter), 1);
+  const QTextDocument& shown = *sheet.rte_notepad->document();
+  EXPECT_EQ(shown.toRawText(), "Dear reader,\u2029caf\u00E9\tend");
+  EXPECT_TRUE(bold(shown, 5));
+  EXPECT_FALSE(bold(shown, 0));
+  EXPECT_EQ(sheet.windowTitle(), letter);
+  EXPECT_FALSE(sheet.rte_notepad->modified());
+  EXPECT_FALSE(sheet.rte_notepad->canundo());
+  EXPECT_EQ(sheet.rte_notepad->textCursor().position(), 0);
+
+  typeAtStart(sheet, "// ");
+  ui().message_answers = {1};
+  saveAs(sheet, letter);
+  const QByteArray saved = readFile(letter);
+  ASSERT_TRUE(saved.startsWith("{\\rtf1")) << saved.constData();
+  QTextDocument back;
+  QTextCursor in(&back);
+  platform::rtf::insert(in, QString::fromLatin1(saved));
+  EXPECT_EQ(back.toRawText(), "// Dear reader,\u2029caf\u00E9\tend");
+  EXPECT_TRUE(bold(back, 8));
+  // Opened and saved again, it stays what it was.
+  w_lib_notepad again;
+  ASSERT_EQ(again.wf_load(letter), 1);
+  ui().message_answers = {1};
+  saveAs(again, letter);
+  EXPECT_EQ(readFile(letter), saved);
+
+  // A file of that name that holds no rich text is shown as it is.
+  ASSERT_TRUE(writeFile(path("plain.rtf"), "not {\\b rich}\r\ntext"));
+  w_lib_notepad plain;
+  ASSERT_EQ(plain.wf_load(path("plain.rtf")), 1);
+  EXPECT_EQ(plain.rte_notepad->document()->toRawText(), "not {\\b rich}\u2029text");
 }
 
 TEST_F(NotepadTest, AFileTooLargeOrWithTooLongLinesIsNotShown) {
@@ -176,18 +256,30 @@ TEST_F(NotepadTest, AFileTooLargeOrWithTooLongLinesIsNotShown) {
   big.close();
   ASSERT_TRUE(writeFile(path("long.sql"), "short\n" + QByteArray(10001, 'x') + "\nshort"));
   ASSERT_TRUE(writeFile(path("fits.sql"), "short\r\n" + QByteArray(10000, 'x') + "\r\n"));
+  // In rich text the paragraphs count, not the lines of the file.
+  ASSERT_TRUE(writeFile(
+      path("long.rtf"),
+      "{\\rtf1 short\\par\r\n" + QByteArray(10001, 'x').replace("x", "x\r\n") + "\\par}"));
+  ASSERT_TRUE(writeFile(path("fits.rtf"),
+                        "{\\rtf1 " + QByteArray(20000, 'x').replace("xx", "x\\par ") + "}"));
   w_lib_notepad sheet;
   EXPECT_EQ(sheet.wf_load(path("big.bak")), -1);
   EXPECT_EQ(sheet.wf_load(path("long.sql")), -1);
+  EXPECT_EQ(sheet.wf_load(path("long.rtf")), -1);
   EXPECT_EQ(sheet.windowTitle(), "New");
-  ASSERT_EQ(ui().messages.size(), 2u);
+  EXPECT_EQ(sheet.rte_notepad->toPlainText(), "");
+  ASSERT_EQ(ui().messages.size(), 3u);
   EXPECT_EQ(ui().messages[0].title, "FileOpen");
   EXPECT_EQ(ui().messages[0].text,
             "The file " + path("big.bak") + " is too large for the text editor (more than 16 MB).");
   EXPECT_EQ(ui().messages[1].text,
             "The file " + path("long.sql") +
                 " has lines too long for the text editor (more than 10,000 characters).");
+  EXPECT_EQ(ui().messages[2].text,
+            "The file " + path("long.rtf") +
+                " has lines too long for the text editor (more than 10,000 characters).");
   EXPECT_EQ(sheet.wf_load(path("fits.sql")), 1);
+  EXPECT_EQ(sheet.wf_load(path("fits.rtf")), 1);
 }
 
 TEST_F(NotepadTest, RichTextOnlyUnderARtfNameAndCrLfAndAnsiForAShownSource) {
@@ -318,14 +410,22 @@ TEST_F(NotepadTest, AWriteThatFailsIsReportedAndChangesNothing) {
   EXPECT_EQ(sheet.windowTitle(), "notes.txt");
   EXPECT_EQ(sheet.is_fullname, "");
   EXPECT_TRUE(sheet.rte_notepad->modified());
-  // A library is never written: only the refusal is shown.
-  ui().clear();
-  saveAs(sheet, path("app.PBL"));
-  ASSERT_EQ(ui().messages.size(), 1u);
-  EXPECT_EQ(ui().messages[0].title, "FileWrite");
-  EXPECT_EQ(ui().messages[0].text, "This File Suffix is not allowed");
-  EXPECT_FALSE(QFile::exists(path("app.PBL")));
-  EXPECT_TRUE(sheet.ib_save_failed);
+  // A library is never written, by its name or behind a link: only the
+  // refusal is shown.
+  ASSERT_TRUE(writeFile(path("host.dll"), "library"));
+  ASSERT_TRUE(QFile::link(path("host.dll"), path("link.txt")));
+  for (const char* name : {"app.PBL", "app.pbd", "TOOL.EXE", "x.Dll", "link.txt"}) {
+    ui().clear();  // the replace question of the link is answered Yes
+    saveAs(sheet, path(name));
+    ASSERT_FALSE(ui().messages.empty()) << name;
+    EXPECT_EQ(ui().messages.back().title, "FileWrite") << name;
+    EXPECT_EQ(ui().messages.back().text, "This File Suffix is not allowed") << name;
+    if (QString(name) == "link.txt")  // the question names the file behind the link
+      EXPECT_EQ(ui().messages.front().text, "Do you want to replace " + path("host.dll") + "?");
+    EXPECT_EQ(QFile::exists(path(name)), QString(name) == "link.txt") << name;
+    EXPECT_TRUE(sheet.ib_save_failed) << name;
+  }
+  EXPECT_EQ(readFile(path("host.dll")), "library");
 }
 
 TEST_F(NotepadTest, ClosingAModifiedDocumentAsksWhetherToSaveIt) {
@@ -367,6 +467,40 @@ TEST_F(NotepadTest, ClosingAModifiedDocumentAsksWhetherToSaveIt) {
       EXPECT_FALSE(sheet->ib_save_failed);  // reset by the refused close
     }
     EXPECT_EQ(frame.closed, c.closes ? 1 : 0) << c.what;
+  }
+}
+
+// view_probe edit FILE OUT: FILE opened as File > Open opens it, saved as
+// OUT as Save As saves it.
+TEST_F(NotepadTest, ViewProbeEditSavesWhatTheEditorOpened) {
+  QTextDocument rich;
+  QTextCursor(&rich).insertText("Dear reader,\ncaf\u00E9\tend\n");
+  const struct {
+    const char* name;
+    QByteArray bytes;  // none: no such file
+    int exit_code;
+    const char* told;  // on stderr
+  } cases[] = {
+      {"mixed.txt", "\xEF\xBB\xBF\xEF\xBB\xBFone\ntwo\r\nthree\rcaf\xC3\xA9", 0, ""},
+      {"w_main.srw", "forward\r\n\tcaf\xE9\r\nend forward\r\n", 0, ""},
+      {"letter.rtf", platform::rtf::write(rich), 0, ""},
+      {"missing.txt", {}, 1, "message \"FileOpen\": Cannot open file"},
+      {"app.pbl", "HDR*", 2, "opens as a library or a log, not in the editor"},
+  };
+  for (const auto& c : cases) {
+    const QString file = path(c.name);
+    const QString out = path("saved ") + QString::fromUtf8(c.name);
+    QFile::remove(out);
+    if (!c.bytes.isNull()) ASSERT_TRUE(writeFile(file, c.bytes));
+    QProcess probe;
+    probe.start(QStringLiteral(VENDRAK_BINARY_DIR "/tests/tools/view_probe"), {"edit", file, out});
+    ASSERT_TRUE(probe.waitForFinished(60000)) << c.name;
+    EXPECT_EQ(probe.exitCode(), c.exit_code) << c.name;
+    EXPECT_TRUE(probe.readAllStandardError().contains(c.told)) << c.name;
+    if (c.exit_code == 0)
+      EXPECT_EQ(readFile(out), c.bytes) << c.name;
+    else
+      EXPECT_FALSE(QFile::exists(out)) << c.name;
   }
 }
 

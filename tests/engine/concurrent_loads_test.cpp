@@ -124,4 +124,35 @@ TEST(ConcurrentLoads, SharedRowsAreNeverWrittenWhileAReloadRuns) {
   EXPECT_EQ(lib.uf_get_xref_blocks().size(), shown.size());
 }
 
+TEST(ConcurrentLoads, OwnerTextsOfOneLibraryOnManyThreadsAtOnce) {
+  // The first texts after a load make the owner runs: threads that ask at
+  // once get the texts one thread gets alone.
+  const temp_file f(spread_library());
+  unv_library alone;
+  alone.uf_set_filename(f.path());
+  ASSERT_EQ(alone.uf_load_library_xref(), 1);
+  const auto blocks = static_cast<int32_t>(alone.uf_get_xref_blocks().size());
+  std::vector<std::string> expected;
+  for (int32_t b = 1; b <= blocks; b += 7) expected.push_back(alone.uf_get_xref_info(b, 40, 256));
+  for (int round = 0; round < 3; ++round) {
+    unv_library shared;
+    shared.uf_set_filename(f.path());
+    ASSERT_EQ(shared.uf_load_library_xref(), 1);
+    std::atomic<int> mismatches{0};
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+      threads.emplace_back([&] {
+        // All of them ask for their first text together.
+        ++ready;
+        while (ready.load() < 8) std::this_thread::yield();
+        size_t i = 0;
+        for (int32_t b = 1; b <= blocks; b += 7, ++i)
+          if (shared.uf_get_xref_info(b, 40, 256) != expected[i]) ++mismatches;
+      });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(mismatches, 0) << "round " << round;
+  }
+}
+
 }  // namespace

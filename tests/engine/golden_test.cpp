@@ -9,7 +9,7 @@
 //   TZ=UTC build/tests/tools/engine_probe --dump --xref --vcs --chains FILE >
 //   tests/engine/golden/NAME.txt
 //
-// RealLibraryFacts checks the facts the folder's README states, through the
+// ReadmeFacts checks the facts the folder's README states, through the
 // engine directly.
 
 #include <gtest/gtest.h>
@@ -84,7 +84,6 @@ TEST_F(RealDataLibraries, GoldenProbeOutput) {
   for (const RealFile& f : kFiles) {
     SCOPED_TRACE(f.name);
     const fs::path file = folder_ / f.name;
-    if (!fs::exists(file)) continue;
     const std::string want = read_file(kGolden / (std::string(f.name) + ".txt"));
     ASSERT_FALSE(want.empty()) << "no golden file for " << f.name;
     const std::string have = run_probe(file);
@@ -112,7 +111,6 @@ TEST_F(RealDataLibraries, ReadmeFacts) {
   for (const RealFile& f : kFiles) {
     SCOPED_TRACE(f.name);
     const fs::path file = folder_ / f.name;
-    if (!fs::exists(file)) continue;
     unv_library lib;
     lib.uf_set_filename(file.string());
     fixtures::collected_rows<s_libentry> grid;

@@ -28,7 +28,6 @@ class RealData : public ::testing::TestWithParam<real_file> {
   void SetUp() override {
     VENDRAK_SKIP_WITHOUT_REAL_DATA();
     path_ = (fixtures::real_data_folder() / GetParam().name).string();
-    if (!std::filesystem::exists(path_)) GTEST_SKIP() << path_ << " is not there";
     lib_.uf_set_filename(path_);
   }
   std::string path_;

@@ -11,6 +11,7 @@
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/row_text.h"
+#include "tests/fixtures/skip_unless.h"
 #include "tests/support/page_cache.h"
 
 namespace {
@@ -420,6 +421,7 @@ TEST(EntryDump, ReadsOnlyNodesAndTheHeadsOfFirstBlocks) {
 }
 
 TEST(EntryDump, LoadsOfAFileNotInMemoryReadItInLargePieces) {
+  VENDRAK_SKIP_UNLESS(page_cache::drops_pages(), "the system keeps every file's pages in memory");
   // A library of about 7 MB whose nodes and first blocks lie all over it,
   // dropped from memory as on the first open of the day: each load reads the
   // file in with large reads first (not a page fault at a time, each one
@@ -451,7 +453,7 @@ TEST(EntryDump, LoadsOfAFileNotInMemoryReadItInLargePieces) {
   };
   for (bool dump : {true, false}) {
     const std::string from_memory = rows_of(dump);
-    if (page_cache::drop(f.path()) != 0) GTEST_SKIP() << "the system keeps this file's pages";
+    ASSERT_EQ(page_cache::drop(f.path()), 0);
     platform::file_reset_stats();
     EXPECT_EQ(rows_of(dump), from_memory) << dump;
     const platform::file_read_stats reads = platform::file_stats();

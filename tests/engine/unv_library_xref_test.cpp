@@ -1,7 +1,12 @@
 // The block cross-reference: block rows, object list, owners, owner texts.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/unv_library.h"
+#include "platform/file/file.h"
+#include "platform/file/file_view.h"
 #include "tests/engine/engine_test_util.h"
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
@@ -151,6 +156,47 @@ TEST(Xref, RunLongerThanSixteenBitsNamesEveryOwner) {
   EXPECT_EQ(x->lib.uf_get_xref_info(1, int64_t{kChain} + 9, 256), "HDR*; FRE*; NOD*; a; b");
   // The 16-bit run stops inside the chain.
   EXPECT_EQ(x->lib.uf_get_xref_info(9, int16_t{32767}), "a");
+}
+
+TEST(Xref, AnOwnerTextCostsStepsForTheNamesItHoldsNotForTheBlocksItSpans) {
+  // "a" owns every other block from 9 to 2,007; 20,000 unowned blocks follow.
+  std::string f = block("HDR*") + block("FRE*") + node(0, 0, 0, entry("a", 4096));
+  for (uint32_t i = 0; i < 1000; ++i)
+    f += dat_block(i < 999 ? (9 + 2 * i + 1) * 512 : 0, 1) + std::string(512, '\0');
+  f += std::string(512 * 20'000, '\0');
+  auto x = load(f);
+  const int32_t blocks = static_cast<int32_t>(x->blocks().size());
+  ASSERT_EQ(blocks, 8 + 2000 + 20'000);
+  ASSERT_EQ(x->owner(2007), "a");
+  // The first text after a load makes the runs: a step a block, once.
+  int64_t before = xref_owner_runs::steps();
+  EXPECT_EQ(x->lib.uf_get_xref_info(1, int64_t{1}, 256), "HDR*");
+  EXPECT_LE(xref_owner_runs::steps() - before, blocks + 64);
+  std::string eof;
+  for (int i = 0; i < 16; ++i) eof += "; read over EOF?";
+  struct Case {
+    int32_t block;
+    int64_t size;
+    std::string text;
+  };
+  const Case cases[] = {
+      // The most a log's access spans (2,147,483,647 bytes).
+      {1, 4'194'304, ("HDR*; FRE*; NOD*; a" + eof).substr(0, 257)},
+      {9, 2000, "a"},
+      {10, 1, ""},
+      {10, 3, "; a"},
+      {3000, 19'000, ""},
+      {blocks - 1, 5, eof.substr(0, 3 * 16)},
+      {2007, 4'194'304, ("a" + eof).substr(0, 257)},
+  };
+  for (const Case& c : cases) {
+    before = xref_owner_runs::steps();
+    EXPECT_EQ(x->lib.uf_get_xref_info(c.block, c.size, 256), c.text) << c.block << "+" << c.size;
+    EXPECT_LE(xref_owner_runs::steps() - before, 64) << c.block << "+" << c.size;
+  }
+  before = xref_owner_runs::steps();
+  EXPECT_EQ(x->lib.uf_get_xref_info(9, int16_t{2000}), "a");
+  EXPECT_LE(xref_owner_runs::steps() - before, 64);
 }
 
 TEST(Xref, ShortFileAndNodeSequences) {
@@ -319,6 +365,62 @@ TEST(Xref, NodeBufferKeepsOnlyItsEntryList) {
   ASSERT_EQ(x->lib.uf_get_node().uf_get_count(), 1);
   EXPECT_LE(x->lib.uf_get_node().uf_get_node_buffer(1).size(), 512u);
   EXPECT_EQ(x->row(201).i_seq, 200);
+}
+
+TEST(Xref, AFileOfMoreBlocksThanTheRowsHoldIsRefusedBeforeAnythingIsRead) {
+  const std::string library = block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0));
+  // Sparse files that start with a library: 1 TiB, and one block more than
+  // the bound (with a part block after it).
+  for (const uint64_t size :
+       {uint64_t{1} << 40, uint64_t{unv_library::k_max_xref_blocks} * 512 + 512 + 100}) {
+    const temp_file f(library);
+    std::error_code error;
+    std::filesystem::resize_file(f.path(), size, error);
+    if (error) GTEST_SKIP() << "no sparse file of " << size << " bytes here: " << error.message();
+    unv_library lib;
+    lib.uf_set_filename(f.path());
+    platform::file_reset_stats();
+    EXPECT_EQ(lib.uf_load_library_xref(), unv_library::k_too_many_blocks) << size;
+    EXPECT_EQ(platform::file_stats().bytes, 0) << size;
+    EXPECT_EQ(lib.uf_get_xref_blocks().capacity(), 0u) << size;  // not a row reserved
+    EXPECT_TRUE(lib.uf_get_xref_objects().empty()) << size;
+    EXPECT_EQ(lib.uf_get_xref_info(1, 1), "");
+  }
+  // A reload that meets such a file lets the rows of the last load go.
+  auto x = load(library);
+  ASSERT_EQ(x->blocks().size(), 8u);
+  std::filesystem::resize_file(x->file->path(), uint64_t{1} << 40);
+  EXPECT_EQ(x->lib.uf_load_library_xref(), unv_library::k_too_many_blocks);
+  EXPECT_TRUE(x->blocks().empty());
+  EXPECT_TRUE(x->objects().empty());
+}
+
+// The file the hook below shrinks, and the read at which it does.
+std::string g_shrinking_path;
+int g_reads_before_shrinking = 0;
+
+TEST(Xref, RowsAreReservedAsTheBlocksAreRead) {
+  // A sparse file of 20,000 blocks that shrinks to 10 as the scan begins
+  // (its first read after the library check): the rows reserved follow the
+  // blocks stored and read, not the length the file had.
+  const temp_file f(block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0)));
+  std::filesystem::resize_file(f.path(), 512 * 20'000);
+  g_shrinking_path = f.path();
+  g_reads_before_shrinking = 1;
+  platform::file_view_testing::set_disabled(true);  // the scan by reads, which the hook sees
+  platform::file_testing::set_before_read([](int16_t) {
+    if (g_reads_before_shrinking-- == 0) {
+      EXPECT_EQ(::truncate(g_shrinking_path.c_str(), 5120), 0);
+    }
+  });
+  unv_library lib;
+  lib.uf_set_filename(f.path());
+  const int16_t rc = lib.uf_load_library_xref();
+  platform::file_testing::set_before_read(nullptr);
+  platform::file_view_testing::set_disabled(false);
+  ASSERT_EQ(rc, 1);
+  EXPECT_EQ(lib.uf_get_xref_blocks().size(), 10u);
+  EXPECT_LE(lib.uf_get_xref_blocks().capacity(), 2048u);
 }
 
 // A target that keeps the share of the block rows it is given.

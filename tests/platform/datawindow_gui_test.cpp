@@ -1,5 +1,6 @@
 // The grid engine: binding, Describe/Modify, sort, filter, import, sharing,
-// save-as, the dialogs, pointer answers, zoom and pages.
+// save-as, the dialogs, pointer answers, zoom and pages, and the horizontal
+// split.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,8 +9,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <optional>
 
 #include "platform/dw/datawindow.h"
 #include "tests/platform/dw_util.h"
@@ -351,6 +356,26 @@ TEST_F(GridTest, SaveAsWritesEachFormat) {
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly) && html.open(QIODevice::ReadOnly));
   EXPECT_TRUE(csv.readAll().contains("\"a,\"\"b\"\" <c>\",10"));
   EXPECT_TRUE(html.readAll().contains("<td>a,&quot;b&quot; &lt;c&gt;</td>"));
+  // The type chosen in the dialog sets the format and the suffix.
+  struct Chosen {
+    const char* typed;
+    int type;  // the entry of the dialog's type list
+    const char* written;
+    const char* starts;
+  } chosen[] = {
+      {"noext", 4, "noext.psr", "VKREPORT"},           {"list", 1, "list.csv", "name,size"},
+      {"page.HTM", 2, "page.HTM", "<table>"},          {"rows.txt", 3, "rows.txt.xml", "<?xml"},
+      {"plain.csv", 0, "plain.csv.txt", "name\tsize"},
+  };
+  for (const Chosen& c : chosen) {
+    ui.file_answers = {{1, dir.filePath(c.typed), {}, c.type}};
+    EXPECT_EQ(dw.SaveAs(), 1) << c.typed;
+    QFile f(dir.filePath(c.written));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.written;
+    EXPECT_TRUE(f.readAll().startsWith(c.starts)) << c.written;
+    if (QLatin1String(c.typed) != QLatin1String(c.written))
+      EXPECT_FALSE(QFile::exists(dir.filePath(c.typed))) << c.typed;
+  }
 }
 
 TEST_F(GridTest, SaveAsAsksBeforeReplacingAndNeverWritesALibrary) {
@@ -635,13 +660,75 @@ TEST_F(GridTest, TheCurrentRowIsMarkedByTheHandAndOnlyTheUsersSelectionIsDrawn) 
   QApplication::sendEvent(view->viewport(), &release);
   EXPECT_EQ(dw.GetRow(), 4);
   EXPECT_TRUE(view->selectionModel()->isRowSelected(3, {}));
-  EXPECT_NE(cellBackground(view, 3, 0), base);
+  EXPECT_NE(cellBackground(view, 3, 1), base) << "the row beside its current cell";
   EXPECT_EQ(cellBackground(view, 2, 0), base);
   ASSERT_EQ(dw.SetRow(4), 1);
   EXPECT_TRUE(view->selectionModel()->isRowSelected(3, {})) << "the selection holds the row";
   ASSERT_EQ(dw.SetRow(2), 1);
   EXPECT_FALSE(view->selectionModel()->hasSelection());
   expectPlain("after moving away");
+}
+
+// A grid that counts the reports that its current cell's edit field is
+// active.
+class EditReportingGrid : public DataWindow {
+ public:
+  int edits = 0;
+
+ protected:
+  void editaction() override { ++edits; }
+};
+
+TEST(GridCurrentCellTest, EveryMoveOfTheCurrentCellIsReportedAndTheCellIsFramed) {
+  dw_test::registerItems();
+  EditReportingGrid grid;
+  ASSERT_EQ(grid.setDataObject("t_items"), 1);
+  grid.resize(800, 300);
+  grid.show();
+  grid.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  auto* view = grid.findChild<QTableView*>();
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  ASSERT_TRUE(view->hasFocus());
+  // Rows arriving place the current cell: the edit field is the first
+  // cell's now.
+  const std::vector<Item> items = {{"delta", 40, "W", std::nullopt, 4096},
+                                   {"alpha", 10, "D", std::nullopt, 512}};
+  ASSERT_EQ(grid.SetRows(items, dw_test::itemBinder()), 2);
+  EXPECT_EQ(grid.edits, 1) << "the rows arrived";
+  EXPECT_EQ(grid.gettext(), "delta");
+  // Another column of the same row, then another row.
+  view->setCurrentIndex(view->model()->index(0, 2));
+  EXPECT_EQ(grid.edits, 2) << "another column of the row";
+  EXPECT_EQ(grid.gettext(), "W");
+  view->setCurrentIndex(view->model()->index(1, 2));
+  EXPECT_EQ(grid.edits, 3) << "another row";
+  EXPECT_EQ(grid.GetRow(), 2);
+
+  // The current cell has a frame of its own while the grid has the focus:
+  // its edges stand out from the rest of its row; the other cells of the
+  // row have none.
+  QApplication::processEvents();
+  const QImage shot = view->viewport()->grab().toImage();
+  auto edge = [&](int row, int column) {
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    return std::pair{shot.pixelColor(cell.left(), cell.center().y()),
+                     shot.pixelColor(cell.center().x(), cell.bottom())};
+  };
+  const QColor inside = [&] {
+    const QRect cell = view->visualRect(view->model()->index(1, 2));
+    return shot.pixelColor(cell.right() - 3, cell.center().y());
+  }();
+  const auto [left, bottom] = edge(1, 2);
+  EXPECT_NE(left, inside);
+  EXPECT_NE(bottom, inside);
+  EXPECT_EQ(left, bottom);
+  for (int column : {1, 3}) {
+    const auto [other_left, other_bottom] = edge(1, column);
+    EXPECT_NE(other_left, left) << column;
+    EXPECT_NE(other_bottom, left) << column;
+  }
 }
 
 TEST_F(GridTest, TabStopsOnlyInColumnsWithATabOrder) {
@@ -679,6 +766,318 @@ TEST_F(GridTest, TheCurrentCellsEditFieldHoldsWhatTheCellShows) {
   view->setCurrentIndex(view->model()->index(0, 3));
   EXPECT_EQ(dw.GetColumnName(), "offset");
   EXPECT_EQ(dw.gettext(), "4096");
+}
+
+// ------------------------------------------------------ horizontal split
+
+// A mouse event at `at` in `w` as it stood at `origin` on the screen (a
+// widget that moves under the pointer gets the pointer's own positions).
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons buttons, std::optional<QPoint> origin = std::nullopt) {
+  const QPoint global = origin ? *origin + at : w->mapToGlobal(at);
+  QMouseEvent event(type, w->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(w, &event);
+}
+
+// The left button pressed at `from` in `w`, moved to `to` and let go there
+// (or still held).
+void drag(QWidget* w, QPoint from, QPoint to, bool let_go = true) {
+  const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+  sendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, origin);
+  sendMouse(w, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, origin);
+  sendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, origin);
+  if (let_go) sendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, origin);
+}
+
+void click(QWidget* w, QPoint at) {
+  sendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void doubleClick(QWidget* w, QPoint at) {
+  click(w, at);
+  sendMouse(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+void key(QWidget* w, Qt::Key k) {
+  QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+QPoint at(const QWidget* w, const QWidget* in) {
+  return w->mapTo(in, QPoint(0, 0));
+}
+
+// A grid narrower than its columns, over 60 rows, with split scrolling on.
+class SplitGridTest : public GridTest {
+ protected:
+  void SetUp() override {
+    GridTest::SetUp();
+    std::vector<Item> many;
+    for (int i = 1; i <= 60; ++i)
+      many.push_back(Item{"row" + std::to_string(i), i, "W", std::nullopt, uint32_t(i)});
+    ASSERT_EQ(dw.SetRows(many, dw_test::itemBinder()), 60);
+    dw.setHSplitScroll(true);
+    dw.resize(240, 260);
+    dw.show();
+    QApplication::processEvents();
+  }
+  QTableView* left() const { return dw.leftPane(); }
+  QTableView* right() const { return dw.rightPane(); }
+};
+
+TEST_F(SplitGridTest, DraggingTheSplitBoxSplitsTheRowsIntoTwoPanesOverTheOneModel) {
+  QWidget* box = dw.splitBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible());
+  // The box stands at the left end of the horizontal scroll bar, which is
+  // always there.
+  const QScrollBar* hbar = left()->horizontalScrollBar();
+  ASSERT_TRUE(hbar->isVisible());
+  EXPECT_LE(at(box, &dw).x(), 2);
+  EXPECT_EQ(at(box, &dw).y(), at(hbar, &dw).y());
+  EXPECT_EQ(box->height(), hbar->height());
+  EXPECT_LE(at(box, &dw).x() + box->width(), at(hbar, &dw).x());
+  EXPECT_EQ(right(), nullptr);
+  // What the table shows at a point of its right half before the split.
+  const QPoint probe(200, 60);
+  dw.setPointerPosition(probe);
+  const QString shown = dw.GetObjectAtPointer();
+  ASSERT_TRUE(shown.startsWith("offset\t") || shown.startsWith("kind\t")) << shown.toStdString();
+
+  drag(box, QPoint(4, 5), QPoint(124, 5));
+  ASSERT_NE(right(), nullptr);
+  EXPECT_EQ(dw.splitPosition(), 120);
+  EXPECT_EQ(left()->width(), 120);
+  // Two views of the one model and its one selection.
+  EXPECT_EQ(right()->model(), left()->model());
+  EXPECT_EQ(right()->selectionModel(), left()->selectionModel());
+  EXPECT_EQ(dw.findChildren<QAbstractItemModel*>().size(), 1);
+  // Each pane has its header and its horizontal scroll bar; the rows have
+  // one vertical scroll bar, the right pane's.
+  EXPECT_TRUE(right()->horizontalHeader()->isVisible());
+  EXPECT_EQ(right()->horizontalHeader()->height(), left()->horizontalHeader()->height());
+  EXPECT_TRUE(left()->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(right()->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(left()->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(right()->verticalScrollBar()->isVisible());
+  EXPECT_EQ(right()->viewport()->height(), left()->viewport()->height());
+  // The divider stands where the box was let go, and the box has gone.
+  QWidget* bar = dw.splitBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(at(bar, &dw).x(), at(left(), &dw).x() + 120);
+  EXPECT_EQ(at(right(), &dw).x(), at(bar, &dw).x() + bar->width());
+  EXPECT_FALSE(box->isVisible());
+  // Nothing moved: the right pane goes on where the left one ends.
+  dw.setPointerPosition(probe);
+  EXPECT_EQ(dw.GetObjectAtPointer(), shown);
+}
+
+TEST_F(SplitGridTest, ThePanesScrollSidewaysApartAndTheRowsTogether) {
+  ASSERT_EQ(dw.setSplit(110), 1);
+  ASSERT_NE(right(), nullptr);
+  QScrollBar* lh = left()->horizontalScrollBar();
+  QScrollBar* rh = right()->horizontalScrollBar();
+  ASSERT_GT(rh->maximum(), 0);
+  rh->setValue(rh->maximum());
+  lh->setValue(30);
+  EXPECT_EQ(lh->value(), 30);
+  EXPECT_EQ(rh->value(), rh->maximum());
+  // The rows scroll together: by the right pane's scroll bar, by the wheel
+  // over either pane.
+  right()->verticalScrollBar()->setValue(20);
+  EXPECT_EQ(left()->rowAt(0), 20);
+  EXPECT_EQ(right()->rowAt(0), 20);
+  EXPECT_EQ(dw.firstVisibleRow(), 21);
+  const QPoint mid = left()->viewport()->rect().center();
+  QWheelEvent wheel(mid, left()->viewport()->mapToGlobal(mid), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(left()->viewport(), &wheel);
+  const int top = left()->rowAt(0);
+  EXPECT_GT(top, 20);
+  EXPECT_EQ(right()->rowAt(0), top);
+  // A click in the right pane makes its row current; the left pane keeps
+  // its place sideways.
+  const int column = right()->columnAt(right()->viewport()->width() / 2);
+  click(right()->viewport(),
+        right()->visualRect(right()->model()->index(top + 2, column)).center());
+  EXPECT_EQ(dw.GetRow(), top + 3);
+  EXPECT_EQ(left()->currentIndex(), right()->currentIndex());
+  EXPECT_EQ(lh->value(), 30);
+  // The keys act in that pane: Down moves the current row, Home goes to the
+  // first column, which the right pane scrolls to; the left pane stays.
+  key(right(), Qt::Key_Down);
+  EXPECT_EQ(dw.GetRow(), top + 4);
+  key(right(), Qt::Key_Home);
+  EXPECT_EQ(right()->currentIndex().column(), 0);
+  EXPECT_EQ(rh->value(), 0);
+  EXPECT_EQ(lh->value(), 30);
+  EXPECT_EQ(left()->rowAt(0), right()->rowAt(0));
+  // Rows moved by the program scroll both panes.
+  dw.ScrollToRow(50);
+  EXPECT_EQ(left()->rowAt(0), right()->rowAt(0));
+  EXPECT_EQ(dw.GetRow(), 50);
+}
+
+TEST_F(SplitGridTest, RowsMovedNewRowsOrderOrFilterKeepEachPanesPlaceSideways) {
+  QScrollBar* lh = left()->horizontalScrollBar();
+  lh->setValue(40);
+  dw.SetSort("name D");
+  dw.Sort();
+  EXPECT_EQ(lh->value(), 40) << "one pane";
+  // A row made current (as a right click on it does) or scrolled to moves
+  // the rows only.
+  ASSERT_EQ(dw.SetRow(30), 1);
+  EXPECT_EQ(lh->value(), 40);
+  ASSERT_EQ(dw.ScrollToRow(45), 1);
+  EXPECT_EQ(lh->value(), 40);
+  EXPECT_EQ(left()->rowAt(0), 44);
+  ASSERT_EQ(dw.setSplit(110), 1);
+  QScrollBar* rh = right()->horizontalScrollBar();
+  rh->setValue(rh->maximum());
+  const int end = rh->value();
+  lh->setValue(25);
+  dw.SetSort("size A");
+  dw.Sort();
+  EXPECT_EQ(lh->value(), 25);
+  EXPECT_EQ(rh->value(), end);
+  dw.SetFilter("size > 5");
+  dw.Filter();
+  EXPECT_EQ(lh->value(), 25);
+  EXPECT_EQ(rh->value(), end);
+  // The same in the right pane once it is the one in use.
+  click(right()->viewport(), QPoint(5, 5));
+  rh->setValue(end);
+  ASSERT_EQ(dw.SetRow(40), 1);
+  EXPECT_EQ(rh->value(), end);
+  EXPECT_EQ(lh->value(), 25);
+  ASSERT_EQ(dw.ScrollToRow(20), 1);
+  EXPECT_EQ(rh->value(), end);
+  EXPECT_EQ(right()->rowAt(0), left()->rowAt(0));
+}
+
+TEST_F(SplitGridTest, ColumnWidthsZoomTheCurrentRowAndTheHandAreOneForBothPanes) {
+  dw.SetRowFocusIndicator(RowFocusIndicator::Hand);
+  ASSERT_EQ(dw.setSplit(120), 1);
+  ASSERT_NE(right(), nullptr);
+  // A column edge dragged in either pane sets the column's width in both.
+  left()->horizontalHeader()->resizeSection(1, 90);
+  EXPECT_EQ(right()->horizontalHeader()->sectionSize(1), 90);
+  EXPECT_EQ(dw.unitsToPixelsX(dw.Describe("size.width").toInt()), 90);
+  right()->horizontalHeader()->resizeSection(0, 70);
+  EXPECT_EQ(left()->horizontalHeader()->sectionSize(0), 70);
+  EXPECT_EQ(dw.unitsToPixelsX(dw.Describe("name.width").toInt()), 70);
+  // The zoom sizes both.
+  ASSERT_EQ(dw.Modify("datawindow.zoom=120"), "");
+  EXPECT_EQ(right()->verticalHeader()->defaultSectionSize(),
+            left()->verticalHeader()->defaultSectionSize());
+  EXPECT_EQ(right()->horizontalHeader()->height(), left()->horizontalHeader()->height());
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(right()->columnWidth(c), left()->columnWidth(c)) << c;
+  EXPECT_EQ(right()->viewport()->height(), left()->viewport()->height());
+  // One current row, marked by the one hand at the left edge.
+  ASSERT_EQ(dw.SetRow(7), 1);
+  EXPECT_EQ(left()->currentIndex().row(), 6);
+  EXPECT_EQ(right()->currentIndex().row(), 6);
+  EXPECT_TRUE(left()->verticalHeader()->isVisible());
+  EXPECT_FALSE(right()->verticalHeader()->isVisible());
+  // A filter shows in both.
+  dw.SetFilter("size < 10");
+  dw.Filter();
+  EXPECT_EQ(right()->model()->rowCount(), 9);
+  // The widths stay as they were set once the split has gone.
+  ASSERT_EQ(dw.setSplit(0), 1);
+  EXPECT_EQ(right(), nullptr);
+  EXPECT_EQ(left()->horizontalHeader()->sectionSize(0),
+            dw.unitsToPixelsX(dw.Describe("name.width").toInt()));
+  EXPECT_TRUE(left()->verticalHeader()->isVisible());
+}
+
+TEST_F(SplitGridTest, TheDividerMovesTheSplitAndRemovesItAtAnEdgeOrOnADoubleClick) {
+  QWidget* box = dw.splitBox();
+  ASSERT_NE(box, nullptr);
+  const int area = left()->width();
+  // A double-click on the box splits the rows in the middle.
+  doubleClick(box, QPoint(3, 5));
+  ASSERT_NE(right(), nullptr);
+  EXPECT_NEAR(dw.splitPosition(), (area - dw.splitBar()->width()) / 2, 1);
+  QWidget* bar = dw.splitBar();
+  const QPoint grip(2, bar->height() / 2);
+  drag(bar, grip, grip + QPoint(150 - dw.splitPosition(), 0));
+  EXPECT_EQ(dw.splitPosition(), 150);
+  EXPECT_EQ(left()->width(), 150);
+  // A grid made narrower than the split keeps the right pane's scroll bars
+  // on screen, and the split for when it is widened again.
+  dw.resize(160, 260);
+  EXPECT_GE(right()->width(), right()->verticalScrollBar()->width() + 10);
+  EXPECT_LE(at(right(), &dw).x() + right()->width(), dw.width());
+  dw.resize(240, 260);
+  EXPECT_EQ(dw.splitPosition(), 150);
+  // Dragged to the left edge it removes the split: one pane over the whole
+  // width, with its vertical scroll bar, and the box back; the rows stay
+  // where the right pane showed them.
+  right()->horizontalScrollBar()->setValue(right()->horizontalScrollBar()->maximum());
+  drag(bar, grip, grip - QPoint(dw.splitPosition() - 2, 0), false);
+  const QPoint probe = right()->viewport()->mapTo(&dw, QPoint(60, 30));
+  dw.setPointerPosition(probe);
+  const QString shown = dw.GetObjectAtPointer();
+  ASSERT_FALSE(shown.isEmpty());
+  sendMouse(bar, QEvent::MouseButtonRelease, grip, Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(right(), nullptr);
+  dw.setPointerPosition(probe);
+  EXPECT_EQ(dw.GetObjectAtPointer(), shown);
+  EXPECT_EQ(dw.splitPosition(), 0);
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(left()->width(), area);
+  EXPECT_TRUE(left()->verticalScrollBar()->isVisible());
+  // So does the right edge, and a double-click on the divider.
+  drag(box, QPoint(3, 5), QPoint(103, 5));
+  ASSERT_NE(right(), nullptr);
+  drag(bar, grip, grip + QPoint(area - dw.splitPosition(), 0));
+  EXPECT_EQ(right(), nullptr);
+  drag(box, QPoint(3, 5), QPoint(103, 5));
+  ASSERT_NE(right(), nullptr);
+  doubleClick(bar, grip);
+  EXPECT_EQ(right(), nullptr);
+  EXPECT_TRUE(box->isVisible());
+  // A press on the box that moves no further than a click splits nothing.
+  click(box, QPoint(3, 5));
+  EXPECT_EQ(right(), nullptr);
+  // Split scrolling turned off takes the split and the box away.
+  ASSERT_EQ(dw.setSplit(100), 1);
+  dw.setHSplitScroll(false);
+  EXPECT_EQ(right(), nullptr);
+  EXPECT_EQ(dw.splitBox(), nullptr);
+  EXPECT_EQ(left()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  EXPECT_EQ(dw.setSplit(100), -1);
+}
+
+TEST_F(SplitGridTest, EitherPaneAnswersThePointerAndTheEditCommands) {
+  ASSERT_EQ(dw.setSplit(110), 1);
+  ASSERT_NE(right(), nullptr);
+  QScrollBar* rh = right()->horizontalScrollBar();
+  rh->setValue(rh->maximum());
+  // The heading and the cell under the pointer, in each pane.
+  QHeaderView* header = right()->horizontalHeader();
+  dw.setPointerPosition(header->mapTo(&dw, QPoint(header->sectionViewportPosition(3) + 10, 5)));
+  EXPECT_EQ(dw.GetObjectAtPointer(), "offset_t\t1");
+  EXPECT_EQ(dw.GetBandAtPointer(), "header\t1");
+  header = left()->horizontalHeader();
+  dw.setPointerPosition(header->mapTo(&dw, QPoint(header->sectionViewportPosition(0) + 10, 5)));
+  EXPECT_EQ(dw.GetObjectAtPointer(), "name_t\t1");
+  const QRect cell = right()->visualRect(right()->model()->index(4, 3));
+  dw.setPointerPosition(right()->viewport()->mapTo(&dw, cell.center()));
+  EXPECT_EQ(dw.GetObjectAtPointer(), "offset\t5");
+  EXPECT_EQ(dw.GetBandAtPointer(), "detail\t5");
+  // A click there makes the cell current, and Copy takes it.
+  click(right()->viewport(), cell.center());
+  EXPECT_EQ(dw.GetRow(), 5);
+  EXPECT_EQ(dw.GetColumnName(), "offset");
+  QApplication::clipboard()->clear();
+  EXPECT_EQ(dw.copy(), 1);
+  EXPECT_EQ(QApplication::clipboard()->text(), "5");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -141,21 +142,22 @@ TEST(IniFile, FailedWriteLeavesTheFileAlone) {
   QTemporaryDir dir;
   EXPECT_FALSE(setProfileString(dir.filePath("no/such/folder/vendrak.ini"), "s", "k", "v"));
   EXPECT_FALSE(setProfileString(dir.path(), "s", "k", "v"));  // a folder, not a file
-  // A folder that cannot be written to: the new file cannot be made there.
-  const QString locked = dir.filePath("locked");
-  ASSERT_TRUE(QDir().mkdir(locked));
-  const QString file = locked + "/vendrak.ini";
+  // A file whose name is as long as its file system allows: the copy that
+  // would replace it, named after it, cannot be made beside it (whatever
+  // the rights of the process).
+  const long longest = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+  ASSERT_GT(longest, 8);
+  const QString name = QString(longest - 4, QLatin1Char('v')) + ".ini";
+  const QString file = dir.filePath(name);
   {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[s]\nk=old\n");
   }
-  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  if (QFileInfo(locked).isWritable()) GTEST_SKIP() << "running with rights that ignore modes";
   EXPECT_FALSE(setProfileString(file, "s", "k", "new"));
   EXPECT_EQ(profileString(file, "s", "k", ""), "old");
-  QFile::setPermissions(locked,
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{name});  // nothing left beside it
 }
 
 }  // namespace

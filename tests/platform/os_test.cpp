@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/support/test_files.h"
+
 namespace {
 
 using namespace platform::os;
@@ -152,6 +154,29 @@ TEST(OsWriteTarget, FollowsEveryLinkToWhatAWriteWouldReach) {
   }
 }
 
+TEST(OsWriteTarget, ALinkInAStickyWorldWritableFolderIsFollowedOnlyAsTheKernelWould) {
+  const uid_t me = 1000, folder_owner = 0, stranger = 2000;
+  const mode_t sticky_open = S_IFDIR | 01777;
+  struct Case {
+    const char* what;
+    uid_t link_owner;
+    uid_t folder;
+    mode_t mode;
+    bool followed;
+  } cases[] = {
+      {"a stranger's link in a shared folder", stranger, folder_owner, sticky_open, false},
+      {"my own link there", me, folder_owner, sticky_open, true},
+      {"the folder owner's link there", folder_owner, folder_owner, sticky_open, true},
+      {"a stranger's link in his own shared folder", stranger, stranger, sticky_open, true},
+      {"sticky, writable by its group only", stranger, folder_owner, S_IFDIR | 01775, true},
+      {"world-writable, not sticky", stranger, folder_owner, S_IFDIR | 0777, true},
+      {"sticky and writable by others only", stranger, folder_owner, S_IFDIR | 01002, false},
+      {"a private folder", stranger, folder_owner, S_IFDIR | 0700, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mayFollowLink(me, c.link_owner, c.folder, c.mode), c.followed) << c.what;
+}
+
 TEST(OsRun, ArgumentsArriveOneByOneAndTheCallWaits) {
   QTemporaryDir dir;
   const QString out = dir.filePath("args.txt");
@@ -167,6 +192,26 @@ TEST(OsRun, ArgumentsArriveOneByOneAndTheCallWaits) {
   EXPECT_EQ(runHiddenAndWait("sh", {"-c", "true"}), -1);  // relative: never looked up
   EXPECT_EQ(runHiddenAndWait(out, {}), -1);               // not executable
   EXPECT_EQ(runHiddenAndWait("", {}), -1);
+}
+
+TEST(OsRun, AProgramThatOutlastsTheLimitIsEndedWithWhatItStarted) {
+  QTemporaryDir dir;
+  const QString self = dir.filePath("self"), child = dir.filePath("child");
+  // The program starts a child of its own and waits for it.
+  EXPECT_EQ(
+      runHiddenAndWait(
+          "/bin/sh",
+          {"-c", "sleep 30 & echo $! > \"$2\"; echo $$ > \"$1\"; wait", "sh", self, child}, 1000),
+      -2);
+  const qint64 self_pid = readFile(self).trimmed().toLongLong();
+  const qint64 child_pid = readFile(child).trimmed().toLongLong();
+  ASSERT_GT(self_pid, 0);
+  ASSERT_GT(child_pid, 0);
+  EXPECT_TRUE(testing_support::processEnded(self_pid));
+  EXPECT_TRUE(testing_support::processEnded(child_pid));
+  // Within the limit: as without one.
+  EXPECT_EQ(runHiddenAndWait("/bin/sh", {"-c", "sleep 0.1; exit 3"}, 5000), 1);
+  EXPECT_EQ(runHiddenAndWait(dir.filePath("none"), {}, 5000), -1);
 }
 
 TEST(OsProgram, NoApplicationObjectNoPath) {

@@ -6,9 +6,49 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <atomic>
+#include <cstddef>
 
 #include "platform/richedit/rich_text_edit.h"
 #include "platform/richedit/rtf.h"
+
+// Every byte that this program asks the heap for, counted, so that a test
+// can tell what a read costs in memory handed out (Qt's containers take
+// theirs from malloc directly, not through operator new).
+namespace {
+std::atomic<size_t> g_heap_requested{0};
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator tells of every allocation through these hooks.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+void count_malloc(const volatile void*, size_t size) {
+  g_heap_requested += size;
+}
+void count_free(const volatile void*) {}
+const int g_hooks_installed = __sanitizer_install_malloc_and_free_hooks(count_malloc, count_free);
+}  // namespace
+#else
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* malloc(size_t size) {
+  g_heap_requested += size;
+  return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+  g_heap_requested += count * size;
+  return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+  g_heap_requested += size;
+  return __libc_realloc(p, size);
+}
+}
+#endif
 
 namespace {
 
@@ -64,6 +104,52 @@ TEST(Rtf, ReadsFontsSizesStylesParagraphsAndCharacters) {
   EXPECT_TRUE(formatAt(doc, second + 5).fontItalic());
   EXPECT_EQ(formatAt(doc, second + 9).foreground().style(), Qt::NoBrush);
   EXPECT_NEAR(platform::rtf::pixelsToTwips(doc.defaultTextOption().tabStopDistance()), 320, 0.5);
+}
+
+TEST(Rtf, AReadCostsMemoryInProportionToTheStream) {
+  // Ten thousand tab stops of one paragraph, some set inside groups of their
+  // own, with text between them.
+  QString tabs = QStringLiteral("{\\rtf1\\pard");
+  for (int i = 1; i <= 10000; ++i) {
+    tabs += QStringLiteral("\\tx") + QString::number(i * 2);
+    if (i % 1000 == 0) tabs += QStringLiteral(" x{\\b y}");
+  }
+  tabs += QStringLiteral(" end\\par}");
+  // Paragraphs that each add one tab stop to those of the one before.
+  QString growing = QStringLiteral("{\\rtf1\\pard");
+  for (int i = 1; i <= 5000; ++i)
+    growing += QStringLiteral("\\tx") + QString::number(i * 2) + QStringLiteral("\\par");
+  QString nested;
+  for (int i = 1; i <= 100000; ++i) nested += QStringLiteral("{\\tx") + QString::number(i * 2);
+  const struct {
+    const char* what;
+    QString rtf;
+    qsizetype first_tabs, last_tabs;  // of the first and the last paragraph
+  } cases[] = {
+      {"tab stops", tabs, 64, 64},
+      {"paragraphs of more and more tab stops", growing, 1, 64},
+      {"nested groups", QString(1000000, u'{') + QStringLiteral("\\tx2 deep"), 1, 1},
+      {"nested groups with tab stops", nested, 64, 64},
+  };
+  for (const auto& c : cases) {
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    const size_t before = g_heap_requested;
+    platform::rtf::insert(cursor, c.rtf);
+    const size_t requested = g_heap_requested - before;
+    ASSERT_GT(requested, 0u) << c.what;  // the heap is counted
+    // A tab stop is kept a few times over on its way into the document,
+    // never copied once for every other one; a group costs nothing once it
+    // is closed. (A paragraph of the document takes about 1 KB of its own.)
+    EXPECT_LT(requested, 64 * static_cast<size_t>(c.rtf.size()) + 2048 * doc.blockCount())
+        << c.what;
+    // A paragraph keeps its first 64 tab stops.
+    const QList<QTextOption::Tab> stops = doc.begin().blockFormat().tabPositions();
+    ASSERT_EQ(stops.size(), c.first_tabs) << c.what;
+    EXPECT_EQ(std::round(platform::rtf::pixelsToTwips(stops.back().position)), c.first_tabs * 2)
+        << c.what;
+    EXPECT_EQ(doc.lastBlock().blockFormat().tabPositions().size(), c.last_tabs) << c.what;
+  }
 }
 
 TEST(Rtf, AStreamEndsCleanlyWhateverItsBraces) {
@@ -134,6 +220,18 @@ TEST(Rtf, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(family(s), "Arial");
   EXPECT_TRUE(s.fontItalic());
   EXPECT_EQ(s.foreground().color(), QColor(200, 10, 20));
+}
+
+TEST(Rtf, EveryParagraphComesBackAsWritten) {
+  // '|' separates the paragraphs.
+  for (const char* text : {"one", "one|", "one||", "|", "", "one||two", "|one"}) {
+    QTextDocument doc;
+    doc.setPlainText(QString::fromLatin1(text).replace('|', '\n'));
+    QTextDocument back;
+    QTextCursor in(&back);
+    platform::rtf::insert(in, QString::fromLatin1(platform::rtf::write(doc)));
+    EXPECT_EQ(blocks(back).toStdString(), text);
+  }
 }
 
 TEST(RichTextEditControl, AnswersTheRichTextKindAndItsOperationsByName) {

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -70,6 +71,10 @@ TEST_F(PreviewDialogsTest, TheMenuHasItsItemsAndTheToolbarItsButtonsInTheirOwnOr
             (QStringList{"&Ruler", "&Zoom...", "-", "&First Page", "&Previous page", "&Next page",
                          "&Last page", "&Goto page...\tCtrl+G"}));
   EXPECT_EQ(texts(menu->m_hilfe->actions()), QStringList{"Topic"});
+  // A separator is a line: the styles draw a separator's text beside it.
+  for (QMenu* m : {menu->m_file, menu->m_view})
+    for (QAction* a : m->actions())
+      if (a->isSeparator()) EXPECT_EQ(a->text(), "") << a->objectName().toStdString();
   EXPECT_FALSE(menu->m_hilfe_topic->isEnabled());
   EXPECT_EQ(menu->m_open->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(menu->m_saveas->shortcut(), QKeySequence("Ctrl+S"));
@@ -166,6 +171,18 @@ TEST_F(PreviewDialogsTest, TheZoomDialogKeepsItsListInOrderAndSendsZoomsToItsReq
   emit zoom.ddlb_zoom->activated(zoom.ddlb_zoom->currentIndex());
   settle();
   EXPECT_EQ(requestor.zooms, (std::vector<int>{175, 50}));
+  // Typed with the keys and Enter: the text typed is the zoom, never a
+  // longer item that begins with it, also when it is the current item.
+  zoom.show();
+  requestor.zooms.clear();
+  for (const char* typed : {"50", "15", "20", "7"}) {
+    edit->selectAll();
+    QTest::keyClicks(edit, QLatin1String(typed));
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(edit->text(), typed);
+  }
+  EXPECT_EQ(requestor.zooms, (std::vector<int>{50, 15, 20, 7}));
 }
 
 TEST_F(PreviewDialogsTest, TheZoomAndGotoDialogsSteerThePreview) {
@@ -230,8 +247,20 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
     EXPECT_EQ(dialog.ddlb_range->currentText(), "Event Pages");
     EXPECT_FALSE(dialog.cbx_collate->isChecked());
     EXPECT_FALSE(dialog.cbx_print_to_file->isChecked());
-    EXPECT_EQ(dialog.heightUnits(), 1106);
     EXPECT_FALSE(dialog.st_print_file->isVisibleTo(&dialog));
+    // Every control shown stands inside the dialog, the print-to-file box
+    // among them, in both states of the box.
+    for (bool to_file : {false, true, false}) {
+      if (to_file != dialog.cbx_print_to_file->isChecked()) dialog.cbx_print_to_file->click();
+      for (QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->isVisibleTo(&dialog))
+          EXPECT_TRUE(dialog.rect().contains(control->geometry()))
+              << control->objectName().toStdString() << (to_file ? " to file" : "");
+      // The box's text is not covered by the file's field beside it.
+      EXPECT_LE(dialog.cbx_print_to_file->sizeHint().width(), dialog.cbx_print_to_file->width());
+      EXPECT_FALSE(
+          dialog.cbx_print_to_file->geometry().intersects(dialog.st_print_file->geometry()));
+    }
     // OK writes it all back in one command.
     dialog.em_copies->setValue(3);
     dialog.cbx_collate->setChecked(true);
@@ -251,7 +280,6 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
     EXPECT_EQ(dialog.sle_page_range->text(), "");
     dialog.ddlb_range->setCurrentIndex(1);  // Odd Pages
     dialog.cbx_print_to_file->click();
-    EXPECT_EQ(dialog.heightUnits(), 1258);
     dialog.st_print_file->setText(file);
     dw->SetRow(dw->rowsPerPage() * 2 + 1);  // a row on page 3
     dialog.cb_ok_clicked();
@@ -330,6 +358,49 @@ TEST_F(PreviewDialogsTest, PrintingFromThePreviewWritesThePagesAndReportsAFailur
   EXPECT_EQ(ui.messages[0].title, "Print");
   EXPECT_TRUE(ui.messages[0].text.contains(path("bad.pdf")));
   EXPECT_FALSE(QFile::exists(path("app.pbl")));
+  // A page range that selects no page says so; nothing is written.
+  const QString pages = QString::number(dw->PageCount()) + " pages";
+  struct Case {
+    const char* range;
+    int include;  // 0 every page, 1 even, 2 odd
+    QString text;
+  } cases[] = {
+      {"200", 0, "The page range \"200\" selects no page of the report, which has " + pages + "."},
+      {"1", 1,
+       "The even pages of the page range \"1\" select no page of the report, which has " + pages +
+           "."},
+      {"2,4", 2,
+       "The odd pages of the page range \"2,4\" select no page of the report, which has " + pages +
+           "."},
+  };
+  dw->Modify("datawindow.print.filename='" + path("none.pdf") + "'");
+  for (const Case& c : cases) {
+    ASSERT_EQ(dw->Modify(QStringLiteral("datawindow.print.page.range='%1' "
+                                        "datawindow.print.page.rangeinclude=%2")
+                             .arg(c.range)
+                             .arg(c.include)),
+              "");
+    ui.messages.clear();
+    frame->ue_print();
+    EXPECT_EQ(frame->iw_status->st_microhelp->text(), " No page to print") << c.range;
+    ASSERT_EQ(ui.messages.size(), 1u) << c.range;
+    EXPECT_EQ(ui.messages[0].title, "Print");
+    EXPECT_EQ(ui.messages[0].text.toStdString(), c.text.toStdString());
+  }
+  // The same through the options.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<w_dw_print_options*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    dialog->sle_page_range->setText("300");
+    dialog->cb_ok_clicked();
+  });
+  ui.messages.clear();
+  frame->ue_dlg_printoptions();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(
+      ui.messages[0].text.startsWith("The odd pages of the page range \"300\" select no "
+                                     "page"));
+  EXPECT_FALSE(QFile::exists(path("none.pdf")));
 }
 
 TEST_F(PreviewDialogsTest, ThePrinterServiceFindsTheDefaultPrinterOrNone) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -17,6 +18,9 @@
 #include "preview/w_printpreview_zoom.h"
 #include "tests/preview/preview_util.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/pdf_pages.h"
+#include "tests/support/report_items.h"
+#include "tests/support/test_files.h"
 
 using namespace preview_test;
 using platform::dw::DataWindow;
@@ -243,7 +247,16 @@ TEST_F(PreviewFrameTest, AReportFileSavedOpensAgainAndAForeignOneIsRefused) {
   foreign.close();
   const QStringList before = shownCells(*again->dw_report);
   ui.messages.clear();
+  // "Loading Report.." stands while the file is read, up to its message.
+  QString while_read;
+  ui.on_message = [&](const platform::MessageBoxCall&) {
+    while_read = again->iw_status->st_microhelp->text();
+  };
   EXPECT_EQ(again->wf_report_load(path("other.psr")), -1);
+  ui.on_message = nullptr;
+  EXPECT_EQ(while_read.toStdString(), " Loading Report..");
+  EXPECT_EQ(again->iw_status->st_microhelp->text(),
+            " Page 1 of " + QString::number(again->dw_report->PageCount()));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].title, "Open Report");
   EXPECT_TRUE(ui.messages[0].text.contains("is not a report file of Vendrak"));
@@ -259,6 +272,74 @@ TEST_F(PreviewFrameTest, AReportFileSavedOpensAgainAndAForeignOneIsRefused) {
   EXPECT_EQ(again->wf_report_load(path("blocks.psr")), 1);
   EXPECT_EQ(again->dw_report->RowCount(), 120);
   EXPECT_EQ(again->iw_status->st_microhelp->text(), " Page 1 of 2");
+}
+
+TEST_F(PreviewFrameTest, AReportFileNeverChoosesWherePrintWrites) {
+  ASSERT_TRUE(testing_support::writeFile(path("victim.txt"), "kept"));
+  ASSERT_TRUE(testing_support::writeFile(
+      path("crafted.psr"),
+      testing_support::craftedReportFile(
+          1, "long", 0, 0,
+          "printer=\"PDF file\" print.filename=\"" + path("victim.txt") + "\" print.copies=2")));
+  auto grid = itemsGrid(5);
+  w_printpreview* frame = openPreviewOf(grid.get());
+  ASSERT_TRUE(frame);
+  testing_support::FakeUi& ui = testing_support::globalUi();
+  ASSERT_EQ(frame->wf_report_load(path("crafted.psr")), 1);
+  // Print asks where to write, as it does for any report without a print file.
+  frame->menu()->m_print->trigger();
+  ASSERT_FALSE(ui.file_dialogs.empty());
+  EXPECT_EQ(ui.file_dialogs.back().title, "Print to File");
+  EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Print cancelled");
+  // The print file the user chose stays through closing and opening reports.
+  frame->dw_report->Modify("datawindow.print.filename='" + path("mine.pdf") + "'");
+  frame->ue_file_close();
+  ASSERT_EQ(frame->wf_report_load(path("crafted.psr")), 1);
+  EXPECT_EQ(frame->dw_report->Describe("datawindow.print.filename datawindow.print.copies"),
+            path("mine.pdf") + "\n2");
+  frame->menu()->m_print->trigger();
+  EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Finished");
+  EXPECT_EQ(testing_support::pdfPageCount(path("mine.pdf")), 2);
+  EXPECT_EQ(testing_support::readFile(path("victim.txt")), "kept");
+}
+
+// view_probe report FILE [--print]: the preview's File > Open on FILE, its
+// pages and rows or the message shown, and the toolbar's Print.
+TEST_F(PreviewFrameTest, ViewProbeOpensAReportFileAsThePreviewsFileOpenDoes) {
+  auto grid = itemsGrid(300);
+  ASSERT_EQ(platform::dw::writeReportFile(grid->report(), path("items.psr")), 1);
+  ASSERT_TRUE(testing_support::writeFile(path("cut.psr"),
+                                         testing_support::craftedReportFile(2, "long", 10, 0)));
+  ASSERT_TRUE(testing_support::writeFile(
+      path("crafted.psr"), testing_support::craftedReportFile(
+                               1, "long", 0, 0, "print.filename=\"" + path("victim.pdf") + "\"")));
+  w_printpreview* frame = openPreviewOf(grid.get());
+  ASSERT_TRUE(frame);
+  const QString pages = QString::number(frame->dw_report->PageCount());
+  struct Case {
+    QStringList args;
+    int exit_code;
+    QString out;
+  } cases[] = {
+      {{path("items.psr")}, 0, "pages " + pages + "\nrows 300\n"},
+      {{path("cut.psr")},
+       1,
+       "message \"Open Report\": The report file " + path("cut.psr") +
+           " is damaged and cannot be opened.\n"},
+      {{path("crafted.psr"), "--print"},
+       0,
+       "pages 1\nrows 0\ndialog \"Print to File\": cancelled\nstatus Print cancelled\n"},
+      {{path("items.psr"), "--printer"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    QProcess probe;
+    probe.start(QStringLiteral(VENDRAK_BINARY_DIR "/tests/tools/view_probe"),
+                QStringList{"report"} + c.args);
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), c.exit_code) << c.args.join(' ').toStdString();
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).toStdString(), c.out.toStdString());
+  }
+  EXPECT_FALSE(QFile::exists(path("victim.pdf")));
 }
 
 TEST_F(PreviewFrameTest, TheReportFillsTheWorkSpaceAboveTheStatusWindow) {

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
 #include <climits>
 
 #include "platform/dw/dw_preview.h"
@@ -137,6 +140,22 @@ TEST_F(PreviewPagingTest, PageCodesMoveThePreviewAndThePageDisplayFollows) {
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
 }
 
+TEST_F(PreviewPagingTest, ThePageFieldHoldsItsWholeText) {
+  auto many = itemsGrid(100'000);
+  w_printpreview* big = openPreviewOf(many.get());
+  ASSERT_TRUE(big);
+  ASSERT_EQ(big->dw_report->Modify("datawindow.detail.height=4000"), "");  // a row a page
+  big->ue_scroll_to_page(65535);
+  settle();
+  QLabel* field = big->iw_status->st_seiten;
+  ASSERT_EQ(field->text(), "65535/100000");
+  EXPECT_GE(field->width(), field->sizeHint().width());
+  // The zoom field and the progress grid stand after it, whole.
+  EXPECT_LT(field->geometry().right(), big->iw_status->st_zoom->x());
+  EXPECT_LT(big->iw_status->st_zoom->geometry().right(), big->iw_status->dw_progress->x());
+  delete big;
+}
+
 TEST_F(PreviewPagingTest, AZoomKeepsThePageAndShowsItself) {
   dw->ue_scroll_to_page(3);
   settle();
@@ -192,9 +211,15 @@ TEST_F(PreviewPagingTest, FitToHeightOrWidthLeavesRoomForTheRulersAndAScrollBar)
   settle();
   long w = 0, h = 0;
   ASSERT_EQ(frame->wf_get_printer_pagesize(w, h), 1);
+  // Less the rulers, a scroll bar, the frame and the gaps round the sheet.
+  auto allowance = [&](int ruler) {
+    return ruler + std::max(17, dw->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) +
+           2 * platform::dw::DwPreview::kGap + 2 * dw->frameWidth();
+  };
   auto expected = [&](bool height, int ruler) {
-    const double room = height ? layout_units::fromY(dw->height()) - layout_units::fromY(ruler + 17)
-                               : layout_units::fromX(dw->width()) - layout_units::fromX(ruler + 17);
+    const double room =
+        height ? layout_units::fromY(dw->height()) - layout_units::fromY(allowance(ruler))
+               : layout_units::fromX(dw->width()) - layout_units::fromX(allowance(ruler));
     return QString::number(static_cast<int>(room / (height ? h : w) * 100));
   };
   frame->ue_dwn_zoom_full("Height");
@@ -204,15 +229,26 @@ TEST_F(PreviewPagingTest, FitToHeightOrWidthLeavesRoomForTheRulersAndAScrollBar)
   EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), expected(true, 36));
   frame->ue_dwn_zoom_full("w");
   EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), expected(false, 36));
-  // The whole sheet fits the height it was fitted to.
-  frame->ue_dwn_zoom_full("h");
+  // The whole sheet fits the width or the height it was fitted to, with
+  // the rulers or without: no scroll bar across it.
   platform::dw::DwPreview* view = dw->previewView();
-  EXPECT_LE(view->paperPixels().height() + 2 * platform::dw::DwPreview::kGap,
-            view->viewport()->height());
+  for (bool rulers : {true, false}) {
+    frame->ue_set_ruler(rulers);
+    frame->ue_dwn_zoom_full("w");
+    settle();
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << rulers;
+    EXPECT_LE(view->paperPixels().width() + 2 * platform::dw::DwPreview::kGap,
+              view->viewport()->width())
+        << rulers;
+    frame->ue_dwn_zoom_full("h");
+    settle();
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0) << rulers;
+  }
+  frame->ue_set_ruler(true);
   // Landscape turns the sheet: the fit to the width uses the sheet's height.
   dw->Modify("datawindow.print.orientation=1");
   frame->ue_dwn_zoom_full("w");
-  const double room = layout_units::fromX(dw->width()) - layout_units::fromX(36 + 17);
+  const double room = layout_units::fromX(dw->width()) - layout_units::fromX(allowance(36));
   EXPECT_EQ(
       dw->Describe("datawindow.print.preview.zoom"),
       QString::number(static_cast<int>(room / layout_units::fromX(layout_units::y(h)) * 100)));

@@ -10,6 +10,7 @@
 #include "services/nvo_app.h"
 #include "tests/services/env_util.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -215,6 +216,38 @@ TEST_F(Carver, NewSettingsTakeEffectOnIniChanged) {
   EXPECT_TRUE(QFileInfo::exists(other_record));
 }
 
+TEST_F(Carver, AToolThatDoesNotEndIsStoppedAfterTheLimitAndReported) {
+  // The tool writes a part of its result, starts a child and waits for it.
+  const QString tool = tools + "/hangs.sh", pids = root.filePath("pids");
+  ASSERT_TRUE(QDir().mkpath(tools));
+  ASSERT_TRUE(writeFile(tool,
+                        "#!/bin/sh\nout=$6\nprintf 'release' > \"${out}$4.srd\"\n"
+                        "sleep 30 & echo $$ $! > " +
+                            shellQuoted(pids).toUtf8() + "\nwait\n"));
+  QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  settings(tool, out);
+  nvo_app app(program);
+  app.inv_dw_carver_ifc->il_run_limit_ms = 1500;
+  int waits = 0;
+  QString syntax = "previous";
+  EXPECT_EQ(app.inv_dw_carver_ifc->of_get_dw_source("/lib.pbl", "d_a", syntax,
+                                                    [&waits](const std::function<void()>& run) {
+                                                      ++waits;
+                                                      run();
+                                                    }),
+            -1);
+  EXPECT_EQ(waits, 1);  // the caller's wait ran the tool
+  EXPECT_EQ(syntax, "");
+  EXPECT_EQ(messageTexts(),
+            std::vector<QString>{"DW_Carver.EXE was stopped: it had not ended after 1.5 s."});
+  EXPECT_EQ(ui.messages[0].icon, platform::Icon::Exclamation);
+  const QList<QByteArray> started = readFile(pids).trimmed().split(' ');
+  ASSERT_EQ(started.size(), 2);
+  for (const QByteArray& pid : started)
+    EXPECT_TRUE(testing_support::processEnded(pid.toLongLong())) << pid.data();
+  EXPECT_TRUE(QDir(out).isEmpty());
+}
+
 TEST(RunAndWait, ModesAndMissingArguments) {
   n_runandwait runner;
   EXPECT_EQ(runner.of_run("/bin/true", {}, n_runandwait::windowstate::hidden), 1);
@@ -231,6 +264,9 @@ TEST(RunAndWait, ModesAndMissingArguments) {
                           n_runandwait::sw_hide),
             1);
   EXPECT_TRUE(QFileInfo::exists(marker));
+  // A limit ends a run that outlasts it.
+  EXPECT_EQ(runner.of_run("/bin/sleep", {"30"}, n_runandwait::windowstate::hidden, 200), -2);
+  EXPECT_EQ(runner.of_run("/bin/true", {}, n_runandwait::windowstate::hidden, 5000), 1);
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST_F(FileHelpers, FileThatDoesNotOpenGivesMinusOneSilently) {
 }
 
 TEST_F(FileHelpers, LibraryNamesAreRefused) {
-  for (const char* name : {"lib.pbl", "LIB.PBL", "Lib.Pbl", "x.pbL"}) {
+  for (const char* name : {"lib.pbl", "LIB.PBL", "Lib.Pbl", "x.pbL", "lib.pbd", "APP.PBD",
+                           "app.exe", "APP.Exe", "lib.dll", "LIB.DLL"}) {
     ui.clear();
     unv_filesystem fs;
     const QString target = path(name);
@@ -128,7 +129,7 @@ TEST_F(FileHelpers, LibraryNamesAreRefused) {
   }
   ui.clear();
   unv_filesystem fs;
-  for (const char* name : {"lib.pbd", "lib.pblx", "pbl", "lib_pbl"})
+  for (const char* name : {"lib.pblx", "pbl", "lib_pbl", "lib.pbd.txt", "exe", "lib_dll"})
     EXPECT_EQ(fs.uf_filewrite(path(name), "data", false), 1) << name;
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -143,9 +144,16 @@ TEST_F(FileHelpers, LinksAreFollowedAndOnlyRegularFilesWritten) {
   auto link = [&](const QString& target, const QString& name) {
     ASSERT_TRUE(QFile::link(target, path(name))) << name.toStdString();
   };
+  ASSERT_TRUE(writeFile(path("app.PBD"), "library"));
+  ASSERT_TRUE(writeFile(path("tool.exe"), "program"));
+  ASSERT_TRUE(writeFile(path("host.Dll"), "library"));
   link(path("lib.pbl"), "notes.txt");
   link("notes.txt", "chain.txt");
   link(path("gone.pbl"), "dangling.txt");
+  link("app.PBD", "pbd.txt");
+  link(path("tool.exe"), "exe.txt");
+  link("host.Dll", "dll.txt");
+  link(path("gone.DLL"), "dangling_dll.txt");
   link(path("pipe"), "pipe.txt");
   link("sub/real.txt", "text.txt");
   struct Case {
@@ -153,8 +161,11 @@ TEST_F(FileHelpers, LinksAreFollowedAndOnlyRegularFilesWritten) {
     int result;
     bool suffix_message;
   } cases[] = {
-      {"notes.txt", -1, true}, {"chain.txt", -1, true}, {"dangling.txt", -1, true},
-      {"pipe", -1, false},     {"pipe.txt", -1, false}, {"text.txt", 1, false},
+      {"notes.txt", -1, true},    {"chain.txt", -1, true},
+      {"dangling.txt", -1, true}, {"pipe", -1, false},
+      {"pipe.txt", -1, false},    {"text.txt", 1, false},
+      {"pbd.txt", -1, true},      {"exe.txt", -1, true},
+      {"dll.txt", -1, true},      {"dangling_dll.txt", -1, true},
   };
   for (const Case& c : cases) {
     for (bool append : {false, true}) {
@@ -169,7 +180,11 @@ TEST_F(FileHelpers, LinksAreFollowedAndOnlyRegularFilesWritten) {
     }
   }
   EXPECT_EQ(readFile(path("lib.pbl")), "library");
+  EXPECT_EQ(readFile(path("app.PBD")), "library");
+  EXPECT_EQ(readFile(path("tool.exe")), "program");
+  EXPECT_EQ(readFile(path("host.Dll")), "library");
   EXPECT_FALSE(QFileInfo::exists(path("gone.pbl")));
+  EXPECT_FALSE(QFileInfo::exists(path("gone.DLL")));
   EXPECT_FALSE(QFileInfo(path("pipe")).isFile());
   EXPECT_EQ(readFile(path("sub/real.txt")), "newnew");  // replaced, then appended to
   // A regular file behind a link is still replaced atomically: a failed
@@ -333,19 +348,25 @@ TEST_F(SaveAs, ExistingLibraryIsAskedAboutThenRefused) {
 }
 
 TEST_F(SaveAs, ALinkToALibraryOrAFifoIsNotWritten) {
-  ASSERT_TRUE(writeFile(path("app.pbl"), "library bytes"));
-  ASSERT_TRUE(QFile::link(path("app.pbl"), path("notes.txt")));
   ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
   unv_filesystem fs;
-  // The replace question, then the suffix rule for the file the link names.
-  choose(path("notes.txt"));
-  ui.message_answers = {1};
-  EXPECT_EQ(fs.uf_blob_saveas("notes.txt", "notes.txt", "data"), -1);
-  EXPECT_EQ(readFile(path("app.pbl")), "library bytes");
-  EXPECT_TRUE(QFileInfo(path("notes.txt")).isSymLink());
-  ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[1].title, "FileWrite");
-  EXPECT_EQ(ui.messages[1].text, "This File Suffix is not allowed");
+  // The replace question names the file the link leads to; then the suffix
+  // rule refuses it.
+  for (const char* library : {"app.pbl", "app.PBD", "host.exe", "host.dll"}) {
+    ui.clear();
+    const QString link = path(QString("notes_%1.txt").arg(library));
+    ASSERT_TRUE(writeFile(path(library), "library bytes"));
+    ASSERT_TRUE(QFile::link(path(library), link));
+    choose(link);
+    ui.message_answers = {1};
+    EXPECT_EQ(fs.uf_blob_saveas("notes.txt", "notes.txt", "data"), -1) << library;
+    EXPECT_EQ(readFile(path(library)), "library bytes") << library;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ASSERT_EQ(ui.messages.size(), 2u) << library;
+    EXPECT_EQ(ui.messages[0].text, "Do you want to replace " + path(library) + "?");
+    EXPECT_EQ(ui.messages[1].title, "FileWrite");
+    EXPECT_EQ(ui.messages[1].text, "This File Suffix is not allowed");
+  }
   // A FIFO: the save's failure message, and the FIFO stays one.
   ui.clear();
   choose(path("pipe.txt"));

@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "controls/w_lib_notepad.h"
 #include "shell/nca_dragdrop.h"
 #include "shell/w_genapp_frame.h"
 #include "tests/fixtures/library_builder.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using shell_test::settle;
+using testing_support::dropData;
 using testing_support::dropUrls;
 using testing_support::fileUrls;
 
@@ -135,6 +137,44 @@ TEST_F(DroppedFilesTest, ALongNameOpensTheFileItNames) {
   auto* dump = qobject_cast<w_s_library_dump*>(sheets().value(0));
   ASSERT_TRUE(dump);
   EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 1);
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(DroppedFilesTest, FilesDroppedOnAFieldOrTheEditorOpenAndTextDraggedInStaysText) {
+  w_lib_notepad* editor = w_lib_notepad::uf_open(frame_);
+  ASSERT_TRUE(editor);
+  auto* sheet = new shell_test::TestSheet({QStringLiteral("")});
+  ASSERT_TRUE(frame_->openSheet(sheet));
+  settle();
+  const QString library = writeLibrary(QStringLiteral("a.pbl"), 3);
+  const QString text = dir_.filePath(QStringLiteral("notes.txt"));
+  // Both take drops of text themselves.
+  const struct {
+    const char* what;
+    QWidget* target;
+  } targets[] = {{"the editor", editor->rte_notepad->viewport()}, {"a field", sheet->sle}};
+  for (const auto& t : targets) {
+    SCOPED_TRACE(t.what);
+    ASSERT_TRUE(t.target->acceptDrops());
+    const qsizetype before = sheets().size();
+    const auto taken = dropUrls(t.target, fileUrls({library, text}));
+    EXPECT_TRUE(taken.drag_taken && taken.drop_taken);
+    settle();
+    const QStringList titles = sheetTitles();
+    EXPECT_EQ(titles.mid(before), (QStringList{library, "w_lib_notepad " + text}));
+    EXPECT_EQ(editor->rte_notepad->toPlainText(), "");
+    EXPECT_EQ(sheet->sle->text(), "");
+  }
+  // Text dragged in from another program is text, as it was.
+  QMimeData dragged;
+  dragged.setText(QStringLiteral("dragged text"));
+  const qsizetype before = sheets().size();
+  EXPECT_TRUE(dropData(editor->rte_notepad->viewport(), dragged).drop_taken);
+  EXPECT_TRUE(dropData(sheet->sle, dragged).drop_taken);
+  settle();
+  EXPECT_EQ(sheets().size(), before);
+  EXPECT_EQ(editor->rte_notepad->toPlainText(), "dragged text");
+  EXPECT_EQ(sheet->sle->text(), "dragged text");
   EXPECT_TRUE(ui().messages.empty());
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "controls/ucst_ms_rte.h"
+#include "controls/w_blockdump.h"
 #include "platform/dw/datawindow.h"
 #include "shell/m_frame.h"
 #include "shell/unv_mnu_srv.h"
@@ -103,6 +104,7 @@ class EditCommandsTest : public shell_test::FrameTest {
 
   // Gives `w` the keyboard focus in its sheet, which becomes the active one.
   void focus(QWidget* w) {
+    ASSERT_TRUE(w);
     for (QMdiSubWindow* sub : frame_->mdi_1->subWindowList())
       if (sub->isAncestorOf(w)) frame_->mdi_1->setActiveSubWindow(sub);
     w->setFocus();
@@ -118,6 +120,14 @@ class EditCommandsTest : public shell_test::FrameTest {
     auto* view = g->findChild<QTableView*>();
     ASSERT_TRUE(view);
     view->setCurrentIndex(view->model()->index(0, column));
+  }
+
+  // Splits the entry-dump grid, makes its name in row 1 the current cell and
+  // answers the right pane.
+  QWidget* splitRightPane() {
+    EXPECT_EQ(dump->dw_lib_blocks->setSplit(150), 1);
+    currentCell(dump->dw_lib_blocks, 2);
+    return dump->dw_lib_blocks->rightPane();
   }
 
   static void setClipboard(const QString& text) {
@@ -244,6 +254,10 @@ TEST_F(EditCommandsTest, TheEditItemsFollowTheKindAndStateOfTheFocusedControl) {
        },
        "clip",
        {"copy", "selectall", "sort", "filter", "printpreview", "saveas"}},
+      {"entry-dump grid split in two, its right pane",
+       [&] { return splitRightPane(); },
+       "clip",
+       {"copy", "selectall", "sort", "filter", "printpreview", "saveas"}},
       {"cross-reference grid, its drop-down column objectid",
        [&] {
          const int objectid = 3;
@@ -300,8 +314,14 @@ TEST_F(EditCommandsTest, TheEditItemsFollowTheKindAndStateOfTheFocusedControl) {
 
 TEST_F(EditCommandsTest, EachEditCommandReachesTheFocusedControl) {
   auto line = [&](const char* text, int from, int length) {
+    sheet->sle->setReadOnly(false);
     sheet->sle->setText(QLatin1String(text));
     sheet->sle->setSelection(from, length);
+    return sheet->sle;
+  };
+  // The same, read-only.
+  auto read_only = [&](const char* text, int from, int length) {
+    line(text, from, length)->setReadOnly(true);
     return sheet->sle;
   };
   auto rtf = [&](ucst_ms_rte* c, int from, int to) {
@@ -335,6 +355,28 @@ TEST_F(EditCommandsTest, EachEditCommandReachesTheFocusedControl) {
          return sheet->sle;
        },
        "undo", "", [&] { return sheet->sle->text(); }, "abc", "", 0},
+      {"a read-only line edit only copies: cut", [&] { return read_only("hello world", 6, 5); },
+       "cut", "", [&] { return sheet->sle->text(); }, "hello world", "world", 0},
+      {"a read-only line edit only copies: paste", [&] { return read_only("hello world", 6, 5); },
+       "paste", "there", [&] { return sheet->sle->text(); }, "hello world", "there", 0},
+      {"a read-only line edit only copies: clear", [&] { return read_only("hello world", 5, 6); },
+       "clear", "keep", [&] { return sheet->sle->text(); }, "hello world", "keep", 0},
+      {"a read-only line edit only copies: undo",
+       [&] {
+         line("abc", 3, 0);
+         QTest::keyClicks(sheet->sle, QStringLiteral("de"));
+         sheet->sle->setReadOnly(true);
+         return sheet->sle;
+       },
+       "undo", "", [&] { return sheet->sle->text(); }, "abcde", "", 0},
+      {"a read-only spin box: paste",
+       [&] {
+         spin->setReadOnly(true);
+         spin->setValue(42);
+         spin->selectAll();
+         return spin;
+       },
+       "paste", "7", [&] { return spin->text(); }, "42", "7", 0},
       {"select all does nothing on a line edit", [&] { return line("hello", 1, 2); }, "selectall",
        "", [&] { return sheet->sle->selectedText(); }, "el", "", 0},
       {"an unknown word does nothing", [&] { return line("hello", 0, 5); }, "erase", "",
@@ -349,6 +391,13 @@ TEST_F(EditCommandsTest, EachEditCommandReachesTheFocusedControl) {
          return mle;
        },
        "clear", "", [&] { return mle->toPlainText(); }, "one", "", 0},
+      {"a read-only multi-line edit: undo",
+       [&] {
+         QTest::keyClicks(mle, QStringLiteral("x"));
+         mle->setReadOnly(true);
+         return mle;
+       },
+       "undo", "", [&] { return mle->toPlainText(); }, "onex", "", 0},
       {"drop-down list that takes typing: paste",
        [&] {
          editable_list->setEditText(QStringLiteral("gamma"));
@@ -377,6 +426,8 @@ TEST_F(EditCommandsTest, EachEditCommandReachesTheFocusedControl) {
        [&] { return pane->copytext(false); }, "0000 4E4F4445", "xx", 0},
       {"block dump pane: copy", [&] { return rtf(pane, 5, 9); }, "copy", "",
        [&] { return pane->copytext(false); }, "0000 4E4F4445", "4E4F", 0},
+      {"the right pane of a split grid: copy its current cell", [&] { return splitRightPane(); },
+       "copy", "", [&] { return dump->dw_lib_blocks->gettext(); }, "e0.srw", "e0.srw", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -435,6 +486,50 @@ TEST_F(EditCommandsTest, AfterEveryCommandTheItemsFollowTheControl) {
   item("m_copy")->trigger();
   EXPECT_TRUE(item("m_sort")->isEnabled());
   EXPECT_TRUE(item("m_saveas")->isEnabled());
+}
+
+TEST_F(EditCommandsTest, TheEditMenuActsOnTheControlTheUserWorkedInLast) {
+  // Text selected in a pane of the block dump window, with the mouse.
+  auto* grid = dump->dw_lib_blocks;
+  focus(grid);
+  currentCell(grid, 0);
+  grid->ue_dumpblock();
+  settle();
+  w_blockdump* window = grid->iw_blockdump;
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(shell_test::activate(window));
+  QWidget* hex = window->uo_hexdata->window();
+  QTest::mouseClick(hex, Qt::LeftButton, {}, QPoint(4, 4));
+  window->uo_hexdata->selecttext(1, 0, 1, 8);
+  const QString selected = window->uo_hexdata->selectedtext();
+  ASSERT_EQ(selected.size(), 8);
+  // A click on the frame's menu or toolbar makes the frame the active window
+  // first, and its grid has the focus again: the Edit menu still acts on the
+  // pane.
+  ASSERT_TRUE(shell_test::activate(frame_));
+  ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+  EXPECT_EQ(enabledItems().join(u' ').toStdString(), "copy saveas");
+  QApplication::clipboard()->clear();
+  item("m_copy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), selected);
+  // Once the user works in the frame (a click on a cell), it acts on the grid.
+  auto* view = grid->findChild<QTableView*>();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(view->model()->index(1, 2)).center());
+  settle();
+  EXPECT_TRUE(item("m_selectall")->isEnabled());
+  item("m_copy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), grid->gettext());
+  EXPECT_EQ(grid->gettext(), "e1.srd");
+  // Back in the pane, and the block dump closed: the grid again.
+  ASSERT_TRUE(shell_test::activate(window));
+  QTest::mouseClick(hex, Qt::LeftButton, {}, QPoint(4, 4));
+  window->close();
+  settle();
+  ASSERT_TRUE(shell_test::activate(frame_));
+  QApplication::clipboard()->clear();
+  item("m_copy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "e1.srd");
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include <QTest>
 
 #include "platform/dw/datawindow.h"
+#include "preview/udw_report.h"
+#include "preview/w_printpreview.h"
 #include "shell/w_genapp_frame.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/shell/shell_test_util.h"
+#include "tests/support/scripted_dialogs.h"
 #include "views/m_popup.h"
 #include "views/udw_base.h"
 #include "views/udw_pbl_dump.h"
@@ -131,6 +134,70 @@ TEST_F(FilemonFrameTest, VerControlInfoOfBothGridsOpensTheVersionControlSheet) {
   settle();
   EXPECT_TRUE(sheets().isEmpty());
   EXPECT_FALSE(item("m_close")->isEnabled());
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(FilemonFrameTest, TheVersionControlGridTakesTheGridCommandsWhileReloadIsOff) {
+  fixtures::LibraryBuilder b;
+  b.add_entry("w_main.srw", "x");
+  b.add_vcs_record({"app.pbl", "w_main.srw", "anna", 'r'});
+  b.add_vcs_record({"app.pbl", "d_list.srd", "carla", 'o'});
+  b.add_vcs_record({"app.pbl", "u_tools.sru", "bert", 'i'});
+  const QString library = dir_.filePath("app.pbl");
+  b.write(library.toStdString());
+  ASSERT_TRUE(shell_test::activate(frame_));
+  frame_->wf_open_file(library);
+  settle();
+  auto* dump = qobject_cast<w_s_library_dump*>(activeSheet());
+  ASSERT_TRUE(dump);
+  ASSERT_TRUE(item("m_refresh")->isEnabled());
+  udw_pbl_dump::im_popup()->mf_set_dw(dump->dw_lib_blocks);
+  udw_pbl_dump::im_popup()->item("m_vercontrolinfo")->trigger();
+  settle();
+  auto* sheet = qobject_cast<w_s_library_object_info*>(activeSheet());
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->dw_1->RowCount(), 3);
+  // Reload is off while the sheet is active; its grid has the focus and takes
+  // the grid commands.
+  EXPECT_FALSE(item("m_refresh")->isEnabled());
+  ASSERT_TRUE(sheet->dw_1->isAncestorOf(QApplication::focusWidget()));
+  for (const char* data_item : {"m_sort", "m_filter", "m_printpreview", "m_saveas", "m_copy"})
+    EXPECT_TRUE(item(data_item)->isEnabled()) << data_item;
+  auto users = [&] {
+    QStringList out;
+    for (long r = 1; r <= sheet->dw_1->RowCount(); ++r)
+      out << sheet->dw_1->GetItemString(r, "s_username");
+    return out;
+  };
+  testing_support::ScriptedDialogs dialogs;
+  testing_support::DialogScope scope(dialogs);
+  dialogs.answers = {QStringLiteral("s_username A"), QStringLiteral("c_info = 'o'")};
+  item("m_sort")->trigger();
+  EXPECT_EQ(users(), (QStringList{"anna", "bert", "carla"}));
+  item("m_filter")->trigger();
+  EXPECT_EQ(users(), QStringList{"carla"});
+  const QString saved = dir_.filePath(QStringLiteral("records.csv"));
+  ui().file_answers.push_back({1, saved, {}});
+  item("m_saveas")->trigger();
+  QFile csv(saved);
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(csv.readAll().contains("carla"));
+  item("m_printpreview")->trigger();
+  settle();
+  QPointer<w_printpreview> preview = frame_->findChild<w_printpreview*>();
+  ASSERT_TRUE(preview);
+  EXPECT_EQ(preview->dw_report->dataObject(), "dw_lib_object_info");
+  EXPECT_EQ(preview->dw_report->RowCount(), 1);
+  preview->close();
+  settle();
+  // Back on the entry dump, Reload is on again.
+  ASSERT_TRUE(shell_test::activate(frame_));
+  frame_->mdi_1->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(dump->parentWidget()));
+  settle();
+  EXPECT_TRUE(item("m_refresh")->isEnabled());
+  frame_->mdi_1->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(sheet->parentWidget()));
+  settle();
+  EXPECT_FALSE(item("m_refresh")->isEnabled());
   EXPECT_TRUE(ui().messages.empty());
 }
 

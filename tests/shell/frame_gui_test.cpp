@@ -354,6 +354,31 @@ TEST_F(FrameTest, PrintDrawsTheActiveSheetAndDoesNothingWithoutOne) {
   platform::currentPrinter().setOutputFileName(QString());
 }
 
+TEST_F(FrameTest, PrintIntoAFileNeverWritesALibrary) {
+  const QString library = dir_.filePath(QStringLiteral("app.pbd"));
+  {
+    QFile f(library);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("HDR*");
+  }
+  ASSERT_TRUE(QFile::link(library, dir_.filePath(QStringLiteral("printed.pdf"))));
+  frame_->wf_open_file(writeLibrary(QStringLiteral("a.pbl")));
+  settle();
+  platform::currentPrinter().setOutputFormat(QPrinter::PdfFormat);
+  for (const char* name : {"printed.pdf", "app.pbd", "new.DLL"}) {
+    platform::currentPrinter().setOutputFileName(dir_.filePath(QLatin1String(name)));
+    item("m_print")->trigger();
+    EXPECT_EQ(frame_->statusBar()->currentMessage(), "The active sheet could not be printed.")
+        << name;
+  }
+  QFile f(library);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "HDR*");
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath(QStringLiteral("new.DLL"))));
+  EXPECT_TRUE(QFileInfo(dir_.filePath(QStringLiteral("printed.pdf"))).isSymLink());
+  platform::currentPrinter().setOutputFileName(QString());
+}
+
 TEST_F(FrameTest, PrintSetupGoesThroughTheDialogs) {
   item("m_printersetup")->trigger();
   EXPECT_EQ(ui().print_setups, 1);

@@ -2,6 +2,7 @@
 // which sheet a click makes active, sheets opened while one is maximized,
 // cascading, printing, the print preview, and requests that come while a
 // load runs.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,10 +22,13 @@
 #include "tests/shell/shell_test_util.h"
 #include "views/busy_load.h"
 #include "views/udw_pbl_dump.h"
+#include "views/udw_pbl_xref.h"
 #include "views/w_s_library_dump.h"
+#include "views/w_s_library_xref.h"
 
 namespace {
 
+using shell_test::activate;
 using shell_test::FrameTest;
 using shell_test::settle;
 
@@ -43,16 +47,6 @@ class FrameSheetsTest : public FrameTest {
   static QTableView* viewOf(QMdiSubWindow* window) {
     return dumpOf(window)->dw_lib_blocks->findChild<QTableView*>();
   }
-  // Waits until `window` is the active window.
-  static bool activate(QWidget* window) {
-    window->activateWindow();
-    for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    settle();
-    return QApplication::activeWindow() == window;
-  }
   // Runs `during` from a timer while a long load runs.
   void whileALoadRuns(const std::function<void()>& during) {
     bool ran = false;
@@ -66,7 +60,7 @@ class FrameSheetsTest : public FrameTest {
   }
 };
 
-TEST_F(FrameSheetsTest, CtrlWOnTheGridClosesTheSheetThroughFileClose) {
+TEST_F(FrameSheetsTest, CtrlWClosesTheSheetThroughFileCloseAndCtrlF4ThroughItsOwnClose) {
   QMdiSubWindow* first = openLibrary(QStringLiteral("a.pbl"));
   openLibrary(QStringLiteral("b.pbl"));
   ASSERT_TRUE(activate(frame_));
@@ -76,11 +70,78 @@ TEST_F(FrameSheetsTest, CtrlWOnTheGridClosesTheSheetThroughFileClose) {
   settle();
   ASSERT_EQ(sheets().size(), 1);
   EXPECT_EQ(frame_->mdi_1->currentSubWindow(), first);
-  // The sheet window's own menu keeps Ctrl+F4 for its Close.
-  bool ctrl_f4 = false;
-  for (QAction* action : first->actions())
-    ctrl_f4 |= action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4));
-  EXPECT_TRUE(ctrl_f4);
+
+  // The sheet window's own Close has Ctrl+F4 alone, whatever keys the
+  // platform gives it: Qt gives it Ctrl+F4 and Ctrl+W on some platforms and
+  // only Ctrl+W on X11, and Ctrl+W is File > Close's. A sheet window that
+  // comes with the keys of X11 gets Ctrl+F4 too.
+  auto closeKeys = [](QMdiSubWindow* window) {
+    for (QAction* action : window->actions())
+      if (action->text().remove(QLatin1Char('&')) == QLatin1String("Close"))
+        return action->shortcuts();
+    return QList<QKeySequence>();
+  };
+  const QList<QKeySequence> ctrl_f4 = {QKeySequence(Qt::CTRL | Qt::Key_F4)};
+  EXPECT_EQ(closeKeys(first), ctrl_f4);
+  auto* x11 = new QMdiSubWindow;
+  x11->setWidget(new shell_test::TestSheet({QStringLiteral("")}));
+  for (QAction* action : x11->actions())
+    if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4)))
+      action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W)});
+  ASSERT_TRUE(frame_->openSheet(x11));
+  settle();
+  EXPECT_EQ(closeKeys(x11), ctrl_f4);
+  // The key closes the active sheet window, and only that one.
+  for (int left : {1, 0}) {
+    ASSERT_TRUE(activate(frame_));
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : frame_;
+    QTest::keyClick(target, Qt::Key_F4, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(sheets().size(), left);
+  }
+}
+
+TEST_F(FrameSheetsTest, CopyAndSelectAllFollowTheGridsCurrentCellAtOnce) {
+  ASSERT_TRUE(activate(frame_));
+  QMdiSubWindow* window = openLibrary(QStringLiteral("a.pbl"));
+  auto* grid = dumpOf(window)->dw_lib_blocks;
+  ASSERT_TRUE(viewOf(window)->hasFocus());
+  // As soon as the rows are there, Copy takes the current cell.
+  ASSERT_EQ(grid->gettext(), "Window");
+  EXPECT_TRUE(item("m_copy")->isEnabled());
+  EXPECT_TRUE(item("m_selectall")->isEnabled());
+  QApplication::clipboard()->clear();
+  item("m_copy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "Window");
+
+  // In the cross-reference a click on another column of the current row
+  // moves what Copy and Select All take: the object column (a drop-down)
+  // copies, but selects nothing.
+  grid->ue_show_xref();
+  settle();
+  auto* xref = qobject_cast<w_s_library_xref*>(activeSheet());
+  ASSERT_TRUE(xref);
+  auto* view = xref->dw_lib->findChild<QTableView*>();
+  ASSERT_TRUE(view->hasFocus());
+  ASSERT_EQ(xref->dw_lib->GetColumnName(), "blockid");
+  EXPECT_TRUE(item("m_selectall")->isEnabled());
+  const int objectid = 3;
+  auto click = [&](int column) {
+    const QRect cell = view->visualRect(view->model()->index(0, column));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center() - QPoint(8, 0));
+    settle();
+  };
+  click(objectid);
+  ASSERT_EQ(xref->dw_lib->GetRow(), 1);
+  ASSERT_EQ(xref->dw_lib->GetColumnName(), "objectid");
+  EXPECT_TRUE(item("m_copy")->isEnabled());
+  EXPECT_FALSE(item("m_selectall")->isEnabled());
+  item("m_copy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "HDR*");
+  click(0);
+  EXPECT_TRUE(item("m_selectall")->isEnabled());
+  item("m_copy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "1");
 }
 
 TEST_F(FrameSheetsTest, TheSheetClickedAfterAnotherWindowIsTheActiveOne) {

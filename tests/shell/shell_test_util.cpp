@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <chrono>
+#include <thread>
 
 #include "platform/mdi/mdi.h"
 #include "services/nvo_app.h"
@@ -36,6 +38,16 @@ void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+bool activate(QWidget* window) {
+  window->activateWindow();
+  for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  settle();
+  return QApplication::activeWindow() == window;
 }
 
 QString instanceName() {

@@ -66,6 +66,9 @@ class SavingEdit : public QLineEdit {
 
 // Runs posted events (the sheets' reports) and deferred deletions.
 void settle();
+// Makes `window` the active window, as a click on it does, and waits until
+// it is; false when it did not become active.
+bool activate(QWidget* window);
 
 // The instance name of this test process ("test-<pid>"), set as
 // VENDRAK_INSTANCE, so that the lock and the channel are the test's own.

@@ -18,21 +18,25 @@ int FakeUi::messageBox(const QString& title, const QString& text, platform::Icon
 }
 
 int FakeUi::fileDialog(bool save, const QString& title, QString& pathname, QString& filename,
-                       const QString& default_extension, const QString& filter) {
+                       const QString& default_extension, const QString& filter,
+                       int* chosen_filter) {
   file_dialogs.push_back({title, pathname, filename, default_extension, filter, save});
+  if (chosen_filter) *chosen_filter = -1;
   if (file_answers.empty()) return 0;
   FileAnswer answer = file_answers.front();
   file_answers.pop_front();
   if (answer.result == 1) {
     pathname = answer.pathname;
     filename = answer.filename.isEmpty() ? QFileInfo(answer.pathname).fileName() : answer.filename;
+    if (chosen_filter) *chosen_filter = answer.filter;
   }
   return answer.result;
 }
 
 int FakeUi::getFileSaveName(const QString& title, QString& pathname, QString& filename,
-                            const QString& default_extension, const QString& filter) {
-  return fileDialog(true, title, pathname, filename, default_extension, filter);
+                            const QString& default_extension, const QString& filter,
+                            int* chosen_filter) {
+  return fileDialog(true, title, pathname, filename, default_extension, filter, chosen_filter);
 }
 
 int FakeUi::getFileOpenName(const QString& title, QString& pathname, QString& filename,

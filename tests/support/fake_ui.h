@@ -15,6 +15,7 @@ struct FileAnswer {
   int result = 1;    // 1 chosen, 0 cancelled, -1 error
   QString pathname;  // chosen full path
   QString filename;  // chosen bare name (derived from pathname when empty)
+  int filter = -1;   // the entry of a save dialog's type list chosen; -1 none said
 };
 
 class FakeUi : public platform::Ui {
@@ -22,7 +23,8 @@ class FakeUi : public platform::Ui {
   int messageBox(const QString& title, const QString& text, platform::Icon icon,
                  platform::Buttons buttons, int default_button) override;
   int getFileSaveName(const QString& title, QString& pathname, QString& filename,
-                      const QString& default_extension, const QString& filter) override;
+                      const QString& default_extension, const QString& filter,
+                      int* chosen_filter = nullptr) override;
   int getFileOpenName(const QString& title, QString& pathname, QString& filename,
                       const QString& default_extension, const QString& filter) override;
   int getFolder(const QString& title, QString& folder) override;
@@ -66,7 +68,8 @@ class FakeUi : public platform::Ui {
 
  private:
   int fileDialog(bool save, const QString& title, QString& pathname, QString& filename,
-                 const QString& default_extension, const QString& filter);
+                 const QString& default_extension, const QString& filter,
+                 int* chosen_filter = nullptr);
 };
 
 }  // namespace testing_support

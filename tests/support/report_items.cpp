@@ -1,5 +1,9 @@
 #include "tests/support/report_items.h"
 
+#include <QtEndian>
+
+#include "platform/dw/report_file.h"
+
 using namespace platform::dw;
 
 namespace testing_support {
@@ -76,6 +80,54 @@ QStringList names(const Report& report) {
   for (long r = 1; r <= report.RowCount(); ++r)
     out << report.GetItemString(r, QStringLiteral("name"));
   return out;
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+namespace {
+
+void putNumber(QByteArray& b, quint32 v) {
+  const quint32 big = qToBigEndian(v);
+  b.append(reinterpret_cast<const char*>(&big), sizeof big);
+}
+
+void putText(QByteArray& b, const QString& s) {
+  const QByteArray utf8 = s.toUtf8();
+  putNumber(b, static_cast<quint32>(utf8.size()));
+  b.append(utf8);
+}
+
+}  // namespace
+
+QByteArray craftedReportFile(int columns, const QString& type, quint32 rows, qsizetype size,
+                             const QString& print) {
+  using platform::dw::ColType;
+  QString syntax =
+      QStringLiteral("release 6;\r\ndatawindow(units=0 ") + print + QStringLiteral(" )\r\ntable(");
+  for (int c = 1; c <= columns; ++c)
+    syntax += QStringLiteral("column=(type=%1 name=c%2 dbname=\"c%2\" )\r\n ").arg(type).arg(c);
+  syntax += QStringLiteral(")\r\n");
+  ColType kind = ColType::Long;
+  int length = 0;
+  parseColType(type, kind, length);
+  QByteArray b(kReportFileMagic);
+  b.append("\x00\x01", 2);  // the format's version
+  putText(b, syntax);
+  putText(b, QString());  // no sort
+  putNumber(b, rows);
+  putNumber(b, static_cast<quint32>(columns));
+  // The first column's head (with no rows every column's, and no children,
+  // so that the file is whole): its type, its length, no nulls.
+  for (int c = 0; c < (rows == 0 ? columns : 1); ++c) {
+    b.append(static_cast<char>(kind));
+    putNumber(b, static_cast<quint32>(length));
+    b.append('\0');
+  }
+  if (rows == 0) putNumber(b, 0);
+  if (b.size() < size) b.append(QByteArray(size - b.size(), '\0'));
+  return b;
 }
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #pragma once
-// Whole files in and out, for tests that check what a command wrote.
+// Whole files in and out, for tests that check what a command wrote; and
+// whether a process a command started is gone.
 
 #include <QByteArray>
 #include <QString>
@@ -10,5 +11,9 @@ namespace testing_support {
 QByteArray readFile(const QString& path);
 // Writes `bytes` as the whole file; true when written.
 bool writeFile(const QString& path, const QByteArray& bytes);
+// Whether process `pid` has ended: it is gone, or a zombie nobody has reaped
+// yet (a process whose parent died is reaped by the system's first process,
+// which in a container may never do it).
+bool processEnded(qint64 pid);
 
 }  // namespace testing_support

@@ -31,6 +31,8 @@ constexpr command k_commands[] = {
     {"source", "source FILE ENTRY", view_probe::run_source},
     {"filemon", "filemon LOG", view_probe::run_filemon},
     {"objectinfo", "objectinfo FILE", view_probe::run_objectinfo},
+    {"edit", "edit FILE OUT", view_probe::run_edit},
+    {"report", "report FILE [--print]", view_probe::run_report},
 };
 
 int usage() {

@@ -6,6 +6,8 @@
 //   view_probe source FILE ENTRY       what View Source puts into the editor
 //   view_probe filemon LOG             the file-monitor grid after the mapping
 //   view_probe objectinfo FILE         the version-control sheet's rows
+//   view_probe edit FILE OUT           FILE opened in the editor, saved as OUT
+//   view_probe report FILE [--print]   FILE opened in the print preview
 //
 // Every dialog is answered by the scripted Ui below: message boxes are
 // printed to stderr and answered with their first button.
@@ -24,5 +26,7 @@ int run_export(const QStringList& args);
 int run_source(const QStringList& args);
 int run_filemon(const QStringList& args);
 int run_objectinfo(const QStringList& args);
+int run_edit(const QStringList& args);
+int run_report(const QStringList& args);
 
 }  // namespace view_probe

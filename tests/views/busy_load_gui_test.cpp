@@ -13,7 +13,9 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
+#include "tests/support/gui_test.h"
 #include "views/busy_load.h"
 
 namespace {
@@ -146,11 +148,48 @@ TEST(BusyLoad, CallsQueuedDuringALoadRunOnceItHasEndedInTheirOrder) {
   EXPECT_EQ(ran, QStringList({"first", "second"}));
 }
 
-TEST(BusyLoad, FailureOfTheWorkReachesTheCaller) {
+TEST(BusyLoad, AFailureOfTheWorkEndsInAMessageOnceTheHandlerHasReturned) {
   QWidget parent;
-  EXPECT_THROW(views::run_busy(&parent, "x", [] { throw std::runtime_error("boom"); }),
-               std::runtime_error);
-  EXPECT_FALSE(views::busy_running());
+  struct Case {
+    QString subject;  // empty: the label's
+    std::function<void()> work;
+    int delay_ms;
+    QString text;
+  };
+  const Case cases[] = {
+      {"/data/x.pbl", [] { throw std::bad_alloc(); }, 400,
+       "/data/x.pbl could not be read: not enough memory."},
+      {"/data/x.pbl",
+       [] {
+         std::vector<char> more_than_a_vector_holds;
+         more_than_a_vector_holds.reserve(more_than_a_vector_holds.max_size() + 1);
+       },
+       0, "/data/x.pbl could not be read: not enough memory."},
+      {"/data/x.pbl", [] { throw std::runtime_error("boom"); }, 400,
+       "/data/x.pbl could not be read."},
+      {"", [] { throw 1; }, 0, "Reading the source of w_main.srw could not be finished."},
+      {"", [] { throw std::bad_alloc(); }, 400,
+       "Reading the source of w_main.srw could not be finished: not enough memory."},
+  };
+  for (const Case& c : cases) {
+    testing_support::globalUi().clear();
+    const QString label = QStringLiteral("Reading the source of w_main.srw ...");
+    bool finished = true;
+    if (c.subject.isEmpty())
+      finished = views::run_busy(&parent, label, c.work, c.delay_ms);
+    else
+      finished = views::run_busy(&parent, label, c.subject, c.work, c.delay_ms);
+    EXPECT_FALSE(finished) << c.text.toStdString();
+    EXPECT_FALSE(views::busy_running());
+    EXPECT_TRUE(testing_support::globalUi().messages.empty());  // not inside the handler
+    QCoreApplication::processEvents();
+    ASSERT_EQ(testing_support::globalUi().messages.size(), 1u) << c.text.toStdString();
+    EXPECT_EQ(testing_support::globalUi().messages[0].title, "FileOpen");
+    EXPECT_EQ(testing_support::globalUi().messages[0].text, c.text);
+  }
+  EXPECT_TRUE(views::run_busy(&parent, "x", [] {}));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(testing_support::globalUi().messages.size(), 1u);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -43,9 +46,10 @@ class RecordingDesktop : public platform::Desktop {
  public:
   bool openFile(const QString& path) override {
     opened << path;
-    return true;
+    return accepts;
   }
   QStringList opened;
+  bool accepts = true;  // what the desktop answers
 };
 
 class EntryExportTest : public ::testing::Test {
@@ -169,24 +173,32 @@ TEST_F(EntryExportTest, AChainThatCannotBeReadIsReportedAndNothingIsWrittenOrOpe
 // ---------------------------------------------------------- Export and Run
 
 TEST_F(EntryExportTest, ExportAndRunWritesTheDataIntoTempDirAndOpensIt) {
-  udw_pbl_dump& grid = open({{.name = "lib/w_main.srw", .data = "forward\r\n", .comment = "note"}});
+  udw_pbl_dump& grid = open({{.name = "lib/readme.txt", .data = "words\r\n", .comment = "note"}});
   QDir().mkpath(path("run"));
   setTempDir(path("run"));  // no trailing slash
-  ASSERT_TRUE(writeFile(path("run/w_main.srw"), "an earlier run"));
+  ASSERT_TRUE(writeFile(path("run/readme.txt"), "an earlier run"));
   grid.ue_export_and_run();
   // The data unchanged, the comment first; under the name's last part.
-  EXPECT_EQ(readFile(path("run/w_main.srw")), "noteforward\r\n");
-  EXPECT_EQ(desktop_.opened, QStringList({path("run/w_main.srw")}));
-  EXPECT_EQ(frame_->microhelp.value(0), path("run/w_main.srw") + " written and opened.");
+  EXPECT_EQ(readFile(path("run/readme.txt")), "notewords\r\n");
+  EXPECT_EQ(desktop_.opened, QStringList({path("run/readme.txt")}));
+  EXPECT_EQ(frame_->microhelp.value(0), path("run/readme.txt") + " written and opened.");
+  EXPECT_TRUE(ui().messages.empty());
+  // "Opened" only when the desktop took the file.
+  desktop_.accepts = false;
+  frame_->microhelp.clear();
+  grid.ue_export_and_run();
+  EXPECT_EQ(desktop_.opened.size(), 2);
+  EXPECT_EQ(frame_->microhelp.value(0),
+            path("run/readme.txt") + " written; the desktop did not open it.");
   EXPECT_TRUE(ui().messages.empty());
 }
 
 TEST_F(EntryExportTest, WithoutTempDirTheFileGoesIntoAPrivateFolderOfThisRun) {
-  udw_pbl_dump& grid = open({{.name = "w_main.srw", .data = "text"}});
+  udw_pbl_dump& grid = open({{.name = "notes.txt", .data = "text"}});
   grid.ue_export_and_run();
   ASSERT_EQ(desktop_.opened.size(), 1);
   const QFileInfo written(desktop_.opened[0]);
-  EXPECT_EQ(written.fileName(), "w_main.srw");
+  EXPECT_EQ(written.fileName(), "notes.txt");
   EXPECT_EQ(written.absolutePath() + "/", platform::os::privateRunFolder());
   EXPECT_TRUE(written.absolutePath().startsWith(QDir::tempPath() + "/vendrak-"));
   struct stat st;
@@ -196,15 +208,24 @@ TEST_F(EntryExportTest, WithoutTempDirTheFileGoesIntoAPrivateFolderOfThisRun) {
   QFile::remove(written.filePath());
 }
 
-TEST_F(EntryExportTest, AProgramOrAScriptIsWrittenButNotOpened) {
+TEST_F(EntryExportTest, OnlyADocumentToLookAtIsOpened) {
   QDir().mkpath(path("run"));
   setTempDir(path("run/"));
   const struct {
     const char* name;
     std::string data;
   } cases[] = {{"install.sh", "#!/bin/sh\nrm -rf ~\n"},
-               {"tool.exe", std::string("MZ\x90\0\3\0\0\0", 8) + std::string(56, '\0')},
-               {"start.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n"}};
+               {"setup.msi", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)},
+               {"start.desktop", "[Desktop Entry]\nType=Application\nExec=xterm\n"},
+               {"app.jnlp", "<?xml version=\"1.0\"?>\n<jnlp spec=\"1.0\"></jnlp>\n"},
+               {"clean.bat", "@echo off\r\ndel *.*\r\n"},
+               {"w_main.srw", "#!/bin/sh\nrm -rf ~\n"},
+               // A source whose suffix the desktop takes for another type
+               // (a camera's raw image).
+               {"f_total.srf", "forward\r\nend forward\r\n"},
+               {"w_main.srw", std::string("\x7F"
+                                          "ELF\x02\x01\x01\0",
+                                          8)}};
   for (const auto& c : cases) {
     frame_->microhelp.clear();
     udw_pbl_dump& grid = open({{.name = c.name, .data = c.data}});
@@ -215,6 +236,21 @@ TEST_F(EntryExportTest, AProgramOrAScriptIsWrittenButNotOpened) {
     sheet_->close();
   }
   EXPECT_TRUE(desktop_.opened.isEmpty());
+  EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EntryExportTest, AnExportedSourceIsOpenedAsText) {
+  QDir().mkpath(path("run"));
+  setTempDir(path("run/"));
+  for (const char* name : {"w_main.srw", "N_CST_ORDER.SRU"}) {
+    frame_->microhelp.clear();
+    udw_pbl_dump& grid = open({{.name = name, .data = "forward\r\nend forward\r\n"}});
+    grid.ue_export_and_run();
+    EXPECT_EQ(desktop_.opened.value(desktop_.opened.size() - 1), path("run/") + name);
+    EXPECT_EQ(frame_->microhelp.value(0), path("run/") + name + " written and opened.");
+    sheet_->close();
+  }
+  EXPECT_EQ(desktop_.opened.size(), 2);
   EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -287,6 +323,34 @@ TEST_F(EntryExportTest, ViewSourceOfADataWindowShowsWhatTheExtractionToolWrites)
   EXPECT_EQ(sheet->wf_get_plain_text(),
             "release 6;\r\ndatawindow(name=d_list) // " + path("app.pbl").toUtf8());
   EXPECT_TRUE(ui().messages.empty());
+}
+
+TEST_F(EntryExportTest, AnExtractionToolThatHangsRunsBehindTheBusyDialogAndIsStopped) {
+  const QString tool = path("hangs.sh"), pid = path("pid");
+  ASSERT_TRUE(writeFile(tool, "#!/bin/sh\necho $$ > '" + pid.toUtf8() + "'\nexec sleep 30\n"));
+  QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  gnv_app->uf_setprofilestring("DW_Carver", "Location", tool);
+  setTempDir(dir_.path());
+  gnv_app->ue_ini_changed();
+  gnv_app->inv_dw_carver_ifc->il_run_limit_ms = 1500;
+  udw_pbl_dump& grid = open({{.name = "d_list.dwo", .data = "compiled"}});
+  // While the tool runs, the event loop runs too, under the busy dialog.
+  QString busy;
+  QTimer::singleShot(900, [&busy] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QProgressDialog*>(w); dialog && dialog->isVisible())
+        busy = dialog->labelText();
+  });
+  grid.ue_viewsource();
+  EXPECT_EQ(busy, "Extracting the source of d_list.dwo ...");
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "DW Carver Config");
+  EXPECT_EQ(ui().messages[0].text, "DW_Carver.EXE was stopped: it had not ended after 1.5 s.");
+  const qint64 tool_pid = readFile(pid).trimmed().toLongLong();
+  ASSERT_GT(tool_pid, 0);
+  EXPECT_TRUE(testing_support::processEnded(tool_pid));
+  settle();
+  EXPECT_TRUE(notepads().empty());  // nothing to show
 }
 
 // ------------------------------------------------------------- real data

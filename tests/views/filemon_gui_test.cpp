@@ -3,17 +3,27 @@
 // cache that all sheets share, and the sheet's title, copy and settings.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
+#include "engine/unv_library.h"
+#include "platform/file/file.h"
 #include "platform/ini/profile.h"
 #include "platform/mdi/named_event.h"
 #include "services/globals.h"
@@ -23,6 +33,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_services.h"
+#include "views/busy_load.h"
 #include "views/udw_base.h"
 #include "views/udw_pbl_xref.h"
 #include "views/unv_pb_to_filemon.h"
@@ -243,6 +254,118 @@ TEST_F(FilemonMapping, EachLibraryPathIsReadOnceForTheWholeRun) {
   EXPECT_EQ(unv_pb_to_filemon::si_library_ub(), before + 3);
 }
 
+TEST_F(FilemonMapping, EachLibraryIsReadOnceWhateverTheSpellingOfItsPath) {
+  // 50 spellings of one library's path, a link to it and another name of it.
+  const QString pbl = path("Lib.PBL");
+  ASSERT_TRUE(QFile::link(pbl, path("link.pbl")));
+  ASSERT_EQ(
+      ::link(QFile::encodeName(pbl).constData(), QFile::encodeName(path("hard.pbl")).constData()),
+      0);
+  QStringList spellings;
+  for (int k = 0; k < 50; ++k) {
+    QString p = dir_.path();
+    for (int dots = 0; dots < k; ++dots) p += "/.";
+    spellings << p + "/Lib.PBL";
+  }
+  spellings << path("link.pbl") << path("hard.pbl");
+  QList<QByteArray> lines;
+  for (int i = 0; i < spellings.size(); ++i)
+    lines << logLine(i + 1, "READ", spellings[i], access(0, 1536));
+  const QString log = writeLog("spellings.log", lines);
+  // What one read of the library's cross-reference reads.
+  unv_library one;
+  one.uf_set_filename(pbl.toStdString());
+  platform::file_reset_stats();
+  ASSERT_EQ(one.uf_load_library_xref(), 1);
+  const int64_t once = platform::file_stats().bytes;
+  const size_t paths = unv_pb_to_filemon::si_library_ub();
+  const size_t libraries = unv_pb_to_filemon::si_libraries_read();
+
+  platform::file_reset_stats();
+  w_s_filemon sheet;
+  sheet.wf_load_file(log);
+  EXPECT_EQ(objects(*sheet.dw_filemon), QStringList(spellings.size(), "HDR*; FRE*; NOD*"));
+  EXPECT_LE(platform::file_stats().bytes - QFileInfo(log).size(), once);
+  EXPECT_EQ(unv_pb_to_filemon::si_library_ub(), paths + spellings.size());
+  EXPECT_EQ(unv_pb_to_filemon::si_libraries_read(), libraries + 1);
+}
+
+TEST_F(FilemonMapping, ALibraryTooLargeForAGridIsToldOnceAndMapsToNothing) {
+  const QString huge = path("huge.pbl");
+  fixtures::LibraryBuilder b;
+  b.add_entry("w_main.srw", "x");
+  b.write(huge.toStdString());
+  std::error_code error;
+  std::filesystem::resize_file(huge.toStdString(), uint64_t{1} << 40, error);
+  if (error) GTEST_SKIP() << "no sparse file of 1 TiB here: " << error.message();
+  const QString log =
+      writeLog("huge.log", {logLine(1, "READ", huge, access(0, 512)),
+                            logLine(2, "READ", path("Lib.PBL"), access(0, 512)),
+                            logLine(3, "READ", dir_.path() + "/./huge.pbl", access(1024, 512))});
+  w_s_filemon sheet;
+  sheet.wf_load_file(log);
+  EXPECT_EQ(objects(*sheet.dw_filemon), (QStringList{"", "HDR*", ""}));
+  EXPECT_TRUE(testing_support::globalUi().messages.empty());  // not inside the handler
+  QCoreApplication::processEvents();
+  ASSERT_EQ(testing_support::globalUi().messages.size(), 1u);
+  EXPECT_EQ(testing_support::globalUi().messages[0].title, "FileOpen");
+  EXPECT_EQ(testing_support::globalUi().messages[0].text,
+            huge +
+                " could not be read: it has more blocks than a grid can hold (at most "
+                "4,194,304, the blocks of 2 GiB).");
+  // The cache remembers it: another log that names it says nothing more.
+  w_s_filemon again;
+  again.wf_load_file(log);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(objects(*again.dw_filemon), (QStringList{"", "HDR*", ""}));
+  EXPECT_EQ(testing_support::globalUi().messages.size(), 1u);
+}
+
+// What the reads of the log's copy saw (the hook below).
+std::atomic<int> g_log_reads{0};
+std::atomic<int> g_log_reads_on_the_window_thread{0};
+std::atomic<int> g_log_reads_outside_a_busy_load{0};
+Qt::HANDLE g_window_thread = nullptr;
+
+TEST_F(FilemonTest, TheLogIsReadBesideTheWindowIntoRowsOfAtMostTwiceItsSize) {
+  QList<QByteArray> lines;
+  for (int i = 1; i <= 20'000; ++i)
+    lines << logLine(i, "IRP_MJ_READ", QStringLiteral("C:\\data\\orders%1.dat").arg(i % 7),
+                     access(uint64_t(i) * 4096, 4096));
+  const QString log = writeLog("big.log", lines);
+  g_window_thread = QThread::currentThreadId();
+  g_log_reads = 0;
+  g_log_reads_on_the_window_thread = 0;
+  g_log_reads_outside_a_busy_load = 0;
+  // The first read takes a while, so the busy dialog comes up.
+  platform::file_testing::set_before_read([](int16_t) {
+    if (QThread::currentThreadId() == g_window_thread) ++g_log_reads_on_the_window_thread;
+    if (!views::busy_running()) ++g_log_reads_outside_a_busy_load;
+    if (g_log_reads++ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  });
+  w_s_filemon sheet;
+  sheet.show();
+  sheet.dw_filemon->Modify("path.width=1500");  // as the stored widths set it
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(20);
+  sheet.wf_load_file(log);
+  platform::file_testing::set_before_read(nullptr);
+  EXPECT_GT(g_log_reads, 0);
+  EXPECT_EQ(g_log_reads_on_the_window_thread, 0);
+  EXPECT_EQ(g_log_reads_outside_a_busy_load, 0);
+  EXPECT_GE(ticks, 5);  // the window was served while the log was read
+  ASSERT_EQ(sheet.dw_filemon->RowCount(), 20'000);
+  EXPECT_EQ(sheet.dw_filemon->GetItemString(20'000, "other"), access(20'000 * 4096, 4096));
+  EXPECT_EQ(sheet.dw_filemon->GetItemNumber(7, "sequence"), 7.0);
+  EXPECT_EQ(sheet.dw_filemon->dataObject(), "dw_filemon");
+  EXPECT_EQ(sheet.dw_filemon->Describe("path.width"), "1500");
+  const size_t log_bytes = static_cast<size_t>(QFileInfo(log).size());
+  EXPECT_LE(sheet.dw_filemon->store().memoryBytes(), 2 * log_bytes)
+      << sheet.dw_filemon->store().memoryBytes() << " bytes for a log of " << log_bytes;
+}
+
 TEST_F(FilemonTest, TheLogIsReadAsUtf8ElseAsWindows1252) {
   // UTF-8 with its byte-order mark, which is no part of the first field.
   const QString utf8 = writeLog("utf8.log",
@@ -301,6 +424,23 @@ TEST_F(FilemonTest, ColumnWidthsOfTheLastSheetClosedOpenTheNext) {
   EXPECT_EQ(second.dw_filemon->Describe("path.width"), "1500");
 }
 
+TEST_F(FilemonTest, TheGridSplitsIntoTwoPanesThatScrollSidewaysApart) {
+  w_s_filemon sheet;
+  sheet.resize(800, 400);
+  sheet.show();
+  QApplication::processEvents();
+  udw_base& grid = *sheet.dw_filemon;
+  ASSERT_TRUE(grid.hSplitScroll());
+  ASSERT_NE(grid.splitBox(), nullptr);
+  EXPECT_TRUE(grid.splitBox()->isVisible());
+  ASSERT_EQ(grid.setSplit(300), 1);
+  ASSERT_NE(grid.rightPane(), nullptr);
+  QScrollBar* right = grid.rightPane()->horizontalScrollBar();
+  const int left = grid.leftPane()->horizontalScrollBar()->value();
+  right->setValue(right->maximum());
+  EXPECT_EQ(grid.leftPane()->horizontalScrollBar()->value(), left);
+}
+
 TEST_F(FilemonTest, TheGridAnswersTheMenuButReloadIsNobodys) {
   w_s_filemon sheet;
   testing_support::ScriptedDialogs dialogs;  // every dialog cancelled
@@ -327,7 +467,7 @@ TEST_F(FilemonTest, ActivationFocusesTheGridOnlyWhenNothingHasTheFocus) {
   window.activateWindow();
   edit->setFocus();
   QApplication::processEvents();
-  if (!QApplication::focusWidget()) GTEST_SKIP() << "the platform gives no window the focus";
+  ASSERT_TRUE(QApplication::focusWidget()) << "the platform gives no window the focus";
   sheet->activate();
   EXPECT_EQ(QApplication::focusWidget(), edit);
   QApplication::focusWidget()->clearFocus();
@@ -344,33 +484,27 @@ class FilemonRealDataTest : public FilemonTest {};
 TEST_F(FilemonRealDataTest, AnAccessToOneBlockNamesTheOwnerTheCrossReferenceShows) {
   namespace fs = std::filesystem;
   VENDRAK_SKIP_WITHOUT_REAL_DATA();
-  int seen = 0;
-  for (const auto& file : fs::directory_iterator(fixtures::real_data_folder())) {
-    const std::string ext = file.path().extension().string();
-    if (ext != ".pbl" && ext != ".pbd" && ext != ".exe" && ext != ".dll") continue;
-    ++seen;
-    const QString library = QString::fromStdString(file.path().string());
+  for (const char* name : fixtures::kRealLibraries) {
+    const fs::path file = fixtures::real_data_folder() / name;
+    const QString library = QString::fromStdString(file.string());
     w_s_library_xref xref;
     xref.wf_set_filename(library);
     const long blocks = xref.dw_lib->RowCount();
-    ASSERT_GT(blocks, 0) << file.path();
+    ASSERT_GT(blocks, 0) << file;
     QList<QByteArray> lines;
     for (long b = 1; b <= blocks; ++b)
       lines << logLine(static_cast<int>(b), "READ", library,
                        access(uint64_t(b - 1) * 512 + uint64_t(b * 37 % 512), 1));
     w_s_filemon sheet;
-    sheet.wf_load_file(
-        writeLog(QString::fromStdString(file.path().filename().string()) + ".log", lines));
+    sheet.wf_load_file(writeLog(QString::fromLatin1(name) + ".log", lines));
     ASSERT_EQ(sheet.dw_filemon->RowCount(), blocks);
     for (long b = 1; b <= blocks; ++b) {
       // Unowned blocks show their object number 0 in the cross-reference.
       QString owner = xref.dw_lib->displayText(b, 3);
       if (owner == "0") owner.clear();
-      ASSERT_EQ(sheet.dw_filemon->GetItemString(b, "object"), owner)
-          << file.path() << " block " << b;
+      ASSERT_EQ(sheet.dw_filemon->GetItemString(b, "object"), owner) << file << " block " << b;
     }
   }
-  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "platform/dw/dw_header.h"
+#include "tests/fixtures/skip_unless.h"
 #include "tests/support/gui_test.h"
 #include "tests/views/grid_util.h"
 #include "views/grid_definitions.h"
@@ -95,23 +96,28 @@ TEST_F(Definitions, EntryDumpWidthsBandsAndPrintSettings) {
   EXPECT_GT(view->horizontalHeader()->height(), 0);
 }
 
-// Arial 8 point bold at 96 pixels to the inch fits every title into the width
-// its definition gives it; the grids show them whole.
-TEST_F(Definitions, TitlesFitTheirDesignedWidths) {
+// Arial, or a face with its metrics.
+bool arialLike(const QString& face) {
   const QStringList arial_metrics{"Arial",          "Liberation Sans", "Arimo",
                                   "Nimbus Sans",    "Nimbus Sans L",   "Helvetica",
                                   "TeX Gyre Heros", "FreeSans"};
-  auto arial_like = [&](const QString& face) {
-    return std::any_of(arial_metrics.begin(), arial_metrics.end(),
-                       [&](const QString& f) { return face == f || face.startsWith(f + " ["); });
-  };
+  return std::any_of(arial_metrics.begin(), arial_metrics.end(),
+                     [&](const QString& f) { return face == f || face.startsWith(f + " ["); });
+}
+
+bool arialMetricsInstalled() {
   const QStringList installed = QFontDatabase::families();
-  if (!std::any_of(installed.begin(), installed.end(), arial_like))
-    GTEST_SKIP() << "no face with Arial's metrics is installed";
+  return std::any_of(installed.begin(), installed.end(), arialLike);
+}
+
+// Arial 8 point bold at 96 pixels to the inch fits every title into the width
+// its definition gives it; the grids show them whole.
+TEST_F(Definitions, TitlesFitTheirDesignedWidths) {
+  VENDRAK_SKIP_UNLESS(arialMetricsInstalled(), "no face with Arial's metrics is installed");
   // Arial, or a face with its metrics in its place.
   const QString face =
       QFontInfo(platform::dw::screenFont({QStringLiteral("Arial"), 8, 700}, 100)).family();
-  EXPECT_TRUE(arial_like(face)) << face.toStdString();
+  EXPECT_TRUE(arialLike(face)) << face.toStdString();
   for (const char* name :
        {"dw_lib_dump_objects", "dw_lib_xref_block", "dw_lib_object_info", "dw_filemon"}) {
     udw_base grid;

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <optional>
@@ -189,8 +191,9 @@ TEST_F(LibraryDumpTest, TheGridsShareTheObjectKindsWhileOneLives) {
   EXPECT_EQ(udw_pbl_dump::inv_pbtypes(), nullptr);
 }
 
-void doubleClickHeading(udw_pbl_dump& grid, int section) {
-  auto* header = grid.findChild<QTableView*>()->horizontalHeader();
+// In the left pane, or the pane given.
+void doubleClickHeading(udw_pbl_dump& grid, int section, QTableView* pane = nullptr) {
+  auto* header = (pane ? pane : grid.findChild<QTableView*>())->horizontalHeader();
   const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                   header->height() / 2);
   QMouseEvent click(QEvent::MouseButtonDblClick, at, header->viewport()->mapToGlobal(at),
@@ -225,6 +228,39 @@ TEST_F(LibraryDumpTest, AHeaderDoubleClickSortsByThatColumnAndReloadKeepsTheOrde
   writeLibrary(QStringLiteral("app.pbl"), {"b.srw", "c.srw", "a.srw"});
   grid.ue_reload();
   EXPECT_EQ(names(grid), QStringList({"c.srw", "b.srw", "a.srw"}));
+}
+
+TEST_F(LibraryDumpTest, TheGridSplitsAndEitherPaneSortsByItsHeadingsAndPopsUpTheRowMenu) {
+  const QString path = writeLibrary(QStringLiteral("app.pbl"));
+  w_s_library_dump sheet;
+  sheet.resize(700, 400);
+  sheet.show();
+  sheet.wf_set_filename(path);
+  QApplication::processEvents();
+  udw_pbl_dump& grid = *sheet.dw_lib_blocks;
+  ASSERT_TRUE(grid.hSplitScroll());
+  ASSERT_NE(grid.splitBox(), nullptr);
+  EXPECT_TRUE(grid.splitBox()->isVisible());
+  ASSERT_EQ(grid.setSplit(150), 1);
+  QTableView* right = grid.rightPane();
+  ASSERT_NE(right, nullptr);
+  // "Name" brought into the right pane: a double-click on it sorts.
+  right->horizontalScrollBar()->setValue(right->horizontalHeader()->sectionPosition(2));
+  doubleClickHeading(grid, 2, right);
+  EXPECT_EQ(names(grid), QStringList({"d_list.srd", "n_util.sru", "w_main.srw"}));
+  EXPECT_EQ(grid.sortCriteria(), "objectname A");
+  // A right click on a row of the right pane makes it current and pops up
+  // the row menu for this grid.
+  const QRect cell = right->visualRect(right->model()->index(2, 2));
+  QMouseEvent press(QEvent::MouseButtonPress, cell.center(),
+                    right->viewport()->mapToGlobal(cell.center()), Qt::RightButton, Qt::RightButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(right->viewport(), &press);
+  EXPECT_EQ(grid.GetRow(), 3);
+  m_popup* menu = udw_pbl_dump::im_popup();
+  EXPECT_EQ(menu->dw_popup(), &grid);
+  EXPECT_TRUE(menu->m_rows()->isVisible());
+  menu->m_rows()->hide();
 }
 
 TEST_F(LibraryDumpTest, ColumnWidthsAndSortOrderAreKeptForTheNextSheet) {

@@ -1,5 +1,6 @@
-// The version-control sheet on fixture PBLs: the records in stored order, and
-// an empty sheet without a message where there are none.
+// The version-control sheet on fixture PBLs: the records in stored order, an
+// empty sheet without a message where there are none, and the grid commands
+// its grid takes.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include "tests/fixtures/library_builder.h"
 #include "tests/support/gui_test.h"
 #include "tests/views/grid_util.h"
+#include "views/udw_base.h"
 #include "views/w_s_library_object_info.h"
 
 namespace {
@@ -72,13 +74,15 @@ TEST_F(ObjectInfoTest, NoRecordsGiveAnEmptySheetWithoutAMessage) {
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
 }
 
-TEST_F(ObjectInfoTest, StandsOutsideTheMenuRouting) {
+TEST_F(ObjectInfoTest, TheGridAnswersTheGridCommandsAndNothingReloads) {
   w_s_library_object_info sheet;
-  for (const char* event :
-       {"activate", "ue_reload", "ue_saveas", "ue_sortdlg", "ue_filterdlg", "ue_printpreview"}) {
-    EXPECT_EQ(platform::triggerEvent(&sheet, event), -1) << event;
-    EXPECT_EQ(platform::triggerEvent(sheet.dw_1, event), -1) << event;
+  EXPECT_EQ(sheet.inv_mnu_ifc.is_event, QStringList{""});
+  for (const char* event : {"ue_saveas", "ue_sortdlg", "ue_filterdlg", "ue_printpreview"}) {
+    EXPECT_EQ(platform::hasEvent(&sheet, event), false) << event;
+    EXPECT_EQ(platform::hasEvent(sheet.dw_1, event), true) << event;
   }
+  EXPECT_FALSE(platform::hasEvent(&sheet, "ue_reload"));
+  EXPECT_FALSE(platform::hasEvent(sheet.dw_1, "ue_reload"));
 }
 
 }  // namespace

@@ -107,13 +107,10 @@ class RealDataGrids : public ::testing::Test {
 
 TEST_F(RealDataGrids, EveryCellOfBothGridsIsAsPinned) {
   const bool write = std::getenv("VENDRAK_WRITE_GOLDEN") != nullptr;
-  int seen = 0;
-  for (const auto& file : fs::directory_iterator(fixtures::real_data_folder())) {
-    const std::string ext = file.path().extension().string();
-    if (ext != ".pbl" && ext != ".pbd" && ext != ".exe" && ext != ".dll") continue;
-    ++seen;
+  for (const char* name : fixtures::kRealLibraries) {
+    const fs::path file = fixtures::real_data_folder() / name;
     auto library = std::make_shared<unv_library>();
-    library->uf_set_filename(file.path().string());
+    library->uf_set_filename(file.string());
     udw_pbl_dump dump;
     dump.uf_set_library(library);
     dump.ue_reload();
@@ -123,16 +120,15 @@ TEST_F(RealDataGrids, EveryCellOfBothGridsIsAsPinned) {
     const std::string text = "== entry dump\n" + grid_text(dump) + "\n== cross-reference\n" +
                              grid_text(xref, QStringLiteral("objectid")) + "\n== objects\n" +
                              grid_text(*xref.idw_lib_xref_objectid);
-    const fs::path golden = kGolden / (file.path().filename().string() + ".txt");
+    const fs::path golden = kGolden / (std::string(name) + ".txt");
     if (write) {
       fs::create_directories(kGolden);
       std::ofstream(golden, std::ios::binary) << text;
       continue;
     }
     ASSERT_TRUE(fs::exists(golden)) << golden;
-    EXPECT_TRUE(text == read_file(golden)) << file.path() << " differs from " << golden;
+    EXPECT_TRUE(text == read_file(golden)) << file << " differs from " << golden;
   }
-  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "tests/support/test_frame.h"
 #include "tests/support/test_services.h"
 #include "views/busy_load.h"
+#include "views/library_load.h"
 #include "views/m_popup.h"
 #include "views/udw_pbl_dump.h"
 #include "views/udw_pbl_xref.h"
@@ -404,6 +405,47 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
   EXPECT_TRUE(ui().messages.empty());
 }
 
+TEST_F(XrefTest, AFileOfMoreBlocksThanAGridHoldsIsRefusedWithAMessage) {
+  // A sparse file of 1 TiB that starts with a library.
+  const QString file = path("huge.pbl");
+  threeEntries().write(file.toStdString());
+  std::error_code error;
+  std::filesystem::resize_file(file.toStdString(), uint64_t{1} << 40, error);
+  if (error) GTEST_SKIP() << "no sparse file of 1 TiB here: " << error.message();
+  w_s_library_xref* sheet = openXref(file);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->windowTitle(), file);
+  EXPECT_EQ(sheet->dw_lib->RowCount(), 0);
+  EXPECT_EQ(sheet->dw_lib->idw_lib_xref_objectid->RowCount(), 0);
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "FileOpen");
+  EXPECT_EQ(ui().messages[0].text,
+            file +
+                " could not be read: it has more blocks than a grid can hold (at most "
+                "4,194,304, the blocks of 2 GiB).");
+  // The entry dump of the same file reads its entries as always.
+  auto* dump = new w_s_library_dump;
+  ASSERT_TRUE(frame->openSheet(dump));
+  dump->wf_set_filename(file);
+  settle();
+  EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 3);
+  EXPECT_EQ(ui().messages.size(), 1u);
+}
+
+TEST_F(XrefTest, ALoadThatRunsOutOfMemoryIsToldOnceAndTheProgramGoesOn) {
+  const QString file = path("lib.pbl");
+  threeEntries().write(file.toStdString());
+  QWidget grid;
+  EXPECT_EQ(views::load_library(&grid, "blocks", file.toStdString(),
+                                []() -> int16_t { throw std::bad_alloc(); }),
+            views::k_load_threw);
+  EXPECT_TRUE(ui().messages.empty());  // not inside the handler
+  settle();
+  ASSERT_EQ(ui().messages.size(), 1u);
+  EXPECT_EQ(ui().messages[0].title, "FileOpen");
+  EXPECT_EQ(ui().messages[0].text, file + " could not be read: not enough memory.");
+}
+
 // Runs `during` from a timer while a long load (one that shows the busy
 // dialog) runs, then settles.
 void whileALoadRuns(QWidget* parent, const std::function<void()>& during) {
@@ -600,6 +642,19 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
   EXPECT_EQ(texts, (QStringList{"&Sort...", "&Filter...", "-", "Fontsi&ze", "-",
                                 "E&xport Object...", "Export and &Run...", "&View Source...",
                                 "&Dump Block...", "Ver. Control &Info...", "&XRef..."}));
+  // The README says the pop-up offers Print Preview only where it does: the
+  // Data menu has it.
+  QFile readme(QStringLiteral(VENDRAK_SOURCE_DIR "/README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString guide = QString::fromUtf8(readme.readAll());
+  const qsizetype preview_at = guide.indexOf("Data > Print Preview");
+  ASSERT_GE(preview_at, 0);
+  const QString preview_line =
+      guide.mid(preview_at, guide.indexOf(" shows ", preview_at) - preview_at);
+  const bool offered = std::any_of(texts.begin(), texts.end(), [](QString t) {
+    return t.remove(u'&').contains(QLatin1String("Print Preview"));
+  });
+  EXPECT_EQ(preview_line.contains("pop-up"), offered) << preview_line.toStdString();
 
   // A command is posted: it reaches the grid clicked last, after the click.
   x2->dw_lib->SetRow(1);
@@ -769,22 +824,18 @@ class XrefRealDataTest : public XrefTest {};
 TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
   namespace fs = std::filesystem;
   VENDRAK_SKIP_WITHOUT_REAL_DATA();
-  const fs::path real = fixtures::real_data_folder();
-  int seen = 0;
-  for (const auto& file : fs::directory_iterator(real)) {
-    const std::string ext = file.path().extension().string();
-    if (ext != ".pbl" && ext != ".pbd" && ext != ".exe" && ext != ".dll") continue;
-    ++seen;
+  for (const char* name : fixtures::kRealLibraries) {
+    const fs::path file = fixtures::real_data_folder() / name;
     unv_library engine;
-    engine.uf_set_filename(file.path().string());
+    engine.uf_set_filename(file.string());
     ASSERT_EQ(engine.uf_load_library_xref(), 1);
     const std::vector<s_xref_block>& blocks = engine.uf_get_xref_blocks();
     const std::vector<s_xref_libentry>& objects = engine.uf_get_xref_objects();
 
-    w_s_library_xref* sheet = openXref(QString::fromStdString(file.path().string()));
+    w_s_library_xref* sheet = openXref(QString::fromStdString(file.string()));
     ASSERT_TRUE(sheet);
     udw_pbl_xref* dw = sheet->dw_lib;
-    ASSERT_EQ(dw->RowCount(), static_cast<long>(blocks.size())) << file.path();
+    ASSERT_EQ(dw->RowCount(), static_cast<long>(blocks.size())) << file;
     ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), static_cast<long>(objects.size()));
     for (size_t i = 0; i < blocks.size(); ++i) {
       const int idx = blocks[i].i_object_idx;
@@ -793,12 +844,11 @@ TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
               ? QString::fromLatin1(objects[static_cast<size_t>(idx) - 1].s_objectname)
               : QString::number(idx);
       ASSERT_EQ(dw->displayText(static_cast<long>(i) + 1, kObjectidColumn), expected)
-          << file.path() << " block " << i + 1;
+          << file << " block " << i + 1;
     }
     sheet->parentWidget()->close();
     settle();
   }
-  EXPECT_GT(seen, 0);
 }
 
 }  // namespace

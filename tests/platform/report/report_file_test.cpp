@@ -2,7 +2,8 @@
 // reads back into the same definition, a report is created from syntax
 // (the preview's progress grid among them), a report file keeps the rows
 // shown, the sort and the drop-down children's rows, and files that are not
-// ours, damaged ones, or a write that would reach a library are refused.
+// ours, damaged ones (refused before their counts take memory), or a write
+// that would reach a library are refused.
 #include "platform/dw/report_file.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include "bench/counted_heap.h"
 #include "platform/dw/report.h"
 #include "platform/dw/report_export.h"
 #include "platform/dw/report_syntax.h"
@@ -208,6 +210,76 @@ TEST_F(ReportFileTest, FilesThatAreNotOursOrDamagedAreRefusedAndTheReportStays) 
   }
   EXPECT_EQ(shown(report), before);
   EXPECT_EQ(report.dataObject(), "t_owned");
+}
+
+TEST_F(ReportFileTest, AReportFileNeverSaysWhereTheProgramPrints) {
+  // Not written into a file ...
+  ASSERT_EQ(report.Modify("datawindow.printer='Office' datawindow.print.filename='" +
+                          path("mine.pdf") + "' datawindow.print.copies=32767"),
+            "");
+  ASSERT_EQ(writeReportFile(report, path("saved.psr")), 1);
+  QFile saved(path("saved.psr"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray bytes = saved.readAll();
+  EXPECT_FALSE(bytes.contains("mine.pdf"));
+  EXPECT_FALSE(bytes.contains("Office"));
+  // ... nor taken from one: a report keeps its own printer and print file,
+  // and copies stay within what the print options offer.
+  QFile crafted(path("crafted.psr"));
+  ASSERT_TRUE(crafted.open(QIODevice::WriteOnly));
+  crafted.write(testing_support::craftedReportFile(
+      1, "long", 0, 0,
+      "printer=\"Evil\" print.filename=\"" + path("victim") + "\" print.copies=32767"));
+  crafted.close();
+  for (const char* name : {"saved.psr", "crafted.psr"}) {
+    QString error;
+    const auto file = readReportFile(path(name), &error);
+    ASSERT_TRUE(file) << name << ": " << error.toStdString();
+    EXPECT_EQ(file->definition.print.printer.toStdString(), "") << name;
+    EXPECT_EQ(file->definition.print.filename.toStdString(), "") << name;
+    EXPECT_EQ(file->definition.print.copies, 999) << name;
+    ASSERT_EQ(report.setDataObject(path(name)), 1);
+    EXPECT_EQ(
+        report.Describe("datawindow.printer datawindow.print.filename datawindow.print.copies")
+            .toStdString(),
+        ("Office\n" + path("mine.pdf") + "\n999").toStdString())
+        << name;
+  }
+}
+
+TEST_F(ReportFileTest, CountsOfACraftedFileAreRefusedBeforeTheyTakeMemory) {
+  // More columns than a report file may have, in a file that is whole.
+  QString wide = QStringLiteral("table(");
+  for (int c = 1; c <= 1025; ++c) wide += QStringLiteral("column=(type=long name=c%1) ").arg(c);
+  Report many;
+  ASSERT_EQ(many.Create(wide + u')'), 1);
+  ASSERT_EQ(writeReportFile(many, path("columns.psr")), 1);
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      // Row counts the bytes left could hold at one byte a row, but not at
+      // the fewest bytes a row of these columns takes (200 x 4, 8 and 4).
+      {"numbers.psr", testing_support::craftedReportFile(200, "long", 50'000, 64 * 1024)},
+      {"times.psr", testing_support::craftedReportFile(200, "datetime", 50'000, 64 * 1024)},
+      {"texts.psr", testing_support::craftedReportFile(200, "char(10)", 50'000, 64 * 1024)},
+      {"columns.psr", {}},
+  };
+  for (const Case& c : cases) {
+    qint64 size = QFileInfo(path(c.name)).size();
+    if (!c.bytes.isEmpty()) {
+      QFile f(path(c.name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      size = f.write(c.bytes);
+    }
+    const size_t before = bench::heap_now();
+    bench::heap_reset_peak();
+    QString error;
+    EXPECT_FALSE(readReportFile(path(c.name), &error)) << c.name;
+    EXPECT_TRUE(error.contains("is damaged")) << c.name << ": " << error.toStdString();
+    // Within a small multiple of the file's size.
+    EXPECT_LT(bench::heap_peak() - before, 16 * static_cast<size_t>(size)) << c.name;
+  }
 }
 
 TEST_F(ReportFileTest, NoFileOfTheEngineIsWrittenOverALibraryOrThroughALinkOntoOne) {

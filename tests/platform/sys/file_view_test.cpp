@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/file/file.h"
+#include "tests/fixtures/skip_unless.h"
 #include "tests/support/page_cache.h"
 
 namespace {
@@ -70,6 +71,7 @@ TEST_F(FileViewTest, CopiesPiecesAcrossWindows) {
 }
 
 TEST_F(FileViewTest, FileNotInMemoryIsReadInWithLargeReadsBeforeItIsCopiedFrom) {
+  VENDRAK_SKIP_UNLESS(page_cache::drops_pages(), "the system keeps every file's pages in memory");
   // Four pieces; the file's pages are dropped from memory. The first copy,
   // in the second piece, starts the reads of the file from that piece to its
   // end (in large reads, not a page fault at a time); a copy behind them
@@ -80,7 +82,7 @@ TEST_F(FileViewTest, FileNotInMemoryIsReadInWithLargeReadsBeforeItIsCopiedFrom) 
   const int64_t size = 4 * piece;
   const std::string content = numbered(static_cast<size_t>(size));
   write(content);
-  if (page_cache::drop(path_) != 0) GTEST_SKIP() << "the system keeps this file's pages";
+  ASSERT_EQ(page_cache::drop(path_), 0);
   int16_t f = file_open_read(path_);
   file_view v;
   ASSERT_TRUE(v.open(f));
@@ -122,7 +124,8 @@ TEST_F(FileViewTest, FileNotInMemoryIsReadInWithLargeReadsBeforeItIsCopiedFrom) 
   file_close(f);
   // A piece that lacks only a few pages is read in alone: the rest of the
   // file is in memory, so no reads of all of it start.
-  if (page_cache::drop(path_, 2 * piece + 8192, 65536) != 0) GTEST_SKIP() << "the pages stayed";
+  ASSERT_EQ(page_cache::read_all_but(path_, 2 * piece + 8192, 65536), 0);
+  ASSERT_EQ(page_cache::resident(path_, 0, 2 * piece), 1.0);
   f = file_open_read(path_);
   file_view gaps;
   ASSERT_TRUE(gaps.open(f));
@@ -135,12 +138,16 @@ TEST_F(FileViewTest, FileNotInMemoryIsReadInWithLargeReadsBeforeItIsCopiedFrom) 
   file_close(f);
 }
 
-TEST_F(FileViewTest, FileThatShrinksUnderTheViewGivesMinusOne) {
+// ThreadSanitizer copies inside its own runtime and takes the SIGBUS of the
+// vanished pages there, before the guard can.
 #if defined(__SANITIZE_THREAD__)
-  // ThreadSanitizer copies inside its own runtime and takes the SIGBUS of
-  // the vanished pages there, before the guard can.
-  GTEST_SKIP() << "the SIGBUS guard cannot run under ThreadSanitizer";
+constexpr bool kThreadSanitizer = true;
+#else
+constexpr bool kThreadSanitizer = false;
 #endif
+
+TEST_F(FileViewTest, FileThatShrinksUnderTheViewGivesMinusOne) {
+  VENDRAK_SKIP_UNLESS(!kThreadSanitizer, "the SIGBUS guard cannot run under ThreadSanitizer");
   write(numbered(1 << 20));
   int16_t f = file_open_read(path_);
   file_view v;
@@ -153,15 +160,23 @@ TEST_F(FileViewTest, FileThatShrinksUnderTheViewGivesMinusOne) {
   EXPECT_EQ(v.copy_heads(0, 512, 2048, heads.data()), -1);
   EXPECT_EQ(v.copy(0, buf, 512), 512);  // what is still there can be read
   file_close(f);
-  // Also while the file is read in: the reads end where the file now ends.
+}
+
+TEST_F(FileViewTest, FileThatShrinksWhileItIsReadInGivesMinusOne) {
+  VENDRAK_SKIP_UNLESS(!kThreadSanitizer && page_cache::drops_pages(),
+                      "the SIGBUS guard cannot run under ThreadSanitizer, or the system keeps "
+                      "every file's pages in memory");
+  // The reads of a file not in memory end where the file now ends, and the
+  // copies behind them fail: no wait for bytes that never come.
   write(numbered(4 << 20));
-  if (page_cache::drop(path_) != 0) GTEST_SKIP() << "the system keeps this file's pages";
-  f = file_open_read(path_);
-  file_view cold;
-  ASSERT_TRUE(cold.open(f));
+  ASSERT_EQ(page_cache::drop(path_), 0);
+  int16_t f = file_open_read(path_);
+  file_view v;
+  ASSERT_TRUE(v.open(f));
   ASSERT_EQ(truncate(path_.c_str(), 4096), 0);
-  EXPECT_EQ(cold.copy(3 << 20, buf, 512), -1);
-  EXPECT_EQ(cold.copy(0, buf, 512), 512);
+  char buf[512];
+  EXPECT_EQ(v.copy(3 << 20, buf, 512), -1);
+  EXPECT_EQ(v.copy(0, buf, 512), 512);
   file_close(f);
 }
 

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/fixtures/skip_unless.h"
+
 namespace {
 
 constexpr uintptr_t k_large = uintptr_t{2} << 20;
@@ -32,6 +34,8 @@ bool asks_for_large_pages(uintptr_t at) {
 }
 
 TEST(LargePages, OnlyTheWholeLargePagesInsideTheMemoryAreAdvised) {
+  VENDRAK_SKIP_UNLESS(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled").good(),
+                      "the system has no large pages");
   // Eight large pages of memory; the advice names from 100 bytes into the
   // second to 100 bytes into the seventh: the whole large pages inside are
   // the third to the sixth.
@@ -43,10 +47,6 @@ TEST(LargePages, OnlyTheWholeLargePagesInsideTheMemoryAreAdvised) {
   const size_t n = 5 * k_large;
   std::memset(first, 'x', n);
   platform::advise_large_pages(first, n);
-  if (!asks_for_large_pages(base + 2 * k_large)) {
-    munmap(map, size);
-    GTEST_SKIP() << "the system has no large pages";
-  }
   EXPECT_FALSE(asks_for_large_pages(base + k_large + 4096));  // the part before
   for (uintptr_t k = 2; k <= 5; ++k) EXPECT_TRUE(asks_for_large_pages(base + k * k_large)) << k;
   EXPECT_FALSE(asks_for_large_pages(base + 6 * k_large));  // the part after
