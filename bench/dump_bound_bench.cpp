@@ -4,7 +4,8 @@
 // and time against a plain read of the file, each a first load in a fresh
 // process.
 //
-//   dump_bound_bench [FOLDER]     (default: the system's temporary folder)
+//   dump_bound_bench [--runs N] [FOLDER]   (default: five runs, the system's
+//                                          temporary folder)
 //
 // The files, each built at 4 MB and at 16 MB:
 //   shared comment   every entry (a thousand per node, entry lists running on
@@ -17,14 +18,14 @@
 //                    list is the rest of its node's list
 //   sound library    entries with data chains of their own, as real
 //                    libraries are laid out
-// Every figure is the best of three runs of its own process (the page cache
-// is warm: the file was just written). Memory is the peak of every operator
-// new of the process; the plain read is the file read in pieces of 32,765
-// bytes, what the platform's stream read delivers. The files are deleted at
-// the end.
+// Every figure is the median of N runs (default 5), each the first load of a
+// fresh process, the dump's and the plain read's taking turns, with the file
+// in memory as a sequential read leaves it (dropped, then read back whole in
+// reads of 1 MiB, before each file's series). Memory is the peak of every
+// operator new of the process; the plain read is the file read in pieces of
+// 32,765 bytes, what the platform's stream read delivers. The files are
+// deleted at the end.
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,12 +38,13 @@
 #include <vector>
 
 #include "bench/counted_heap.h"
+#include "bench/fresh_process.h"
 #include "engine/unv_library.h"
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
+#include "tests/support/page_cache.h"
 
 namespace {
-
 using fixtures::put_bytes;
 using fixtures::put_u16;
 using fixtures::put_u32;
@@ -181,12 +183,6 @@ std::string sound_library(size_t size) {
   return builder.build().bytes;
 }
 
-struct figures {
-  size_t rows = 0;
-  size_t peak = 0;
-  double ms = 0;
-};
-
 // Child: one entry dump of `path`.
 int run_dump(const char* path) {
   const size_t base = bench::heap_now();
@@ -196,64 +192,17 @@ int run_dump(const char* path) {
   const auto t0 = std::chrono::steady_clock::now();
   lib.uf_load_library_dump_fast(nullptr);
   const double ms = ms_since(t0);
-  std::printf("%zu %zu %.3f\n", lib.uf_get_libentries().size(), bench::heap_peak() - base, ms);
+  std::printf("seconds %.9f\nrows %zu\npeak %zu\n", ms / 1e3, lib.uf_get_libentries().size(),
+              bench::heap_peak() - base);
   return 0;
 }
 
-// Child: the file read whole in pieces of 32,765 bytes.
-int run_read(const char* path) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const int fd = ::open(path, O_RDONLY);
-  if (fd < 0) return 1;
-  std::vector<char> buf(32765);
-  size_t total = 0;
-  ssize_t n;
-  while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
-  ::close(fd);
-  std::printf("%zu 0 %.3f\n", total, ms_since(t0));
-  return 0;
-}
-
-std::string g_self;  // this program's file
-
-// The figures a fresh process of this program prints for `mode` and `path`;
-// false when it printed none.
-bool run_child(const char* mode, const std::string& path, figures& f) {
-  int out[2];
-  if (::pipe(out) != 0) return false;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    ::close(out[1]);
-    ::execl(g_self.c_str(), g_self.c_str(), mode, path.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  std::string text;
-  char buf[256];
-  ssize_t n;
-  while ((n = ::read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  if (pid > 0) ::waitpid(pid, &status, 0);
-  return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-         std::sscanf(text.c_str(), "%zu %zu %lf", &f.rows, &f.peak, &f.ms) == 3;
-}
-
-// Best of three fresh processes (the largest peak, the shortest time); false
-// when one of them failed (ran out of memory, say).
-bool measure(const char* mode, const std::string& path, figures& best) {
-  best = figures{};
-  best.ms = 1e30;
-  for (int i = 0; i < 3; ++i) {
-    figures f;
-    if (!run_child(mode, path, f)) return false;
-    best.rows = f.rows;
-    best.peak = std::max(best.peak, f.peak);
-    best.ms = std::min(best.ms, f.ms);
-  }
-  return true;
+int child(int argc, char** argv) {
+  const std::string what = argc > 0 ? argv[0] : "";
+  if (argc < 2) return 2;
+  if (what == "dump") return run_dump(argv[1]);
+  if (what == "read") return bench::plain_read_figure(argv[1]);
+  return 2;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
@@ -268,11 +217,15 @@ void write_file(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--dump") == 0) return run_dump(argv[2]);
-  if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return run_read(argv[2]);
-  const std::filesystem::path folder =
-      argc > 1 ? std::filesystem::path(argv[1]) : std::filesystem::temp_directory_path();
-  g_self = std::filesystem::read_symlink("/proc/self/exe").string();
+  if (bench::is_child(argc, argv)) return child(argc - 2, argv + 2);
+  const int runs = bench::runs_option(argc, argv, 5);
+  std::filesystem::path folder = std::filesystem::temp_directory_path();
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0)
+      ++i;
+    else
+      folder = argv[i];
+  }
 
   struct kind {
     const char* name;
@@ -282,6 +235,11 @@ int main(int argc, char** argv) {
                         {"long chains", long_chains},
                         {"nested nodes", nested_nodes},
                         {"sound library", sound_library}};
+  std::printf(
+      "dump_bound_bench: every figure the first load of a fresh process (median of %d), the file "
+      "in memory as read back whole in reads of 1 MiB\n",
+      runs);
+  std::printf("machine load (uptime): %s at the start\n", bench::load_average().c_str());
   std::printf("%-15s %8s %9s %10s %10s %9s %9s %10s\n", "file", "size MB", "rows", "peak MB",
               "peak/size", "dump ms", "read ms", "dump/read");
   double worst_memory = 0, worst_growth = 0;
@@ -293,21 +251,24 @@ int main(int argc, char** argv) {
           (folder / ("vendrak_dump_bound_" + std::to_string(::getpid()) + ".pbl")).string();
       const std::string bytes = k.build(mb << 20);
       write_file(path, bytes);
-      figures dump, read;
-      const bool measured = measure("--dump", path, dump) && measure("--read", path, read);
-      std::remove(path.c_str());
-      if (!measured) {
-        std::printf("%-15s %8.1f  the dump's process failed\n", k.name, bytes.size() / 1048576.0);
-        worst_memory = worst_growth = 1e9;
-        continue;
+      page_cache::drop(path);
+      page_cache::read_whole(path);
+      std::vector<bench::child_report> dumps, reads;
+      for (int run = 0; run < runs; ++run) {
+        dumps.push_back(bench::run_fresh({"dump", path}));
+        reads.push_back(bench::run_fresh({"read", path}));
       }
+      std::remove(path.c_str());
       const double size_mb = bytes.size() / 1048576.0;
-      const double memory = static_cast<double>(dump.peak) / static_cast<double>(bytes.size());
+      const double peak = bench::median_of(dumps, "peak");
+      const double dump_ms = bench::median_of(dumps) * 1e3;
+      const double read_ms = bench::median_of(reads) * 1e3;
+      const double memory = peak / static_cast<double>(bytes.size());
       worst_memory = std::max(worst_memory, memory);
-      per_mb[step++] = dump.ms / size_mb;
-      std::printf("%-15s %8.1f %9zu %10.1f %9.1fx %9.1f %9.2f %9.0fx\n", k.name, size_mb, dump.rows,
-                  dump.peak / 1048576.0, memory, dump.ms, read.ms,
-                  read.ms > 0 ? dump.ms / read.ms : 0.0);
+      per_mb[step++] = dump_ms / size_mb;
+      std::printf("%-15s %8.1f %9.0f %10.1f %9.1fx %9.1f %9.2f %9.0fx\n", k.name, size_mb,
+                  bench::median_of(dumps, "rows"), peak / 1048576.0, memory, dump_ms, read_ms,
+                  read_ms > 0 ? dump_ms / read_ms : 0.0);
     }
     if (step == 2) worst_growth = std::max(worst_growth, per_mb[1] / per_mb[0]);
   }
@@ -315,5 +276,6 @@ int main(int argc, char** argv) {
               worst_memory <= 16 ? "met" : "MISSED");
   std::printf("dump time per MB at 16 MB at most %.2fx that at 4 MB (linear within 1.5x: %s)\n",
               worst_growth, worst_growth <= 1.5 ? "met" : "MISSED");
+  std::printf("machine load (uptime): %s at the end\n", bench::load_average().c_str());
   return 0;
 }

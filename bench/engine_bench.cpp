@@ -7,16 +7,25 @@
 //
 // Writes libraries of about 10 MB, 228 MB and 1 GB into FOLDER, one after the
 // other (each only when the folder has the room, and removed once measured),
-// shaped like real ones: entries of every kind with data chains of a few
-// blocks and every 50th a long one, comments, and time stamps spread over
-// twenty years, every entry's in another hour, compiled objects with two
-// times more. The page cache holds the file (the benchmark reads it once
-// first); then every figure is the first load of a fresh process on a fresh
-// thread, as the program makes each load: a plain read of the file in pieces
-// of 32,765 bytes (what the platform's stream read hands the engine), the
-// entry dump and the cross-reference, each run N times (default 5) and the
-// median taken. The cross-reference's resident memory is measured in its
-// process against the size of its rows. Beside them the limits of the
+// shaped like real ones (bench_library.h). Every figure is the first load of
+// a fresh process on a fresh thread, as the program makes each load: a plain
+// read of the file in pieces of 32,765 bytes (what the platform's stream read
+// hands the engine), the entry dump and the cross-reference, each run N times
+// (default 5), the figures taking turns, and the median taken.
+//
+// What the system keeps of the file in memory changes every figure, up to
+// eight times: a file read back sequentially lies in large pages, one brought
+// in by page faults in small ones, and one not in memory is read from the
+// disk. So the figures are taken in two defined states:
+//   warm  the file dropped from memory and read back whole in reads of 1 MiB
+//         just before the series (checked with mincore before each round,
+//         and brought back the same way when the system has let some of it
+//         go);
+//   cold  the file's pages dropped before each run (fsync, then
+//         posix_fadvise(POSIX_FADV_DONTNEED), which needs no root), checked
+//         with mincore: the first open of the day.
+// Warm, the cross-reference's resident memory is measured in its process
+// against the size of its rows, and beside the loads stand the limits of the
 // machine: touching every block head and every entry's first block through
 // one mapping of the file, and writing a 20-byte row for every block. The
 // stored-time conversion is timed alone on a million stamps against
@@ -40,20 +49,21 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <numeric>
 #include <string>
 #include <vector>
 
+#include "bench/bench_library.h"
 #include "bench/fresh_process.h"
 #include "engine/row_target.h"
 #include "engine/unv_library.h"
 #include "engine/unv_long.h"
-#include "tests/fixtures/library_builder.h"
+#include "platform/memory/large_pages.h"
+#include "tests/support/page_cache.h"
 
 namespace {
 
-constexpr uint32_t k_first_stamp = 1072915200u;  // 2004-01-01 00:00:00 UTC
-constexpr uint32_t k_twenty_years = 631152000u;
+using bench::k_first_stamp;
+using bench::k_twenty_years;
 
 struct size_plan {
   const char* label;
@@ -72,27 +82,13 @@ struct counted_rows : row_target<Row> {
 
 // ---- the fresh processes ----
 
-int plain_read(const std::string& path, size_t piece) {
-  size_t total = 0;
-  const double s = bench::seconds_on_fresh_thread([&] {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    std::vector<char> buf(piece);
-    ssize_t n;
-    while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
-    ::close(fd);
-  });
-  std::printf("seconds %.9f\nbytes %zu\n", s, total);
-  return total > 0 ? 0 : 1;
-}
-
 int dump(const std::string& path) {
   counted_rows<s_libentry> rows;
-  const double s = bench::seconds_on_fresh_thread([&] {
-    unv_library lib;
-    lib.uf_set_filename(path);
-    lib.uf_load_library_dump_fast(&rows);
-  });
+  // The reader outlives the load, as the sheet's does: its rows are not
+  // freed in the time measured.
+  unv_library lib;
+  lib.uf_set_filename(path);
+  const double s = bench::seconds_on_fresh_thread([&] { lib.uf_load_library_dump_fast(&rows); });
   std::printf("seconds %.9f\nrows %zu\n", s, rows.count);
   return rows.count > 0 ? 0 : 1;
 }
@@ -210,13 +206,15 @@ int limit_heads(const std::string& path) {
 }
 
 // A 20-byte row for every whole block, written one after the other into
-// memory reserved for them: what the cross-reference's rows must write.
+// memory reserved for them (in large pages, as the load asks for): what the
+// cross-reference's rows must write.
 int limit_rows(const std::string& path) {
   const size_t blocks = static_cast<size_t>(std::filesystem::file_size(path) / 512);
   size_t count = 0;
   const double s = bench::seconds_on_fresh_thread([&] {
     std::vector<s_xref_block> rows;
     rows.reserve(blocks);
+    platform::advise_large_pages_for(rows);  // as the load does
     for (size_t k = 0; k < blocks; ++k)
       rows.push_back({static_cast<int32_t>(k + 1), 'D', 0, 0, static_cast<int32_t>(k + 2), 0});
     count = rows.size();
@@ -249,8 +247,8 @@ int limit_first_blocks(const std::string& path) {
 int child(int argc, char** argv) {
   const std::string what = argc > 0 ? argv[0] : "";
   const std::string path = argc > 1 ? argv[1] : "";
-  if (what == "plain") return plain_read(path, 32765);
-  if (what == "plain-1m") return plain_read(path, 1 << 20);
+  if (what == "plain") return bench::plain_read_figure(path);
+  if (what == "plain-1m") return bench::plain_read_figure(path, 1 << 20);
   if (what == "dump") return dump(path);
   if (what == "xref") return xref(path);
   if (what == "limit-heads") return limit_heads(path);
@@ -260,56 +258,6 @@ int child(int argc, char** argv) {
   if (what == "zone-step") return zone_step();
   if (what == "localtime") return localtime_baseline();
   return 2;
-}
-
-// ---- the libraries ----
-
-// Data sizes of 502-byte blocks: mostly a few blocks, every 50th a long chain.
-size_t data_size(int i) {
-  if (i % 50 == 0) return 502u * (300 + (i * 7) % 240);
-  return 502u * (6 + (i * 13) % 15) + (i * 31) % 502;
-}
-
-struct built {
-  size_t bytes = 0;
-  int entries = 0;
-  size_t nodes = 0;
-};
-
-built build_library(const std::string& path, double megabytes) {
-  // 20,000 entries make the 228 MB library; smaller ones have fewer, larger
-  // ones at most 30,000 (the cross-reference keeps 32,767 objects) with
-  // longer chains.
-  const int entries = std::clamp(static_cast<int>(20000 * megabytes / 227.9 + 0.5), 50, 30000);
-  const double scale = std::max(1.0, megabytes / 227.9 * 20000 / entries);
-  // Every entry's stamp in another hour: the entries take the slots of the
-  // twenty years in a scattered order.
-  const uint32_t step = k_twenty_years / static_cast<uint32_t>(entries);
-  uint32_t prime = 7919;
-  while (std::gcd(prime, static_cast<uint32_t>(entries)) != 1) prime += 2;
-
-  fixtures::LibraryBuilder b;
-  b.comment("engine benchmark").entries_per_node(40).free_blocks(110);
-  static const char* const kExt[] = {"srw", "win", "srd", "dwo", "sru", "udo", "srf", "fun"};
-  for (int i = 0; i < entries; ++i) {
-    fixtures::Entry e;
-    e.name = "bench_object_" + std::to_string(100000 + i) + "." + kExt[i % 8];
-    const uint32_t slot = static_cast<uint32_t>((static_cast<uint64_t>(i) * prime) % entries);
-    e.time = k_first_stamp + slot * step + static_cast<uint32_t>(i % 3600);
-    std::string body(static_cast<size_t>(data_size(i) * scale), static_cast<char>('a' + i % 26));
-    e.data = i % 2 ? fixtures::pcode_object(e.time - step / 3, e.time + step / 3, body)
-                   : std::move(body);
-    e.comment = i % 3 == 0 ? "comment of entry " + std::to_string(i) : "";
-    b.add_entry(std::move(e));
-  }
-  const fixtures::Library lib = b.write(path);
-  // Written through to the disk, so that no write-back runs while we measure.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fdatasync(fd);
-    ::close(fd);
-  }
-  return {lib.bytes.size(), entries, lib.nodes.size()};
 }
 
 // The library being measured, removed also when the benchmark ends early
@@ -334,11 +282,30 @@ double free_megabytes(const std::filesystem::path& folder) {
 
 struct figures {
   bool measured = false;
-  built lib;
+  bench::built_library lib;
   double plain = 0, plain_1m = 0, dump = 0, xref = 0;
   double heads = 0, rows = 0, first_blocks = 0;  // the limits
   double rows_mb = 0, resident_mb = 0, peak_mb = 0;
+  double cold_plain = 0, cold_dump = 0, cold_xref = 0;
+  int warm_restored = 0;  // rounds before which the file had to be read back
+  double cold_left = 0;   // the most of the file still in memory before a cold run
 };
+
+// Brings the file into the warm state: dropped from memory, then read back
+// whole in reads of 1 MiB. The share of it in memory afterwards.
+double make_warm(const std::string& path) {
+  page_cache::drop(path);
+  page_cache::read_whole(path);
+  return page_cache::resident(path);
+}
+
+// Drops the file's pages for a cold run; the share still in memory (a page
+// that another process keeps busy may stay: asked again a few times).
+double make_cold(const std::string& path) {
+  double left = 1;
+  for (int attempt = 0; attempt < 5 && left > 0; ++attempt) left = page_cache::drop(path);
+  return left;
+}
 
 double ratio(double a, double b) {
   return b > 0 ? a / b : 0;
@@ -350,7 +317,7 @@ int main(int argc, char** argv) {
   if (bench::is_child(argc, argv)) return child(argc - 2, argv + 2);
 
   if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
-    const built lib = build_library(argv[2], std::atof(argv[3]));
+    const bench::built_library lib = bench::write_library(argv[2], std::atof(argv[3]));
     std::printf("%s: %.1f MB, %d entries, %zu nodes\n", argv[2], lib.bytes / 1e6, lib.entries,
                 lib.nodes);
     return 0;
@@ -371,7 +338,11 @@ int main(int argc, char** argv) {
   std::printf("engine_bench: every figure the first load of a fresh process (median of %d)\n",
               runs);
   std::printf("machine load (uptime): %s at the start\n", bench::load_average().c_str());
-  std::printf("zone: %s; page cache warm; folder: %s\n", std::getenv("TZ"), folder.c_str());
+  std::printf("zone: %s; folder: %s\n", std::getenv("TZ"), folder.c_str());
+  std::printf(
+      "page cache: warm = the file dropped from memory, then read back whole in reads of 1 MiB "
+      "(checked with mincore before each round); cold = its pages dropped before each run "
+      "(fsync + POSIX_FADV_DONTNEED, checked with mincore)\n");
 
   std::vector<figures> all;
   for (const size_plan& plan : k_sizes) {
@@ -390,12 +361,18 @@ int main(int argc, char** argv) {
     const std::string path =
         (folder / ("vendrak_bench_" + std::to_string(::getpid()) + ".pbl")).string();
     std::snprintf(g_library, sizeof g_library, "%s", path.c_str());
-    f.lib = build_library(path, plan.megabytes);
-    bench::run_fresh({"plain-1m", path});  // into the page cache
-    // The figures take turns, so that what else the machine does meanwhile
-    // falls on all of them alike.
+    f.lib = bench::write_library(path, plan.megabytes);
+
+    // Warm: the figures take turns, so that what else the machine does
+    // meanwhile falls on all of them alike.
+    if (make_warm(path) < 1)
+      std::printf("%s: the system keeps only part of the file in memory\n", plan.label);
     std::vector<bench::child_report> plain, plain_1m, dump, xref, heads, rows, first_blocks;
     for (int run = 0; run < runs; ++run) {
+      if (page_cache::resident(path) < 1) {
+        make_warm(path);
+        ++f.warm_restored;
+      }
       plain.push_back(bench::run_fresh({"plain", path}));
       plain_1m.push_back(bench::run_fresh({"plain-1m", path}));
       dump.push_back(bench::run_fresh({"dump", path}));
@@ -403,6 +380,15 @@ int main(int argc, char** argv) {
       heads.push_back(bench::run_fresh({"limit-heads", path}));
       rows.push_back(bench::run_fresh({"limit-rows", path}));
       first_blocks.push_back(bench::run_fresh({"limit-first-blocks", path}));
+    }
+    // Cold: the file's pages dropped before each run.
+    std::vector<bench::child_report> cold_plain, cold_dump, cold_xref;
+    for (int run = 0; run < runs; ++run) {
+      for (auto* series : {&cold_plain, &cold_dump, &cold_xref}) {
+        f.cold_left = std::max(f.cold_left, make_cold(path));
+        const char* what = series == &cold_plain ? "plain" : series == &cold_dump ? "dump" : "xref";
+        series->push_back(bench::run_fresh({what, path}));
+      }
     }
     f.heads = bench::median_of(heads);
     f.rows = bench::median_of(rows);
@@ -414,6 +400,9 @@ int main(int argc, char** argv) {
     f.rows_mb = bench::median_of(xref, "rows_bytes") / 1e6;
     f.resident_mb = bench::median_of(xref, "resident_bytes") / 1e6;
     f.peak_mb = bench::median_of(xref, "peak_bytes") / 1e6;
+    f.cold_plain = bench::median_of(cold_plain);
+    f.cold_dump = bench::median_of(cold_dump);
+    f.cold_xref = bench::median_of(cold_xref);
     f.measured = true;
     remove_library();
     all.push_back(f);
@@ -430,20 +419,36 @@ int main(int argc, char** argv) {
 
   const bool any = std::any_of(all.begin(), all.end(), [](const figures& f) { return f.measured; });
   if (any)
-    std::printf("\n%-8s %9s %7s %6s %12s %19s %19s\n", "library", "size", "entries", "nodes",
-                "plain read", "entry dump", "cross-reference");
+    std::printf("\n%-8s %-4s %9s %7s %6s %12s %19s %19s\n", "library", "", "size", "entries",
+                "nodes", "plain read", "entry dump", "cross-reference");
   for (size_t i = 0; i < all.size(); ++i) {
     const figures& f = all[i];
     if (!f.measured) continue;
-    std::printf("%-8s %6.1f MB %7d %6zu %9.2f ms %9.2f ms %5.2fx %9.2f ms %5.2fx\n",
-                k_sizes[i].label, f.lib.bytes / 1e6, f.lib.entries, f.lib.nodes, f.plain * 1e3,
-                f.dump * 1e3, ratio(f.dump, f.plain), f.xref * 1e3, ratio(f.xref, f.plain));
+    std::printf("%-8s %-4s %6.1f MB %7d %6zu %9.2f ms %9.2f ms %5.2fx %9.2f ms %5.2fx\n",
+                k_sizes[i].label, "warm", f.lib.bytes / 1e6, f.lib.entries, f.lib.nodes,
+                f.plain * 1e3, f.dump * 1e3, ratio(f.dump, f.plain), f.xref * 1e3,
+                ratio(f.xref, f.plain));
+    std::printf("%-8s %-4s %28s %9.2f ms %9.2f ms %5.2fx %9.2f ms %5.2fx\n", "", "cold", "",
+                f.cold_plain * 1e3, f.cold_dump * 1e3, ratio(f.cold_dump, f.cold_plain),
+                f.cold_xref * 1e3, ratio(f.cold_xref, f.cold_plain));
   }
   if (any) {
-    std::printf("(plain read in pieces of 1 MiB:");
+    std::printf("(warm plain read in pieces of 1 MiB:");
     for (size_t i = 0; i < all.size(); ++i)
       if (all[i].measured) std::printf(" %s %.2f ms", k_sizes[i].label, all[i].plain_1m * 1e3);
     std::printf(")\n");
+  }
+  for (size_t i = 0; i < all.size(); ++i) {
+    const figures& f = all[i];
+    if (!f.measured) continue;
+    if (f.warm_restored > 0)
+      std::printf(
+          "%s: the system let part of the file go during the warm series; read back %d "
+          "times\n",
+          k_sizes[i].label, f.warm_restored);
+    if (f.cold_left > 0)
+      std::printf("%s: up to %.1f%% of the file stayed in memory before a cold run\n",
+                  k_sizes[i].label, f.cold_left * 100);
   }
   for (size_t i = 0; i < all.size(); ++i) {
     const figures& f = all[i];
@@ -456,8 +461,8 @@ int main(int argc, char** argv) {
     const figures& f = all[i];
     if (!f.measured) continue;
     std::printf(
-        "limits at %s (fresh process, one mapping): every block head %.2f ms (%.2fx), a 20-byte "
-        "row for every block %.2f ms (%.2fx), every entry's first block %.2f ms (%.2fx)\n",
+        "limits at %s (warm, fresh process, one mapping): every block head %.2f ms (%.2fx), a "
+        "20-byte row for every block %.2f ms (%.2fx), every entry's first block %.2f ms (%.2fx)\n",
         k_sizes[i].label, f.heads * 1e3, ratio(f.heads, f.plain), f.rows * 1e3,
         ratio(f.rows, f.plain), f.first_blocks * 1e3, ratio(f.first_blocks, f.plain));
   }
@@ -471,12 +476,22 @@ int main(int argc, char** argv) {
       ns, ns_zone, ns_plain, ratio(ns, ns_plain),
       bench::median_of(conversions, "zone_seconds") * 1e6, same ? "yes" : "NO");
 
-  if (all[1].measured) {
-    std::printf("entry dump / plain read: %.2fx\n", ratio(all[1].dump, all[1].plain));
-    std::printf("cross-reference / plain read: %.2fx\n", ratio(all[1].xref, all[1].plain));
-  }
-  if (all[2].measured)
-    std::printf("cross-reference at 1 GB / plain read: %.2fx\n", ratio(all[2].xref, all[2].plain));
+  // The ratios at 228 MB and 1 GB, one line each.
+  auto at_sizes = [&](const char* what, double figures::*load, double figures::*base) {
+    if (!all[1].measured && !all[2].measured) return;
+    std::printf("%s:", what);
+    const char* separator = " ";
+    for (size_t i = 1; i < all.size(); ++i) {
+      if (!all[i].measured) continue;
+      std::printf("%s%.2fx at %s", separator, ratio(all[i].*load, all[i].*base), k_sizes[i].label);
+      separator = ", ";
+    }
+    std::printf("\n");
+  };
+  at_sizes("entry dump / plain read (warm)", &figures::dump, &figures::plain);
+  at_sizes("cross-reference / plain read (warm)", &figures::xref, &figures::plain);
+  at_sizes("entry dump cold / plain read cold", &figures::cold_dump, &figures::cold_plain);
+  at_sizes("cross-reference cold / plain read cold", &figures::cold_xref, &figures::cold_plain);
   std::printf("machine load (uptime): %s at the end\n", bench::load_average().c_str());
   return same ? 0 : 1;
 }

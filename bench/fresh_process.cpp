@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -111,6 +112,20 @@ double seconds_on_fresh_thread(const std::function<void()>& work) {
   std::thread worker(work);
   worker.join();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+int plain_read_figure(const std::string& path, size_t piece) {
+  size_t total = 0;
+  const double s = seconds_on_fresh_thread([&] {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::vector<char> buf(piece);
+    ssize_t n;
+    while ((n = ::read(fd, buf.data(), buf.size())) > 0) total += static_cast<size_t>(n);
+    ::close(fd);
+  });
+  std::printf("seconds %.9f\nbytes %zu\n", s, total);
+  return total > 0 ? 0 : 1;
 }
 
 std::string load_average() {

@@ -39,6 +39,12 @@ double median_of(const std::vector<child_report>& reports, const std::string& ke
 // Seconds that `work` takes on a fresh thread, the thread's start included.
 double seconds_on_fresh_thread(const std::function<void()>& work);
 
+// The plain baseline of the loads, as a child's figure: the file read whole
+// in pieces of `piece` bytes (32,765: what the platform's stream read hands
+// the engine) on a fresh thread, printed as "seconds" and "bytes". 0, or 1
+// when nothing could be read.
+int plain_read_figure(const std::string& path, size_t piece = 32765);
+
 // The first three fields of /proc/loadavg ("0.52 0.40 0.31").
 std::string load_average();
 

@@ -1,14 +1,18 @@
 // grid_bench: the grid engine on the rows of the library views, against the
 // fastest plain C++ doing the same work on the same data:
 //   - binding a million cross-reference rows as the cross-reference sheet
-//     does (the grid reads the engine's rows in place), against one pass
-//     over the rows filling the grid's six columns;
+//     does (the grid keeps a share of the engine's rows and reads them in
+//     place), against a plain QTableView taking the same shared rows through
+//     the leanest model that reads them in place (its reset: the view lays
+//     out a header section per row, as the grid's does);
 //   - binding a hundred thousand entry-dump rows (a copy into the grid's
 //     columns), against one pass over the rows filling the same columns;
 //   - a sort of the cross-reference on two keys, against std::sort of the
 //     same packed keys taken from the rows;
 //   - a filter, against a loop over the rows;
-// and the cross-reference grid's memory beside its rows'.
+// and the cross-reference grid's memory beside its rows': every byte that the
+// grid and its table view allocate for the rows it shows (malloc's count), of
+// which the table view's header sections take 8 bytes a row.
 //
 //   grid_bench [--runs N]
 //
@@ -16,6 +20,9 @@
 // the user meets them: each run builds the rows anew and binds them (not timed
 // where the figure is a sort or a filter).
 
+#include <malloc.h>
+
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
@@ -108,36 +115,48 @@ double seconds_of(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The plain bind: the store's six columns filled in one pass over the rows
-// (the block type as the first letter of its tag, as the grid shows it).
-void plain_bind(RowStore& store, const std::vector<s_xref_block>& rows) {
-  const uint32_t n = static_cast<uint32_t>(rows.size());
-  store.beginBulk(n);
-  RowStore::Column& id = store.column(0);
-  RowStore::Column& type = store.column(1);
-  RowStore::Column& seq = store.column(2);
-  RowStore::Column& owner = store.column(3);
-  RowStore::Column& next = store.column(4);
-  RowStore::Column& next2 = store.column(5);
-  type.bytes.reserve(n);
-  for (uint32_t r = 0; r < n; ++r) {
-    const s_xref_block& x = rows[r];
-    id.i32[r] = x.l_blockid;
-    const auto letter = static_cast<unsigned char>(x.c_blocktype);
-    type.off[r] = static_cast<uint32_t>(type.bytes.size());
-    if (letter >= 0x80) {
-      type.bytes.push_back(static_cast<char>(0xC0 | (letter >> 6)));
-      type.bytes.push_back(static_cast<char>(0x80 | (letter & 0x3F)));
-    } else if (letter) {
-      type.bytes.push_back(static_cast<char>(letter));
-    }
-    type.len[r] = static_cast<uint32_t>(type.bytes.size()) - type.off[r];
-    seq.i32[r] = x.i_seq;
-    owner.i32[r] = x.i_object_idx;
-    next.i32[r] = x.l_next_block;
-    next2.i32[r] = x.l_next_block2;
+// The plain bind: the leanest table model over the shared rows, which it
+// reads in place, reset in a plain QTableView, as the grid's view is.
+class shared_rows_model : public QAbstractTableModel {
+ public:
+  void set_rows(std::shared_ptr<const std::vector<s_xref_block>> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
   }
-  store.endBulk();
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() || !rows_ ? 0 : static_cast<int>(rows_->size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : 6;
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !rows_) return {};
+    const s_xref_block& x = (*rows_)[static_cast<size_t>(index.row())];
+    switch (index.column()) {
+      case 0:
+        return x.l_blockid;
+      case 1:
+        return x.c_blocktype ? QVariant(QString(QChar::fromLatin1(x.c_blocktype))) : QVariant();
+      case 2:
+        return x.i_seq;
+      case 3:
+        return x.i_object_idx;
+      case 4:
+        return x.l_next_block;
+      default:
+        return x.l_next_block2;
+    }
+  }
+
+ private:
+  std::shared_ptr<const std::vector<s_xref_block>> rows_;
+};
+
+// The bytes malloc has handed out and not yet taken back.
+size_t heap_in_use() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
 }
 
 // The plain bind of the entry dump: its thirteen columns in one pass over the
@@ -222,11 +241,19 @@ int child(int argc, char** argv) {
   }
   // The rows as the engine holds them, shared with the grid.
   const auto rows = std::make_shared<const std::vector<s_xref_block>>(make_rows());
+  if (what == "bind-plain") {
+    QTableView view;
+    view.resize(900, 600);
+    shared_rows_model model;
+    view.setModel(&model);
+    s = seconds_of([&] { model.set_rows(rows); });
+    std::printf("seconds %.9f\nshown %d\n", s, model.rowCount());
+    return 0;
+  }
   grid.setDataObject("dw_lib_xref_block");
   if (what == "bind") {
     s = seconds_of([&] { bind_rows(grid, rows); });
-  } else if (what == "bind-plain") {
-    s = seconds_of([&] { plain_bind(grid.store(), *rows); });
+    std::printf("shown %ld\n", grid.RowCount());
   } else if (what == "sort") {
     bind_rows(grid, rows);
     s = seconds_of([&] {
@@ -255,7 +282,9 @@ int child(int argc, char** argv) {
     std::printf("kept %zu\n", kept.size());
   } else if (what == "show") {
     // Opening and scrolling: show the million rows, jump to the end and to
-    // the middle, painting each time.
+    // the middle, painting each time. What the grid then holds for them
+    // besides the rows: all that it allocated since it was given them.
+    const size_t before = heap_in_use();
     bind_rows(grid, rows);
     auto* view = grid.findChild<QTableView*>();
     s = seconds_of([&] {
@@ -266,7 +295,8 @@ int child(int argc, char** argv) {
       view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
       grid.grab();
     });
-    std::printf("store_bytes %zu\n", grid.store().memoryBytes());
+    std::printf("grid_bytes %zu\nstore_bytes %zu\n", heap_in_use() - before,
+                grid.store().memoryBytes());
   } else {
     return 2;
   }
@@ -299,13 +329,15 @@ int main(int argc, char** argv) {
   const bool filtered_same = reports[6].front().at("kept") == reports[7].front().at("kept");
   const bool texts_same =
       reports[2].front().at("text_bytes") == reports[3].front().at("text_bytes");
+  const bool shown_same = reports[0].front().at("shown") == reports[1].front().at("shown");
+  const double grid_mb = bench::median_of(reports[8], "grid_bytes") / 1048576.0;
   const double store_mb = bench::median_of(reports[8], "store_bytes") / 1048576.0;
   const double rows_mb = k_rows * sizeof(s_xref_block) / 1048576.0;
 
   std::printf(
-      "cross-reference bind (rows read in place): %.2f ms, plain: %.1f ms (one pass over the "
-      "rows filling the grid's columns)\n",
-      ms(0), ms(1));
+      "cross-reference bind (rows shared, read in place): %.2f ms, plain: %.2f ms (a plain "
+      "QTableView reset on the leanest model reading the same shared rows)%s\n",
+      ms(0), ms(1), shown_same ? "" : " (ROW COUNTS DIFFER)");
   std::printf("cross-reference bind / plain: %.2fx\n", ms(0) / ms(1));
   std::printf("entry dump bind of %zu rows: %.1f ms, plain: %.1f ms (one pass over the rows)%s\n",
               k_entries, ms(2), ms(3), texts_same ? "" : " (TEXTS DIFFER)");
@@ -318,8 +350,10 @@ int main(int argc, char** argv) {
               filtered_same ? "" : " (COUNT DIFFERS)");
   std::printf("filter / plain: %.2fx\n", ms(6) / ms(7));
   std::printf("show and scroll %zu rows (three paints): %.1f ms\n", k_rows, ms(8));
-  std::printf("grid memory besides the rows it reads: %.2f MB, rows: %.1f MB (%.2fx)\n", store_mb,
-              rows_mb, store_mb / rows_mb);
+  std::printf(
+      "grid memory besides the rows it reads: %.2f MB (%.2f bytes a row; its store %.2f MB, the "
+      "rest the table view's), rows: %.1f MB (%.2fx)\n",
+      grid_mb, grid_mb * 1048576.0 / k_rows, store_mb, rows_mb, grid_mb / rows_mb);
   std::printf("machine load (uptime): %s at the end\n", bench::load_average().c_str());
-  return sorted_same && filtered_same && texts_same ? 0 : 1;
+  return sorted_same && filtered_same && texts_same && shown_same ? 0 : 1;
 }

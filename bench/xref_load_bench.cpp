@@ -1,12 +1,21 @@
-// The block cross-reference of a large library in its sheet, as the user meets
-// it: the sheet's first load of the file (engine load, binding, sharing), the
-// memory the sheet then holds beside the size of its rows, the first paint, a
-// sort, scrolling and a reload, in a process that has loaded nothing before.
-// Builds a library of about 228 MB (445,000 blocks) in the temporary folder,
-// or reads the file named on the command line. The engine's load alone is
-// measured by engine_bench.
+// bench_xref_load: the block cross-reference of a large library in its sheet,
+// as the user meets it: the sheet's first load of the file (engine load,
+// binding, sharing), the memory the sheet then holds beside the size of its
+// rows, the first paint, a sort, scrolling and a reload, each round in a
+// process that has loaded nothing before; beside it a plain read of the same
+// file in pieces of 32,765 bytes (what the platform's stream read hands the
+// engine), the two taking turns. The figures are the medians of N rounds
+// (default 5), printed with the machine's load.
 //
-//   bench_xref_load [library]
+//   bench_xref_load [--runs N] [library]
+//
+// Without a file it writes a library of about 228 MB shaped like real ones
+// (bench_library.h, as engine_bench's: 445,000 blocks, nearly every one a
+// data block of some entry) into the temporary folder and removes it at the
+// end. The file is in memory as a sequential read leaves it: dropped, then
+// read back whole in reads of 1 MiB before the series (and again before a
+// round when the system has let some of it go). The engine's load alone, warm
+// and cold, is measured by engine_bench.
 
 #include <unistd.h>
 
@@ -16,12 +25,15 @@
 #include <QMdiSubWindow>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench/bench_library.h"
 #include "bench/fresh_process.h"
 #include "engine/unv_library.h"
-#include "tests/fixtures/library_builder.h"
+#include "tests/support/page_cache.h"
 #include "views/udw_pbl_xref.h"
 #include "views/w_s_library_xref.h"
 
@@ -33,39 +45,10 @@ double ms_since(clock_type::time_point t0) {
   return std::chrono::duration<double, std::milli>(clock_type::now() - t0).count();
 }
 
-std::string build_large_library() {
-  const std::string path = QDir::tempPath().toStdString() + "/vendrak_bench_xref_228mb.pbl";
-  fixtures::LibraryBuilder b;
-  // 4,000 entries of 25,000 bytes each: about 50 data blocks per entry.
-  const std::string data(25'000, 'x');
-  for (int i = 0; i < 4000; ++i) b.add_entry("w_object_" + std::to_string(i) + ".win", data);
-  b.pad_blocks(245'000);
-  const auto t0 = clock_type::now();
-  const fixtures::Library lib = b.write(path);
-  std::printf("built %s: %zu bytes, %u blocks (%.0f ms)\n", path.c_str(), lib.bytes.size(),
-              lib.block_count(), ms_since(t0));
-  return path;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  // Without a file: build one, then measure in a fresh process (this program
-  // again, which removes the file at the end), so that the load does not
-  // reuse the heap the building left behind.
-  if (argc <= 1) {
-    const std::string built = build_large_library();
-    std::fflush(stdout);
-    execl("/proc/self/exe", argv[0], bench::k_child_flag, built.c_str(), nullptr);
-    std::perror("exec");
-    return 1;
-  }
-  const bool remove_after = bench::is_child(argc, argv);
-  const std::string path = remove_after ? argv[2] : argv[1];
+// One round in a fresh process: the sheet on `path`.
+int sheet_round(int argc, char** argv, const std::string& path) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-
-  std::printf("machine load (uptime): %s\n", bench::load_average().c_str());
   QMdiArea area;
   area.resize(1400, 900);
   area.show();
@@ -74,12 +57,11 @@ int main(int argc, char** argv) {
   auto* sheet = new w_s_library_xref;
   QMdiSubWindow* sub = area.addSubWindow(sheet);
   sub->showMaximized();
-  std::printf("sheet open: %.0f ms\n", ms_since(t0));
+  std::printf("open_ms %.3f\n", ms_since(t0));
   const long long anon_open = bench::status_bytes("RssAnon") - anon_before;
   t0 = clock_type::now();
   sheet->wf_set_filename(QString::fromStdString(path));
-  std::printf("wf_set_filename (first load, bind, share): %.0f ms, %ld rows\n", ms_since(t0),
-              sheet->dw_lib->RowCount());
+  std::printf("seconds %.9f\nrows %ld\n", ms_since(t0) / 1e3, sheet->dw_lib->RowCount());
   // What the sheet holds now against its rows: the engine's block and object
   // rows (the grids read the block rows in place, the object rows are copied).
   const long long anon = bench::status_bytes("RssAnon") - anon_before;
@@ -91,27 +73,97 @@ int main(int argc, char** argv) {
     for (const s_xref_libentry& o : objects)
       if (o.s_objectname.capacity() > 15)
         rows += static_cast<double>(o.s_objectname.capacity() + 1);
-    std::printf(
-        "sheet memory (resident, anonymous): %.1f MB, %.1f MB of it before the first load; "
-        "rows: %.1f MB\n",
-        anon / 1e6, anon_open / 1e6, rows / 1e6);
-    std::printf("memory the load and binding add / rows: %.2fx (the whole sheet %.2fx)\n",
-                static_cast<double>(anon - anon_open) / rows, anon / rows);
+    std::printf("sheet_bytes %lld\nopen_bytes %lld\nrows_bytes %.0f\n", anon, anon_open, rows);
   }
   t0 = clock_type::now();
   sheet->dw_lib->grab();
-  std::printf("first paint: %.0f ms\n", ms_since(t0));
+  std::printf("paint_ms %.3f\n", ms_since(t0));
   t0 = clock_type::now();
   sheet->dw_lib->SetSort(QStringLiteral("objectid D, blockid A"));
   sheet->dw_lib->Sort();
-  std::printf("sort objectid D, blockid A: %.0f ms\n", ms_since(t0));
+  std::printf("sort_ms %.3f\n", ms_since(t0));
   t0 = clock_type::now();
   sheet->dw_lib->ScrollToRow(sheet->dw_lib->RowCount() / 2);
   sheet->dw_lib->grab();
-  std::printf("scroll to the middle and paint: %.0f ms\n", ms_since(t0));
+  std::printf("scroll_ms %.3f\n", ms_since(t0));
   t0 = clock_type::now();
   QMetaObject::invokeMethod(sheet->dw_lib, "ue_reload");
-  std::printf("reload: %.0f ms\n", ms_since(t0));
-  if (remove_after) std::filesystem::remove(path);
+  std::printf("reload_ms %.3f\n", ms_since(t0));
+  return 0;
+}
+
+// The library being measured when the benchmark wrote it, removed at the end.
+std::string g_written;
+
+void remove_written() {
+  if (!g_written.empty()) std::filesystem::remove(g_written);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (bench::is_child(argc, argv)) {
+    const std::string what = argc > 2 ? argv[2] : "";
+    const std::string path = argc > 3 ? argv[3] : "";
+    if (what == "sheet") return sheet_round(argc, argv, path);
+    if (what == "plain") return bench::plain_read_figure(path);
+    return 2;
+  }
+  const int runs = bench::runs_option(argc, argv, 5);
+  std::string path;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0)
+      ++i;
+    else
+      path = argv[i];
+  }
+  std::printf(
+      "bench_xref_load: every round the first load of a fresh process (median of %d), the file "
+      "in memory as read back whole in reads of 1 MiB\n",
+      runs);
+  std::printf("machine load (uptime): %s at the start\n", bench::load_average().c_str());
+  if (path.empty()) {
+    path = QDir::tempPath().toStdString() + "/vendrak_bench_xref_" + std::to_string(::getpid()) +
+           ".pbl";
+    g_written = path;
+    std::atexit(remove_written);
+    const bench::built_library lib = bench::write_library(path, 227.9);
+    std::printf("library: %s, %.1f MB, %zu blocks, %d entries\n", path.c_str(), lib.bytes / 1e6,
+                lib.bytes / 512, lib.entries);
+  }
+  page_cache::drop(path);
+  page_cache::read_whole(path);
+  std::vector<bench::child_report> sheets, plains;
+  for (int run = 0; run < runs; ++run) {
+    if (page_cache::resident(path) < 1) {
+      page_cache::drop(path);
+      page_cache::read_whole(path);
+    }
+    sheets.push_back(bench::run_fresh({"sheet", path}));
+    plains.push_back(bench::run_fresh({"plain", path}));
+  }
+  auto median = [&](const char* key) { return bench::median_of(sheets, key); };
+  const double load_ms = median("seconds") * 1e3;
+  const double plain_ms = bench::median_of(plains) * 1e3;
+  std::printf("sheet open: %.1f ms\n", median("open_ms"));
+  std::printf("wf_set_filename (first load, bind, share): %.1f ms, %.0f rows\n", load_ms,
+              median("rows"));
+  std::printf("plain read of the file in pieces of 32,765 bytes: %.1f ms\n", plain_ms);
+  std::printf("first load and bind / plain read: %.2fx\n", plain_ms > 0 ? load_ms / plain_ms : 0);
+  const double rows = median("rows_bytes"), sheet = median("sheet_bytes");
+  const double open = median("open_bytes");
+  if (rows > 0) {
+    std::printf(
+        "sheet memory (resident, anonymous): %.1f MB, %.1f MB of it before the first load; "
+        "rows: %.1f MB\n",
+        sheet / 1e6, open / 1e6, rows / 1e6);
+    std::printf("memory the load and binding add / rows: %.2fx (the whole sheet %.2fx)\n",
+                (sheet - open) / rows, sheet / rows);
+  }
+  std::printf("first paint: %.1f ms\n", median("paint_ms"));
+  std::printf("sort objectid D, blockid A: %.1f ms\n", median("sort_ms"));
+  std::printf("scroll to the middle and paint: %.1f ms\n", median("scroll_ms"));
+  std::printf("reload: %.1f ms\n", median("reload_ms"));
+  std::printf("machine load (uptime): %s at the end\n", bench::load_average().c_str());
   return 0;
 }

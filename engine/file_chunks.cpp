@@ -1,5 +1,7 @@
 #include "engine/file_chunks.h"
 
+#include <algorithm>
+
 #include "platform/file/file.h"
 
 file_chunks::file_chunks(int16_t file) : file_(file) {
@@ -34,4 +36,20 @@ int32_t file_chunks::at(int64_t offset, char* dst, int32_t size) {
   const std::string data = at(offset, size);
   data.copy(dst, data.size());
   return static_cast<int32_t>(data.size());
+}
+
+void file_chunks::each(const int64_t* offsets, int64_t count, int32_t size, char* dst,
+                       int32_t* got) {
+  if (view_.is_open()) {
+    constexpr int64_t k_run = 64;
+    int64_t counts[k_run];
+    for (int64_t k = 0; k < count; k += k_run) {
+      const int64_t run = std::min(k_run, count - k);
+      view_.copy_each(offsets + k, run, size, dst + k * size, counts);
+      for (int64_t j = 0; j < run; ++j)
+        got[k + j] = counts[j] > 0 ? static_cast<int32_t>(counts[j]) : 0;
+    }
+    return;
+  }
+  for (int64_t k = 0; k < count; ++k) got[k] = at(offsets[k], dst + k * size, size);
 }

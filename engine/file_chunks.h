@@ -17,6 +17,9 @@ class file_chunks {
   std::string at(int64_t offset, int32_t size);
   // The same into `dst` (room for `size` bytes); returns the count.
   int32_t at(int64_t offset, char* dst, int32_t size);
+  // Up to `size` bytes at each of `count` offsets into `dst`, `size` bytes
+  // apart, and the count of each into `got` (0 where nothing could be had).
+  void each(const int64_t* offsets, int64_t count, int32_t size, char* dst, int32_t* got);
   // The length of the file (as the view saw it when there is one); -1 when it
   // cannot be had.
   int64_t size() const;

@@ -148,28 +148,38 @@ void unv_entity::uf_parse_entry_information(file_chunks& reader,
   std::vector<std::pair<int32_t, size_t>> order(astr_libentry.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = {astr_libentry[i].ul_offset, i};
   if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
-  // The head of the last first block read: entries that name the same block
-  // follow one another and take it from here.
-  char head_bytes[k_head];
+  // The block's head (tag, next block, used count, and the object header's
+  // times where an entry without comment keeps them) is all that is read of
+  // it, and the comment: the bytes from block offset 10 on, which run on
+  // into the bytes that follow the block in the file, up to one stream read
+  // from the block. The heads are read a batch at a time, so that the reads
+  // from memory overlap; entries that name the same block follow one
+  // another and share its head.
+  constexpr size_t k_batch = 64;
+  int64_t batch_at[k_batch];
+  int32_t batch_got[k_batch];
+  char heads[k_batch * k_head];
   char times_bytes[8];
-  int64_t head_at = -1;
-  size_t head_size = 0;
+  size_t head_index = 0;  // the batch's head of the current row
+  size_t batch_end = 0;   // the first row of `order` past the batch
   for (size_t k = 0; k < order.size(); ++k) {
-    // Ask for the head a few entries ahead while this one is worked on.
-    if (k + 16 < order.size()) reader.prefetch(order[k + 16].first);
+    if (k == batch_end) {
+      size_t count = 0;
+      for (; batch_end < order.size(); ++batch_end) {
+        const int32_t at = order[batch_end].first;
+        if (at == 0 || (count > 0 && batch_at[count - 1] == at)) continue;
+        if (count == k_batch) break;
+        batch_at[count++] = at;
+      }
+      reader.each(batch_at, static_cast<int64_t>(count), k_head, heads, batch_got);
+      head_index = 0;
+    }
     s_libentry& row = astr_libentry[order[k].second];
     row.i_blocks = 0;
     if (row.ul_offset == 0) continue;
-    // The block's head (tag, next block, used count, and the object header's
-    // times where an entry without comment keeps them) is all that is read of
-    // it, and the comment: the bytes from block offset 10 on, which run on
-    // into the bytes that follow the block in the file, up to one stream
-    // read from the block.
-    if (row.ul_offset != head_at) {
-      head_at = row.ul_offset;
-      head_size = static_cast<size_t>(reader.at(row.ul_offset, head_bytes, k_head));
-    }
-    const std::string_view head(head_bytes, head_size);
+    while (batch_at[head_index] != row.ul_offset) ++head_index;
+    const std::string_view head(heads + head_index * k_head,
+                                static_cast<size_t>(batch_got[head_index]));
     if (head.size() < 4 || head.substr(0, 4) != "DAT*") continue;
 
     const bool v500 = row.i_libversion >= 500;

@@ -15,6 +15,7 @@
 #include "platform/file/file.h"
 #include "platform/file/file_identity.h"
 #include "platform/file/file_view.h"
+#include "platform/memory/large_pages.h"
 
 static_assert(std::endian::native == std::endian::little);
 
@@ -134,6 +135,7 @@ void unv_library::uf_load_node(file_chunks& pieces, int32_t al_offset) {
   // so that a deep or looping tree cannot exhaust the call stack.
   const int64_t length = pieces.size();
   std::vector<int32_t> pending{al_offset};
+  std::vector<char> scratch(static_cast<size_t>(platform::k_stream_chunk));
   while (!pending.empty()) {
     const int32_t offset = pending.back();
     pending.pop_back();
@@ -147,30 +149,30 @@ void unv_library::uf_load_node(file_chunks& pieces, int32_t al_offset) {
     const size_t room = static_cast<size_t>(std::min<int64_t>(
         platform::k_stream_chunk, after == node_spans_.end() ? INT64_MAX : after->first - offset));
     // The node's first block, then more only while its entry list runs on,
-    // up to one stream read from the node.
-    std::string data = pieces.at(offset, k_block);
-    if (data.size() < 16) continue;
+    // up to one stream read from the node; read into room of the walk's, so
+    // that the node's buffer is laid out once, as long as its list.
+    size_t had = static_cast<size_t>(pieces.at(offset, scratch.data(), k_block));
+    const std::string_view head(scratch.data(), had);
+    if (head.size() < 16) continue;
     s_node node;
-    node.s_hdr.assign(data, 0, data.find('\0') < 4 ? data.find('\0') : 4);
-    node.l_left = s32_at(data, 4);
-    node.l_parent = s32_at(data, 8);
-    node.l_right = s32_at(data, 12);
+    node.s_hdr.assign(head.substr(0, std::min<size_t>(head.find('\0'), 4)));
+    node.l_left = s32_at(head, 4);
+    node.l_parent = s32_at(head, 8);
+    node.l_right = s32_at(head, 12);
     if (node.s_hdr != "NOD*") continue;
-    if (data.size() > room) data.resize(room);
-    bool complete = data.size() >= room;
+    had = std::min(had, room);
+    bool complete = had >= room;
     size_t end = 0, more = 0;
     for (;;) {
-      unv_node::dump_list_extent(data, complete, end, more);
+      unv_node::dump_list_extent(std::string_view(scratch.data(), had), complete, end, more);
       if (more == 0) break;
-      const size_t target = std::min(std::max(more, data.size() + k_block), room);
-      const size_t had = data.size();
+      const size_t target = std::min(std::max(more, had + k_block), room);
       const int32_t want = static_cast<int32_t>(target - had);
-      data.resize(target);
-      const int32_t got = pieces.at(static_cast<int64_t>(offset) + had, data.data() + had, want);
-      data.resize(had + static_cast<size_t>(got));
-      complete = got < want || data.size() >= room;
+      const int32_t got = pieces.at(static_cast<int64_t>(offset) + had, scratch.data() + had, want);
+      had += static_cast<size_t>(got);
+      complete = got < want || had >= room;
     }
-    data.resize(end);
+    std::string data(scratch.data(), end);
     if (end > 0) node_spans_.emplace(offset, static_cast<int64_t>(offset) + end);
     inv_node.uf_first_block(std::move(data));
     if (node.l_right > 0) pending.push_back(node.l_right);
@@ -299,6 +301,7 @@ void unv_library::scan(int16_t file, int64_t stored_blocks) {
     const size_t need = rows.size() + static_cast<size_t>(more);
     if (need <= rows.capacity()) return;
     rows.reserve(std::max(need, std::min(2 * rows.capacity(), static_cast<size_t>(most))));
+    platform::advise_large_pages_for(rows);
   };
 
   constexpr int64_t k_run = 2048;  // blocks per step (1 MiB of file)
@@ -307,6 +310,7 @@ void unv_library::scan(int16_t file, int64_t stored_blocks) {
     constexpr int64_t k_head = platform::file_view::k_head;
     const int64_t total = std::min<int64_t>(view.size() / k_block, INT32_MAX);
     rows.reserve(static_cast<size_t>(std::clamp<int64_t>(stored_blocks, 0, total)));
+    platform::advise_large_pages_for(rows);
     alignas(8) char heads[k_run * k_head];
     char whole[k_block];
     for (int64_t first = 0; first < total; first += k_run) {
@@ -316,6 +320,12 @@ void unv_library::scan(int16_t file, int64_t stored_blocks) {
       make_room(got, total);
       for (int64_t k = 0; k < got; ++k) {
         const char* h = heads + k * k_head;
+        // Nearly every block is a data block outside a node: its row at once.
+        if (last != tag::nod && s32_fast(h) == static_cast<int32_t>(tag_word("DAT*"))) {
+          rows.push_back(s_xref_block{++count, 'D', 0, 0, block_number(s32_fast(h + 4)), 0});
+          last = tag::dat;
+          continue;
+        }
         const tag t = tag_of(h);
         std::string_view data;
         if (joins_node(t)) {
@@ -332,6 +342,7 @@ void unv_library::scan(int16_t file, int64_t stored_blocks) {
   const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
   const int64_t expected = std::min<int64_t>(length > 0 ? length / k_block : 0, INT32_MAX);
   rows.reserve(static_cast<size_t>(std::clamp<int64_t>(stored_blocks, 0, expected)));
+  platform::advise_large_pages_for(rows);
   const int64_t chunk = std::clamp<int64_t>(expected / 16, 8, k_run) * k_block;
   std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(chunk)]);
   platform::file_seek(file, 0, platform::seek_from::beginning);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/unv_long.h"
+#include "platform/memory/large_pages.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ int32_t unv_node::uf_parse(std::vector<s_libentry>& astr_libentry) {
     for (size_t pos = 32; ent_at(data, pos); pos += 24 + u16_at(data, pos + 22)) ++count;
   }
   astr_libentry.reserve(astr_libentry.size() + count);
+  platform::advise_large_pages_for(astr_libentry);
   for (int32_t k = 0; k < ii_cnt; ++k) {
     const std::string_view data = iblb_node[k].bytes;
     size_t pos = 32;

@@ -238,6 +238,10 @@ int descriptor(int16_t filenum) {
 void count_bytes(int64_t bytes) {
   g_read_bytes.fetch_add(bytes, std::memory_order_relaxed);
 }
+void count_read(int64_t bytes) {
+  g_read_calls.fetch_add(1, std::memory_order_relaxed);
+  g_read_bytes.fetch_add(bytes, std::memory_order_relaxed);
+}
 }  // namespace detail
 
 file_read_stats file_stats() {

@@ -10,6 +10,9 @@
 #include "tests/engine/engine_test_util.h"
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
+#include "tests/fixtures/row_text.h"
+#include "tests/fixtures/skip_unless.h"
+#include "tests/support/page_cache.h"
 
 namespace {
 
@@ -411,6 +414,57 @@ TEST(EntryDump, ReadsOnlyNodesAndTheHeadsOfFirstBlocks) {
   // a time as far as its entry list reaches (662 bytes), the head of each
   // first data block (tag to the times at 22 and 26) and two comments.
   EXPECT_EQ(platform::file_stats().bytes, 512 + 2 * 512 + 20 * 30 + 2 * 4);
+  // The node's buffer holds its entry list and takes no room besides.
+  ASSERT_EQ(l.uf_get_node().uf_get_count(), 1);
+  EXPECT_EQ(l.uf_get_node().uf_get_node_buffer(1).size(), 662u);
+  EXPECT_EQ(l.uf_get_node().uf_get_node_buffer(1).capacity(), 662u);
+}
+
+TEST(EntryDump, LoadsOfAFileNotInMemoryReadItInLargePieces) {
+  VENDRAK_SKIP_UNLESS(page_cache::drops_pages(), "the system keeps every file's pages in memory");
+  // A library of about 7 MB whose nodes and first blocks lie all over it,
+  // dropped from memory as on the first open of the day: each load reads the
+  // file in with large reads first (not a page fault at a time, each one
+  // waiting for the disk) and gives the rows it gives from memory.
+  fixtures::LibraryBuilder b;
+  for (int i = 0; i < 300; ++i)
+    b.add_entry(
+        fx_entry("e" + std::to_string(1000 + i) + (i % 2 ? ".win" : ".srw"),
+                 fixtures::pcode_object(1052946758u + i, 1048987800u + i,
+                                        std::string(22000, static_cast<char>('a' + i % 26))),
+                 i % 3 ? "" : "note " + std::to_string(i)));
+  b.entries_per_node(20);
+  temp_file f(b.build().bytes);
+  const int64_t size = platform::file_length(f.path());
+  unv_library lib;
+  lib.uf_set_filename(f.path());
+  auto rows_of = [&lib](bool dump) {
+    std::string text;
+    if (dump) {
+      EXPECT_EQ(lib.uf_load_library_dump_fast(nullptr), 1);
+      for (const s_libentry& r : lib.uf_get_libentries()) text += fixtures::row_text(r) + "\n";
+    } else {
+      EXPECT_EQ(lib.uf_load_library_xref(), 1);
+      for (const s_xref_block& r : lib.uf_get_xref_blocks()) text += fixtures::row_text(r) + "\n";
+      for (const s_xref_libentry& r : lib.uf_get_xref_objects())
+        text += fixtures::row_text(r) + "\n";
+    }
+    return text;
+  };
+  for (bool dump : {true, false}) {
+    const std::string from_memory = rows_of(dump);
+    ASSERT_EQ(page_cache::drop(f.path()), 0);
+    platform::file_reset_stats();
+    EXPECT_EQ(rows_of(dump), from_memory) << dump;
+    const platform::file_read_stats reads = platform::file_stats();
+    // Besides the library's start, reads of far more than a page brought
+    // the file in (the system reads ahead of them on its own), and all of
+    // it is in memory now.
+    EXPECT_GE(reads.calls, 2) << dump;
+    EXPECT_LE(reads.calls, 2 + size / (int64_t{64} << 10)) << dump;
+    EXPECT_GE(reads.bytes, platform::file_view::k_piece) << dump;
+    EXPECT_EQ(page_cache::resident(f.path()), 1.0) << dump;
+  }
 }
 
 TEST(EntryDump, CommentsTogetherTakeNoMoreThanTheFile) {
