@@ -34,13 +34,13 @@
 #include "engine/s_libentry.h"
 #include "engine/s_xref_block.h"
 #include "engine/unv_long.h"
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 #include "views/grid_definitions.h"
 #include "views/grid_rows.h"
 
 namespace {
 
-using platform::dw::RowStore;
+using report::RowStore;
 
 constexpr size_t k_rows = 1'000'000;
 constexpr size_t k_entries = 100'000;
@@ -153,8 +153,7 @@ void plain_bind_entries(RowStore& store, const std::vector<s_libentry>& rows) {
       col.null[r] = 1;
       return;
     }
-    col.i64[r] =
-        platform::dw::packDateTime({d->year, d->month, d->day, d->hour, d->minute, d->second});
+    col.i64[r] = report::packDateTime({d->year, d->month, d->day, d->hour, d->minute, d->second});
   };
   for (uint32_t r = 0; r < n; ++r) {
     const s_libentry& e = rows[r];
@@ -206,7 +205,7 @@ int child(int argc, char** argv) {
   const std::string what = argc > 2 ? argv[2] : "";
   QApplication app(argc, argv);
   register_grid_definitions();
-  platform::dw::DataWindow grid;
+  report::grid::DataWindow grid;
   grid.resize(900, 600);
   double s = 0;
   if (what == "bind-dump" || what == "bind-dump-plain") {

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "bench/fresh_process.h"
-#include "platform/dw/dw_preview.h"
 #include "preview/udw_report.h"
 #include "preview/w_printpreview.h"
+#include "report/grid/dw_preview.h"
 #include "views/grid_definitions.h"
 #include "views/grid_rows.h"
 
@@ -91,7 +91,7 @@ int child(int argc, char** argv) {
   QApplication app(argc, argv);
   register_grid_definitions();
   const std::vector<s_xref_block> blocks = make_blocks();
-  platform::dw::DataWindow grid;
+  report::grid::DataWindow grid;
   grid.resize(1200, 800);
   grid.setDataObject("dw_lib_xref_block");
   if (what == "bind") {
@@ -101,10 +101,10 @@ int child(int argc, char** argv) {
   // The grid as the cross-reference sheet holds it: its rows and the owner
   // list its drop-down shows.
   bind_rows(grid, blocks);
-  platform::dw::DataWindow objects;
+  report::grid::DataWindow objects;
   objects.setDataObject("dddw_lib_xref_objectid");
   bind_rows(objects, make_objects());
-  platform::dw::DataWindowChild* child = nullptr;
+  report::DataWindowChild* child = nullptr;
   grid.GetChild("objectid", child);
   objects.ShareData(*child);
 

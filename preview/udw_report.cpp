@@ -6,7 +6,7 @@
 #include "preview/w_printpreview.h"
 
 udw_report::udw_report(w_printpreview* frame, QWidget* parent)
-    : platform::dw::DataWindow(parent), frame_(frame) {}
+    : report::grid::DataWindow(parent), frame_(frame) {}
 
 void udw_report::ue_scroll_to_page(int al_page) {
   long ll_page = 0, ll_count = 0;

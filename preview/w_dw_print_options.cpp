@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/dw/datawindow.h"
-#include "platform/dw/report_syntax.h"
 #include "platform/print/print.h"
 #include "platform/ui/layout_units.h"
 #include "platform/ui/ui.h"
 #include "preview/preview_style.h"
+#include "report/grid/datawindow.h"
+#include "report/report_syntax.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ W* place(W* w, const char* name, int x, int y, int width, int height) {
 
 }  // namespace
 
-int w_dw_print_options::uf_open(platform::dw::DataWindow& adw_dw, QWidget* parent) {
+int w_dw_print_options::uf_open(report::grid::DataWindow& adw_dw, QWidget* parent) {
   w_dw_print_options dialog(adw_dw, parent);
   return dialog.exec();
 }
 
-w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget* parent)
+w_dw_print_options::w_dw_print_options(report::grid::DataWindow& adw_dw, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       idw_dw(adw_dw) {
@@ -237,8 +237,8 @@ void w_dw_print_options::cb_ok_clicked() {
     ls_pages = sle_page_range->text();
   // Texts go into the command quoted, "~" and quotes escaped, so that the
   // grid takes them as they were typed.
-  ls_command += QStringLiteral(" datawindow.print.page.range = ") +
-                platform::dw::quotedValue(ls_pages, u'\'');
+  ls_command +=
+      QStringLiteral(" datawindow.print.page.range = ") + report::quotedValue(ls_pages, u'\'');
   if (!em_copies->cleanText().isEmpty())
     ls_command += QStringLiteral(" datawindow.print.copies = ") + em_copies->cleanText();
   if (cbx_print_to_file->isChecked() && st_print_file->text().isEmpty() &&
@@ -246,7 +246,7 @@ void w_dw_print_options::cb_ok_clicked() {
     return;
   if (cbx_print_to_file->isChecked())
     ls_command += QStringLiteral(" datawindow.print.filename = ") +
-                  platform::dw::quotedValue(st_print_file->text(), u'\'');
+                  report::quotedValue(st_print_file->text(), u'\'');
   else
     ls_command += QStringLiteral(" datawindow.print.filename = '' ");
   const QString ls_answer = idw_dw.Modify(ls_command);

@@ -7,9 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/dw/dw_preview.h"
-#include "platform/dw/report_file.h"
-#include "platform/dw/report_syntax.h"
 #include "platform/mdi/named_event.h"
 #include "platform/print/device_context.h"
 #include "platform/ui/layout_units.h"
@@ -23,10 +20,13 @@
 #include "preview/w_printpreview_goto.h"
 #include "preview/w_printpreview_status.h"
 #include "preview/w_printpreview_zoom.h"
+#include "report/grid/dw_preview.h"
+#include "report/report_file.h"
+#include "report/report_syntax.h"
 #include "services/gf_w_center.h"
 
-using platform::dw::DataWindow;
-using platform::dw::Report;
+using report::Report;
+using report::grid::DataWindow;
 
 namespace {
 
@@ -43,10 +43,9 @@ bool isNumber(const QString& text, long* value = nullptr) {
 void copyDropDownRows(const Report& from, Report& to) {
   const auto& columns = to.definition().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
-    platform::dw::DataWindowChild* target = to.childFor(static_cast<int>(c));
+    report::DataWindowChild* target = to.childFor(static_cast<int>(c));
     const int source_column = from.definition().columnIndex(columns[c].name);
-    platform::dw::DataWindowChild* source =
-        source_column < 0 ? nullptr : from.childFor(source_column);
+    report::DataWindowChild* source = source_column < 0 ? nullptr : from.childFor(source_column);
     if (target && source) target->takeRows(source->store().copyRows(source->store().shownRows()));
   }
 }
@@ -125,7 +124,7 @@ void w_printpreview::loadFrom(const s_w_printpreview& p) {
   }
   if (!p.s_psrfile.isEmpty()) {
     QString error;
-    auto contents = platform::dw::readReportFile(p.s_psrfile, &error);
+    auto contents = report::readReportFile(p.s_psrfile, &error);
     if (contents)
       dw_report->report().setContents(std::move(*contents), p.s_psrfile);
     else
@@ -227,7 +226,7 @@ int16_t w_printpreview::wf_report_load(const QString& as_filename) {
   // that can be shown.
   ui.setPointer(platform::Pointer::HourGlass);
   QString error;
-  auto contents = platform::dw::readReportFile(as_filename, &error);
+  auto contents = report::readReportFile(as_filename, &error);
   if (!contents) {
     ui.setPointer(platform::Pointer::Arrow);
     ui.messageBox(QStringLiteral("Open Report"), error, platform::Icon::StopSign);
@@ -249,12 +248,11 @@ int16_t w_printpreview::wf_report_close() {
   if (!dw_report || dw_report->Reset() != 1) return -1;
   // The printer and the print file are the user's: they stay for the next
   // report (a report file never names them).
-  const platform::dw::PrintSettings kept = dw_report->definition().print;
+  const report::PrintSettings kept = dw_report->definition().print;
   dw_report->setDataObject(QString());
-  dw_report->Modify(QStringLiteral("datawindow.printer=") +
-                    platform::dw::quotedValue(kept.printer, u'\'') +
-                    QStringLiteral(" datawindow.print.filename=") +
-                    platform::dw::quotedValue(kept.filename, u'\''));
+  dw_report->Modify(
+      QStringLiteral("datawindow.printer=") + report::quotedValue(kept.printer, u'\'') +
+      QStringLiteral(" datawindow.print.filename=") + report::quotedValue(kept.filename, u'\''));
   return 1;
 }
 
@@ -339,7 +337,7 @@ int16_t w_printpreview::ue_dwn_zoom_full(const QString& as_modus) {
     // changes nothing.
     const int li_allowance =
         li_ruler + std::max(17, dw_report->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) +
-        2 * platform::dw::DwPreview::kGap + 2 * dw_report->frameWidth();
+        2 * report::grid::DwPreview::kGap + 2 * dw_report->frameWidth();
     double room = 0, page = 0;
     if (mode == u"h") {
       room = layout_units::fromY(dw_report->height()) - layout_units::fromY(li_allowance);
@@ -404,7 +402,7 @@ namespace {
 
 // Tells the user that the print settings select no page of the report.
 void reportNoPages(const DataWindow& dw) {
-  const platform::dw::PrintSettings& ps = dw.definition().print;
+  const report::PrintSettings& ps = dw.definition().print;
   const QString range = QStringLiteral("the page range \"") + ps.page_range + u'"';
   QString which;
   if (ps.page_range_include == 1 || ps.page_range_include == 2) {

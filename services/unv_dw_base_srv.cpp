@@ -25,7 +25,7 @@ int16_t unv_dw_base_srv::of_setprofilestring(const QString& as_section, const QS
   return static_cast<int16_t>(gnv_app->uf_setprofilestring(as_section, as_key, as_value));
 }
 
-void unv_dw_base_srv::of_set_requestor(platform::dw::DataWindow* adw_requestor) {
+void unv_dw_base_srv::of_set_requestor(report::grid::DataWindow* adw_requestor) {
   idw_requestor = adw_requestor;
 }
 

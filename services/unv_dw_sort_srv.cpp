@@ -1,17 +1,17 @@
 #include "services/unv_dw_sort_srv.h"
 
-#include "platform/dw/report_types.h"
+#include "report/report_types.h"
 
-using platform::dw::Axis;
+using report::Axis;
 
 namespace {
 
 // 16-bit conversions between the grid's units and pixels.
 int32_t toPixels(int32_t units, Axis axis) {
-  return static_cast<int16_t>(platform::dw::unitsToPixels(static_cast<int16_t>(units), axis));
+  return static_cast<int16_t>(report::unitsToPixels(static_cast<int16_t>(units), axis));
 }
 int32_t toUnits(int32_t pixels, Axis axis) {
-  return static_cast<int16_t>(platform::dw::pixelsToUnits(static_cast<int16_t>(pixels), axis));
+  return static_cast<int16_t>(report::pixelsToUnits(static_cast<int16_t>(pixels), axis));
 }
 
 QString lineCommand(bool first, const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -31,11 +31,11 @@ QString lineCommand(bool first, const char* name, int32_t x1, int32_t y1, int32_
 
 unv_dw_sort_srv::unv_dw_sort_srv(QObject* parent) : unv_dw_base_srv(parent) {}
 
-void unv_dw_sort_srv::of_set_requestor(platform::dw::DataWindow* adw_requestor) {
+void unv_dw_sort_srv::of_set_requestor(report::grid::DataWindow* adw_requestor) {
   disconnect(sorted_);
   unv_dw_base_srv::of_set_requestor(adw_requestor);
   if (adw_requestor)
-    sorted_ = connect(adw_requestor, &platform::dw::DataWindow::sortApplied, this,
+    sorted_ = connect(adw_requestor, &report::grid::DataWindow::sortApplied, this,
                       &unv_dw_sort_srv::showSortInEffect);
 }
 

@@ -13,7 +13,7 @@ udw_base::print_preview_opener& opener() {
 }
 }  // namespace
 
-udw_base::udw_base(QWidget* parent) : platform::dw::DataWindow(parent) {
+udw_base::udw_base(QWidget* parent) : report::grid::DataWindow(parent) {
   register_grid_definitions();
   // Live scrolling: the rows follow the scroll box while it is dragged.
   if (auto* view = findChild<QTableView*>()) view->verticalScrollBar()->setTracking(true);
@@ -43,12 +43,12 @@ void udw_base::ue_printpreview() {
 }
 
 void udw_base::getfocus() {
-  platform::dw::DataWindow::getfocus();
+  report::grid::DataWindow::getfocus();
   platform::triggerEvent(GetParent(), QStringLiteral("ue_control_getfocus"));
 }
 
 void udw_base::editaction() {
-  platform::dw::DataWindow::editaction();
+  report::grid::DataWindow::editaction();
   platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
 }
 

@@ -28,7 +28,7 @@ const QString kExportTitle = QStringLiteral("Export");
 // The first data block's offset in `row`: the column holds an unsigned
 // 32-bit offset, handed on as the signed 32-bit offset the readers take, bit
 // for bit (a double beyond the int32 range has no defined conversion).
-std::optional<int32_t> first_block(const platform::dw::DataWindow& grid, long row) {
+std::optional<int32_t> first_block(const report::grid::DataWindow& grid, long row) {
   const std::optional<double> offset = grid.GetItemNumber(row, QStringLiteral("l_offset"));
   if (!offset) return std::nullopt;
   const double unsigned_offset = std::clamp(*offset, 0.0, 4294967295.0);

@@ -15,7 +15,7 @@
 namespace {
 
 // The block number of `row` (column "blockid"), or none.
-std::optional<double> block_number(const platform::dw::DataWindow& dw, long row) {
+std::optional<double> block_number(const report::grid::DataWindow& dw, long row) {
   if (row < 1 || row > dw.RowCount()) return std::nullopt;
   return dw.GetItemNumber(row, QStringLiteral("blockid"));
 }
@@ -38,7 +38,7 @@ udw_pbl_xref::udw_pbl_xref(QWidget* parent) : udw_pbl_base(parent) {
 
   // The object list lives in a grid of its own on the sheet that is never
   // shown; without a sheet (a grid on its own) it hangs on the grid.
-  idw_lib_xref_objectid = new platform::dw::DataWindow(parent ? parent : this);
+  idw_lib_xref_objectid = new report::grid::DataWindow(parent ? parent : this);
   idw_lib_xref_objectid->setObjectName(QStringLiteral("idw_lib_xref_objectid"));
   idw_lib_xref_objectid->hide();
   idw_lib_xref_objectid->setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
@@ -67,7 +67,7 @@ void udw_pbl_xref::ue_reload() {
   grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
   library->uf_get_xref_data(&blocks, &objects);
 
-  platform::dw::DataWindowChild* child = nullptr;
+  report::DataWindowChild* child = nullptr;
   if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
     idw_lib_xref_objectid->ShareData(*child);
 }

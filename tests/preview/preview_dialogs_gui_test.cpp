@@ -51,7 +51,7 @@ class PreviewDialogsTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  std::unique_ptr<platform::dw::DataWindow> grid;
+  std::unique_ptr<report::grid::DataWindow> grid;
   QPointer<w_printpreview> frame;
   udw_report* dw = nullptr;
 };
@@ -441,14 +441,14 @@ TEST_F(PreviewDialogsTest, TheStatusWindowsColourAndProgressGrid) {
   // System colours by their high byte: the default button face, window text,
   // transparent.
   const QPalette pal = QApplication::palette();
-  EXPECT_EQ(platform::dw::toColor(w_printpreview_status::kDefaultButtonFace, pal), face);
-  EXPECT_EQ(platform::dw::toColor(0x02123456, pal), pal.color(QPalette::WindowText));
-  EXPECT_FALSE(platform::dw::toColor(0x20ABCDEF, pal).isValid());
-  EXPECT_EQ(platform::dw::toColor(0x00FF0000, pal), QColor(0, 0, 255));
+  EXPECT_EQ(report::toColor(w_printpreview_status::kDefaultButtonFace, pal), face);
+  EXPECT_EQ(report::toColor(0x02123456, pal), pal.color(QPalette::WindowText));
+  EXPECT_FALSE(report::toColor(0x20ABCDEF, pal).isValid());
+  EXPECT_EQ(report::toColor(0x00FF0000, pal), QColor(0, 0, 255));
   EXPECT_FALSE(status->isEnabled());
   // The progress grid: its four columns, one row in the empty state, the bar
   // and the percentage field with their expressions.
-  platform::dw::DataWindow* progress = status->dw_progress;
+  report::grid::DataWindow* progress = status->dw_progress;
   EXPECT_EQ(
       progress->Describe("datawindow.column.count t_bar.band c_percent.band datawindow.color"),
       "4\nbackground\nforeground\n" + QString::number(status->il_buttonface));

@@ -10,12 +10,12 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
-#include "platform/dw/report_file.h"
 #include "preview/m_printpreview.h"
 #include "preview/udw_report.h"
 #include "preview/w_print_status_popup.h"
 #include "preview/w_printpreview_status.h"
 #include "preview/w_printpreview_zoom.h"
+#include "report/report_file.h"
 #include "tests/preview/preview_util.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/pdf_pages.h"
@@ -23,7 +23,7 @@
 #include "tests/support/test_files.h"
 
 using namespace preview_test;
-using platform::dw::DataWindow;
+using report::grid::DataWindow;
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST_F(PreviewFrameTest, TheReportComesFromTheParameterInItsOrder) {
   EXPECT_EQ(shownCells(*frame->dw_report), shownCells(*grid));
   EXPECT_EQ(frame->dw_report->GetItemString(1, "name"), "row30");
   // A data store (a report without a window) serves the same way.
-  platform::dw::Report store;
+  report::Report store;
   store.setDataObject("t_items");
   ASSERT_EQ(grid->report().RowsCopyTo(store), 1);
   frame = openPreviewOf(&store);
@@ -188,7 +188,7 @@ TEST_F(PreviewFrameTest, TheReportComesFromTheParameterInItsOrder) {
   ASSERT_TRUE(frame);
   EXPECT_EQ(frame->dw_report->Describe("datawindow.print.preview"), "yes");
   // A report file replaces what came before it.
-  ASSERT_EQ(platform::dw::writeReportFile(store, path("store.psr")), 1);
+  ASSERT_EQ(report::writeReportFile(store, path("store.psr")), 1);
   parameter.s_psrfile = path("store.psr");
   parameter.s_dwsyntax.clear();
   parameter.apo_datasource = itemsGrid(3).release();
@@ -208,7 +208,7 @@ TEST_F(PreviewFrameTest, TheCrossReferencePreviewShowsOwnerNamesOfItsOwnCopy) {
   EXPECT_EQ(frame->dw_report->displayText(2, owner), "m_frame.srm");
   EXPECT_EQ(shownCells(*frame->dw_report), shownCells(*grid));
   // The preview keeps its copy when the grid's list goes.
-  platform::dw::DataWindowChild* child = nullptr;
+  report::DataWindowChild* child = nullptr;
   grid->GetChild("objectid", child);
   child->Reset();
   EXPECT_EQ(grid->displayText(1, owner), "6");
@@ -307,7 +307,7 @@ TEST_F(PreviewFrameTest, AReportFileNeverChoosesWherePrintWrites) {
 // pages and rows or the message shown, and the toolbar's Print.
 TEST_F(PreviewFrameTest, ViewProbeOpensAReportFileAsThePreviewsFileOpenDoes) {
   auto grid = itemsGrid(300);
-  ASSERT_EQ(platform::dw::writeReportFile(grid->report(), path("items.psr")), 1);
+  ASSERT_EQ(report::writeReportFile(grid->report(), path("items.psr")), 1);
   ASSERT_TRUE(testing_support::writeFile(path("cut.psr"),
                                          testing_support::craftedReportFile(2, "long", 10, 0)));
   ASSERT_TRUE(testing_support::writeFile(

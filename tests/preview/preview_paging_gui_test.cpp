@@ -12,11 +12,11 @@
 #include <QStyle>
 #include <climits>
 
-#include "platform/dw/dw_preview.h"
 #include "platform/ui/layout_units.h"
 #include "preview/m_printpreview.h"
 #include "preview/udw_report.h"
 #include "preview/w_printpreview_status.h"
+#include "report/grid/dw_preview.h"
 #include "tests/preview/preview_util.h"
 #include "tests/support/gui_test.h"
 
@@ -49,7 +49,7 @@ class PreviewPagingTest : public ::testing::Test {
   }
   QString shownPage() const { return frame->iw_status->st_seiten->text(); }
 
-  std::unique_ptr<platform::dw::DataWindow> grid;
+  std::unique_ptr<report::grid::DataWindow> grid;
   QPointer<w_printpreview> frame;
   udw_report* dw = nullptr;
 };
@@ -214,7 +214,7 @@ TEST_F(PreviewPagingTest, FitToHeightOrWidthLeavesRoomForTheRulersAndAScrollBar)
   // Less the rulers, a scroll bar, the frame and the gaps round the sheet.
   auto allowance = [&](int ruler) {
     return ruler + std::max(17, dw->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) +
-           2 * platform::dw::DwPreview::kGap + 2 * dw->frameWidth();
+           2 * report::grid::DwPreview::kGap + 2 * dw->frameWidth();
   };
   auto expected = [&](bool height, int ruler) {
     const double room =
@@ -231,13 +231,13 @@ TEST_F(PreviewPagingTest, FitToHeightOrWidthLeavesRoomForTheRulersAndAScrollBar)
   EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), expected(false, 36));
   // The whole sheet fits the width or the height it was fitted to, with
   // the rulers or without: no scroll bar across it.
-  platform::dw::DwPreview* view = dw->previewView();
+  report::grid::DwPreview* view = dw->previewView();
   for (bool rulers : {true, false}) {
     frame->ue_set_ruler(rulers);
     frame->ue_dwn_zoom_full("w");
     settle();
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << rulers;
-    EXPECT_LE(view->paperPixels().width() + 2 * platform::dw::DwPreview::kGap,
+    EXPECT_LE(view->paperPixels().width() + 2 * report::grid::DwPreview::kGap,
               view->viewport()->width())
         << rulers;
     frame->ue_dwn_zoom_full("h");
@@ -285,7 +285,7 @@ TEST_F(PreviewPagingTest, TheRulerMarkFollowsWhatThePreviewShows) {
 }
 
 TEST_F(PreviewPagingTest, KeysInThePreviewReachThePageDisplayTwoStepsLater) {
-  platform::dw::DwPreview* view = dw->previewView();
+  report::grid::DwPreview* view = dw->previewView();
   QKeyEvent next(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
   QApplication::sendEvent(view, &next);
   EXPECT_EQ(page(), 2);

@@ -6,7 +6,7 @@
 #include "views/grid_definitions.h"
 #include "views/grid_rows.h"
 
-using platform::dw::DataWindow;
+using report::grid::DataWindow;
 
 namespace preview_test {
 
@@ -34,7 +34,7 @@ std::unique_ptr<DataWindow> xrefGrid(int blocks) {
   objects.setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
   bind_rows(objects, std::vector<s_xref_libentry>{
                          {5, "w_main.srw", 4}, {6, "d_list.srd", 5}, {7, "m_frame.srm", 6}});
-  platform::dw::DataWindowChild* child = nullptr;
+  report::DataWindowChild* child = nullptr;
   dw->GetChild(QStringLiteral("objectid"), child);
   child->takeRows(objects.store().copyRows(objects.store().shownRows()));
   return dw;

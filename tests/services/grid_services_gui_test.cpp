@@ -16,7 +16,8 @@
 #include "tests/services/env_util.h"
 #include "tests/support/gui_test.h"
 
-using namespace platform::dw;
+using namespace report;
+using namespace report::grid;
 
 // The sheet the grid sits in; its class names the settings section.
 class w_s_library_dump : public QWidget {

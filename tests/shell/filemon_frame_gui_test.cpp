@@ -8,9 +8,9 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include "platform/dw/datawindow.h"
 #include "preview/udw_report.h"
 #include "preview/w_printpreview.h"
+#include "report/grid/datawindow.h"
 #include "shell/w_genapp_frame.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/shell/shell_test_util.h"
@@ -97,7 +97,7 @@ TEST_F(FilemonFrameTest, VerControlInfoOfBothGridsOpensTheVersionControlSheet) {
   auto* xref = qobject_cast<w_s_library_xref*>(activeSheet());
   ASSERT_TRUE(xref);
 
-  const std::pair<platform::dw::DataWindow*, m_popup*> grids[] = {
+  const std::pair<report::grid::DataWindow*, m_popup*> grids[] = {
       {dump->dw_lib_blocks, udw_pbl_dump::im_popup()}, {xref->dw_lib, udw_pbl_xref::im_popup()}};
   for (const auto& [grid, popup] : grids) {
     popup->mf_set_dw(grid);

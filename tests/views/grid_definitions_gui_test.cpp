@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "platform/dw/dw_header.h"
+#include "report/grid/dw_header.h"
 #include "tests/fixtures/skip_unless.h"
 #include "tests/support/gui_test.h"
 #include "tests/views/grid_util.h"
@@ -16,7 +16,7 @@
 #include "views/grid_rows.h"
 #include "views/udw_base.h"
 
-using platform::dw::DataWindowChild;
+using report::DataWindowChild;
 
 namespace {
 
@@ -116,13 +116,13 @@ TEST_F(Definitions, TitlesFitTheirDesignedWidths) {
   VENDRAK_SKIP_UNLESS(arialMetricsInstalled(), "no face with Arial's metrics is installed");
   // Arial, or a face with its metrics in its place.
   const QString face =
-      QFontInfo(platform::dw::screenFont({QStringLiteral("Arial"), 8, 700}, 100)).family();
+      QFontInfo(report::screenFont({QStringLiteral("Arial"), 8, 700}, 100)).family();
   EXPECT_TRUE(arialLike(face)) << face.toStdString();
   for (const char* name :
        {"dw_lib_dump_objects", "dw_lib_xref_block", "dw_lib_object_info", "dw_filemon"}) {
     udw_base grid;
     ASSERT_EQ(grid.setDataObject(name), 1);
-    auto* header = grid.findChild<platform::dw::DwHeader*>();
+    auto* header = grid.findChild<report::grid::DwHeader*>();
     ASSERT_NE(header, nullptr);
     const QStringList titles = grid_test::titles(grid);
     for (int c = 0; c < titles.size(); ++c)

@@ -86,7 +86,7 @@ TEST_F(LibraryGrids, CrossReferenceShowsOwnersByName) {
   grid_row_target<s_xref_block> blocks(grid);
   grid_row_target<s_xref_libentry> list(objects);
   library.uf_get_xref_data(&blocks, &list);
-  platform::dw::DataWindowChild* child = nullptr;
+  report::DataWindowChild* child = nullptr;
   ASSERT_EQ(grid.GetChild("objectid", child), 1);
   ASSERT_EQ(objects.ShareData(*child), 1);
   const auto& rows = library.uf_get_xref_blocks();

@@ -5,8 +5,8 @@
 
 #include <QTemporaryDir>
 
-#include "platform/dw/datawindow.h"
 #include "platform/mdi/named_event.h"
+#include "report/grid/datawindow.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/support/gui_test.h"
 #include "tests/views/grid_util.h"
@@ -31,7 +31,7 @@ class ObjectInfoTest : public ::testing::Test {
     return path;
   }
 
-  static std::vector<QStringList> rows(platform::dw::DataWindow& grid) {
+  static std::vector<QStringList> rows(report::grid::DataWindow& grid) {
     std::vector<QStringList> out;
     for (long r = 1; r <= grid.RowCount(); ++r) out.push_back(grid_test::shownRow(grid, r));
     return out;

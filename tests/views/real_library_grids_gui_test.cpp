@@ -31,8 +31,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::dw::ColType;
-using platform::dw::DataWindow;
+using report::ColType;
+using report::grid::DataWindow;
 
 const fs::path kGolden = fs::path(VENDRAK_SOURCE_DIR) / "tests" / "views" / "golden";
 

@@ -112,7 +112,7 @@ class XrefTest : public ::testing::Test {
 
   // A pixel of the grid's body that lies on row `row` (found by asking the
   // grid what lies under it), or (-1, -1).
-  static QPoint pointOfRow(platform::dw::DataWindow& dw, long row) {
+  static QPoint pointOfRow(report::grid::DataWindow& dw, long row) {
     for (int y = 0; y < dw.height(); ++y) {
       const QPoint p(dw.width() / 2, y);
       if (dw.bandAt(p) == QStringLiteral("detail\t%1").arg(row)) return p;
@@ -157,7 +157,7 @@ TEST_F(XrefTest, EveryBlockOfALibraryIsARowWithItsOwnerByName) {
 
   // The hidden object list: the pseudo-objects in the order met, then the
   // entries, each with its first block; the drop-down shows these very rows.
-  platform::dw::DataWindow* objects = dw->idw_lib_xref_objectid;
+  report::grid::DataWindow* objects = dw->idw_lib_xref_objectid;
   ASSERT_TRUE(objects);
   EXPECT_FALSE(objects->isVisible());
   ASSERT_EQ(objects->RowCount(), 6);
@@ -167,7 +167,7 @@ TEST_F(XrefTest, EveryBlockOfALibraryIsARowWithItsOwnerByName) {
     EXPECT_EQ(objects->GetItemString(r, "objectname"), names[r - 1]);
   }
   EXPECT_EQ(objects->GetItemNumber(4, "firstblock"), blockOf(chain[0]));
-  platform::dw::DataWindowChild* child = nullptr;
+  report::DataWindowChild* child = nullptr;
   ASSERT_EQ(dw->GetChild("objectid", child), 1);
   EXPECT_EQ(&child->store(), &objects->store());
 }
@@ -242,7 +242,7 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   const std::map<int32_t, QString> owners = expectedOwners(lib);
   for (long r = 1; r <= dw->RowCount(); ++r)
     EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r))) << r;
-  platform::dw::DataWindowChild* child = nullptr;
+  report::DataWindowChild* child = nullptr;
   ASSERT_EQ(dw->GetChild("objectid", child), 1);
   EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
 
@@ -295,9 +295,9 @@ TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
   const std::vector<s_xref_block>& rows = engine.uf_get_xref_blocks();
   ASSERT_EQ(dw->RowCount(), static_cast<long>(rows.size()));
   // The block columns read the engine's rows themselves: no copy of them.
-  const platform::dw::RowStore& store = dw->store();
+  const report::RowStore& store = dw->store();
   for (int c = 0; c < store.columnCount(); ++c)
-    EXPECT_NE(store.column(c).in_place, platform::dw::InPlace::None) << c;
+    EXPECT_NE(store.column(c).in_place, report::InPlace::None) << c;
   EXPECT_EQ(store.column(0).field, reinterpret_cast<const char*>(&rows[0].l_blockid));
 
   // Sorted and filtered, every row still shows its block as the engine has it.
@@ -316,10 +316,10 @@ TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
   }
   // Another grid sharing the rows, and a copy of the rows shown (as the
   // print preview takes them), show the same.
-  platform::dw::DataWindow other;
+  report::grid::DataWindow other;
   other.setDataObject("dw_lib_xref_block");
   ASSERT_EQ(dw->ShareData(other), 1);
-  platform::dw::DataWindow copy;
+  report::grid::DataWindow copy;
   copy.setDataObject("dw_lib_xref_block");
   ASSERT_EQ(dw->RowsCopyTo(copy), 1);
   ASSERT_EQ(other.RowCount(), data_blocks);
@@ -331,8 +331,8 @@ TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
     }
   // A report file of the grid holds the rows shown with the values the grid
   // reads in place, and opens again as they were.
-  ASSERT_EQ(dw->SaveAs(path("blocks.psr"), platform::dw::SaveAsType::PSReport, true), 1);
-  platform::dw::DataWindow opened;
+  ASSERT_EQ(dw->SaveAs(path("blocks.psr"), report::SaveAsType::PSReport, true), 1);
+  report::grid::DataWindow opened;
   ASSERT_EQ(opened.setDataObject(path("blocks.psr")), 1);
   ASSERT_EQ(opened.RowCount(), data_blocks);
   for (long r = 1; r <= data_blocks; ++r) {
@@ -360,7 +360,7 @@ TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
     expectRowOfEngine(*dw, r, engine);
   }
   EXPECT_EQ(dw->displayText(blockOf(now.entries[0].blocks[0]), kObjectidColumn), "w_new.srw");
-  platform::dw::DataWindowChild* child = nullptr;
+  report::DataWindowChild* child = nullptr;
   ASSERT_EQ(dw->GetChild("objectid", child), 1);
   EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
   EXPECT_EQ(copy.RowCount(), data_blocks);
@@ -376,7 +376,7 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
       ui().clear();
       QWidget* sheet = xref ? static_cast<QWidget*>(new w_s_library_xref) : new w_s_library_dump;
       ASSERT_TRUE(frame->openSheet(sheet));
-      platform::dw::DataWindow* grid = nullptr;
+      report::grid::DataWindow* grid = nullptr;
       if (auto* x = qobject_cast<w_s_library_xref*>(sheet)) {
         x->wf_set_filename(file);
         grid = x->dw_lib;
@@ -599,7 +599,7 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
   EXPECT_NE(xmenu, dmenu);
 
   struct Case {
-    platform::dw::DataWindow* grid;
+    report::grid::DataWindow* grid;
     m_popup* menu;
     bool dump_only;
   } cases[] = {{x1->dw_lib, xmenu, false}, {dump->dw_lib_blocks, dmenu, true}};
