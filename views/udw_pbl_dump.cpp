@@ -6,7 +6,6 @@
 #include "controls/w_lib_notepad.h"
 #include "engine/unv_library.h"
 #include "engine/unv_rawdata_reader.h"
-#include "platform/libexport/library_export.h"
 #include "platform/mdi/mdi.h"
 #include "platform/os/os.h"
 #include "platform/ui/desktop.h"
@@ -18,6 +17,7 @@
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
 #include "views/grid_rows.h"
+#include "views/library_export.h"
 #include "views/library_load.h"
 #include "views/w_s_library_xref.h"
 
@@ -221,7 +221,7 @@ void udw_pbl_dump::ue_viewsource() {
   if (const std::optional<libexporttype> type = inv_pbtypes()->uf_get_exporttype(extension)) {
     QString source;
     views::run_busy(this, QStringLiteral("Reading the source of ") + name + QStringLiteral(" ..."),
-                    [&] { source = platform::libraryExport(filename, base, *type); });
+                    [&] { source = views::libraryExport(filename, base, *type); });
     text = QStringLiteral("$PBExportHeader$") + name + QStringLiteral("\r\n") + source;
   } else if (extension == ".dwo") {
     // The tool runs beside the window, which keeps painting, behind the busy

@@ -1,4 +1,4 @@
-#include "platform/libexport/library_export.h"
+#include "views/library_export.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/unv_rawdata_reader.h"
 #include "platform/text/ansi.h"
 
-namespace platform {
+namespace views {
 
 const char* sourceExtension(libexporttype type) {
   switch (type) {
@@ -65,7 +65,7 @@ QString libraryExport(const QString& as_library, const QString& as_objectname, l
   if (reader.uf_get_data(library.uf_get_filename(), found->ul_offset, data) != 1) return QString();
   const size_t comment = found->i_comment_len > 0 ? static_cast<size_t>(found->i_comment_len) : 0;
   if (comment >= data.size()) return QString();
-  return fromAnsi(QByteArrayView(data).sliced(static_cast<qsizetype>(comment)));
+  return platform::fromAnsi(QByteArrayView(data).sliced(static_cast<qsizetype>(comment)));
 }
 
-}  // namespace platform
+}  // namespace views

@@ -1,4 +1,4 @@
-#include "platform/libexport/library_export.h"
+#include "views/library_export.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +29,15 @@ TEST_F(LibraryExport, TheSourceAfterTheCommentOfTheEntryOfThatNameAndKind) {
   b.add_entry("W_BIG.SRW", std::string(1500, 'x') + "end");  // a chain of three blocks
   const QString path = write(b);
   using enum libexporttype;
-  EXPECT_EQ(platform::libraryExport(path, "w_main", exportwindow),
+  EXPECT_EQ(views::libraryExport(path, "w_main", exportwindow),
             "forward\r\nglobal type w_main from window\r\n");
-  EXPECT_EQ(platform::libraryExport(path, "w_main", exportuserobject), "a user object");
-  EXPECT_EQ(platform::libraryExport(path, QString::fromUtf8("d_caf\u00E9"), exportdatawindow),
+  EXPECT_EQ(views::libraryExport(path, "w_main", exportuserobject), "a user object");
+  EXPECT_EQ(views::libraryExport(path, QString::fromUtf8("d_caf\u00E9"), exportdatawindow),
             QString::fromUtf8("release 6;\u20AC\u0081"));
   // An entry whose name differs in case only, when there is no exact one.
-  EXPECT_EQ(platform::libraryExport(path, "w_big", exportwindow), QString(1500, 'x') + "end");
-  EXPECT_EQ(platform::libraryExport(path, "w_main", exportmenu), "");
-  EXPECT_EQ(platform::libraryExport(path, "w_mai", exportwindow), "");
+  EXPECT_EQ(views::libraryExport(path, "w_big", exportwindow), QString(1500, 'x') + "end");
+  EXPECT_EQ(views::libraryExport(path, "w_main", exportmenu), "");
+  EXPECT_EQ(views::libraryExport(path, "w_mai", exportwindow), "");
 }
 
 TEST_F(LibraryExport, TheExactNameComesFirst) {
@@ -45,13 +45,13 @@ TEST_F(LibraryExport, TheExactNameComesFirst) {
   b.add_entry("W_MAIN.SRW", "upper");
   b.add_entry("w_main.srw", "lower");
   const QString path = write(b);
-  EXPECT_EQ(platform::libraryExport(path, "w_main", libexporttype::exportwindow), "lower");
-  EXPECT_EQ(platform::libraryExport(path, "W_MAIN", libexporttype::exportwindow), "upper");
+  EXPECT_EQ(views::libraryExport(path, "w_main", libexporttype::exportwindow), "lower");
+  EXPECT_EQ(views::libraryExport(path, "W_MAIN", libexporttype::exportwindow), "upper");
 }
 
 TEST_F(LibraryExport, WhatCannotBeReadGivesTheEmptyText) {
   EXPECT_EQ(
-      platform::libraryExport(dir_.filePath("missing.pbl"), "w_main", libexporttype::exportwindow),
+      views::libraryExport(dir_.filePath("missing.pbl"), "w_main", libexporttype::exportwindow),
       "");
   fixtures::LibraryBuilder b;
   b.add_entry("w_main.srw", std::string(1200, 's'));
@@ -59,7 +59,7 @@ TEST_F(LibraryExport, WhatCannotBeReadGivesTheEmptyText) {
   // The chain comes back to its first block.
   fixtures::set_next_block(lib.bytes, lib.entries[0].blocks[1], lib.entries[0].blocks[0]);
   lib.write(path_.toStdString());
-  EXPECT_EQ(platform::libraryExport(path_, "w_main", libexporttype::exportwindow), "");
+  EXPECT_EQ(views::libraryExport(path_, "w_main", libexporttype::exportwindow), "");
 }
 
 }  // namespace
