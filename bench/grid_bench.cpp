@@ -210,33 +210,34 @@ int child(int argc, char** argv) {
   double s = 0;
   if (what == "bind-dump" || what == "bind-dump-plain") {
     const std::vector<s_libentry> entries = make_entries();
-    grid.setDataObject("dw_lib_dump_objects");
+    grid.report().setDataObject("dw_lib_dump_objects");
     if (what == "bind-dump")
       s = seconds_of([&] { bind_rows(grid, entries); });
     else
-      s = seconds_of([&] { plain_bind_entries(grid.store(), entries); });
-    std::printf("text_bytes %zu\n", grid.store().column(2).bytes.size());
+      s = seconds_of([&] { plain_bind_entries(grid.report().store(), entries); });
+    std::printf("text_bytes %zu\n", grid.report().store().column(2).bytes.size());
     std::printf("seconds %.9f\n", s);
     return 0;
   }
   // The rows as the engine holds them, shared with the grid.
   const auto rows = std::make_shared<const std::vector<s_xref_block>>(make_rows());
-  grid.setDataObject("dw_lib_xref_block");
+  grid.report().setDataObject("dw_lib_xref_block");
   if (what == "bind") {
     s = seconds_of([&] { bind_rows(grid, rows); });
   } else if (what == "bind-plain") {
-    s = seconds_of([&] { plain_bind(grid.store(), *rows); });
+    s = seconds_of([&] { plain_bind(grid.report().store(), *rows); });
   } else if (what == "sort") {
     bind_rows(grid, rows);
     s = seconds_of([&] {
       grid.SetSort("objectid A, blockid D");
-      grid.Sort();
+      grid.report().Sort();
     });
     // The same order as the plain sort, row for row.
     const std::vector<uint32_t> order = plain_sort(*rows);
-    bool same = grid.RowCount() == static_cast<long>(order.size());
+    bool same = grid.report().RowCount() == static_cast<long>(order.size());
     for (size_t i = 0; same && i < order.size(); ++i)
-      same = grid.GetItemNumber(static_cast<long>(i + 1), "blockid") == (*rows)[order[i]].l_blockid;
+      same = grid.report().GetItemNumber(static_cast<long>(i + 1), "blockid") ==
+             (*rows)[order[i]].l_blockid;
     std::printf("same %d\n", same ? 1 : 0);
   } else if (what == "sort-plain") {
     std::vector<uint32_t> order;
@@ -245,9 +246,9 @@ int child(int argc, char** argv) {
     bind_rows(grid, rows);
     s = seconds_of([&] {
       grid.SetFilter("objectid > 1000 and blocktype = 'D'");
-      grid.Filter();
+      grid.report().Filter();
     });
-    std::printf("kept %ld\n", grid.RowCount());
+    std::printf("kept %ld\n", grid.report().RowCount());
   } else if (what == "filter-plain") {
     std::vector<uint32_t> kept;
     s = seconds_of([&] { kept = plain_filter(*rows); });
@@ -265,7 +266,7 @@ int child(int argc, char** argv) {
       view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
       grid.grab();
     });
-    std::printf("store_bytes %zu\n", grid.store().memoryBytes());
+    std::printf("store_bytes %zu\n", grid.report().store().memoryBytes());
   } else {
     return 2;
   }

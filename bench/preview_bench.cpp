@@ -93,7 +93,7 @@ int child(int argc, char** argv) {
   const std::vector<s_xref_block> blocks = make_blocks();
   report::grid::DataWindow grid;
   grid.resize(1200, 800);
-  grid.setDataObject("dw_lib_xref_block");
+  grid.report().setDataObject("dw_lib_xref_block");
   if (what == "bind") {
     std::printf("seconds %.9f\n", seconds_of([&] { bind_rows(grid, blocks); }));
     return 0;
@@ -102,11 +102,11 @@ int child(int argc, char** argv) {
   // list its drop-down shows.
   bind_rows(grid, blocks);
   report::grid::DataWindow objects;
-  objects.setDataObject("dddw_lib_xref_objectid");
+  objects.report().setDataObject("dddw_lib_xref_objectid");
   bind_rows(objects, make_objects());
   report::DataWindowChild* child = nullptr;
-  grid.GetChild("objectid", child);
-  objects.ShareData(*child);
+  grid.report().GetChild("objectid", child);
+  objects.report().ShareData(*child);
 
   s_w_printpreview parameter;
   parameter.apo_datasource = &grid;
@@ -117,7 +117,7 @@ int child(int argc, char** argv) {
     frame->grab();
   });
   if (!frame || !frame->isVisible()) return 3;
-  std::printf("pages %ld\n", frame->dw_report->PageCount());
+  std::printf("pages %ld\n", frame->dw_report->report().PageCount());
   QWidget* page = frame->dw_report->previewView()->viewport();
   double s = 0;
   if (what == "preview") {
@@ -130,7 +130,7 @@ int child(int argc, char** argv) {
     });
   } else if (what == "last-direct") {
     s = seconds_of([&] {
-      frame->dw_report->ScrollToPage(frame->dw_report->PageCount());
+      frame->dw_report->ScrollToPage(frame->dw_report->report().PageCount());
       frame->dw_report->ue_scrolled();
       settle();
       page->grab();
@@ -139,7 +139,7 @@ int child(int argc, char** argv) {
     return 2;
   }
   std::printf("shown %s\n",
-              frame->dw_report->Describe("Evaluate('Page()',0)").toUtf8().constData());
+              frame->dw_report->report().Describe("Evaluate('Page()',0)").toUtf8().constData());
   std::printf("seconds %.9f\n", s);
   delete frame;
   return 0;

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   t0 = clock_type::now();
   sheet->wf_set_filename(QString::fromStdString(path));
   std::printf("wf_set_filename (first load, bind, share): %.0f ms, %ld rows\n", ms_since(t0),
-              sheet->dw_lib->RowCount());
+              sheet->dw_lib->report().RowCount());
   // What the sheet holds now against its rows: the engine's block and object
   // rows (the grids read the block rows in place, the object rows are copied).
   const long long anon = bench::status_bytes("RssAnon") - anon_before;
@@ -103,10 +103,10 @@ int main(int argc, char** argv) {
   std::printf("first paint: %.0f ms\n", ms_since(t0));
   t0 = clock_type::now();
   sheet->dw_lib->SetSort(QStringLiteral("objectid D, blockid A"));
-  sheet->dw_lib->Sort();
+  sheet->dw_lib->report().Sort();
   std::printf("sort objectid D, blockid A: %.0f ms\n", ms_since(t0));
   t0 = clock_type::now();
-  sheet->dw_lib->ScrollToRow(sheet->dw_lib->RowCount() / 2);
+  sheet->dw_lib->ScrollToRow(sheet->dw_lib->report().RowCount() / 2);
   sheet->dw_lib->grab();
   std::printf("scroll to the middle and paint: %.0f ms\n", ms_since(t0));
   t0 = clock_type::now();

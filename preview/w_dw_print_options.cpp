@@ -125,20 +125,21 @@ w_dw_print_options::w_dw_print_options(report::grid::DataWindow& adw_dw, QWidget
   connect(cb_cancel, &QPushButton::clicked, this, &w_dw_print_options::reject);
 
   // open
-  sle_printer->setText(idw_dw.Describe(QStringLiteral("datawindow.printer")));
-  const QString ls_include = idw_dw.Describe(QStringLiteral("datawindow.print.page.rangeinclude"));
+  sle_printer->setText(idw_dw.report().Describe(QStringLiteral("datawindow.printer")));
+  const QString ls_include =
+      idw_dw.report().Describe(QStringLiteral("datawindow.print.page.rangeinclude"));
   if (ls_include.startsWith(u'0'))
     ddlb_range->setCurrentIndex(0);
   else if (ls_include.startsWith(u'1'))
     ddlb_range->setCurrentIndex(2);
   else if (ls_include.startsWith(u'2'))
     ddlb_range->setCurrentIndex(1);
-  const QString ls_collate = idw_dw.Describe(QStringLiteral("datawindow.print.collate"));
+  const QString ls_collate = idw_dw.report().Describe(QStringLiteral("datawindow.print.collate"));
   if (ls_collate == u"yes")
     cbx_collate->setChecked(true);
   else if (ls_collate == u"no")
     cbx_collate->setChecked(false);
-  const QString ls_range = idw_dw.Describe(QStringLiteral("datawindow.print.page.range"));
+  const QString ls_range = idw_dw.report().Describe(QStringLiteral("datawindow.print.page.range"));
   if (ls_range.isEmpty()) {
     is_page_range = QStringLiteral("a");
     rb_all->setChecked(true);
@@ -149,11 +150,11 @@ w_dw_print_options::w_dw_print_options(report::grid::DataWindow& adw_dw, QWidget
     rb_pages->setChecked(true);
     wf_page_range(rb_pages);
   }
-  QString ls_copies = idw_dw.Describe(QStringLiteral("datawindow.print.copies"));
+  QString ls_copies = idw_dw.report().Describe(QStringLiteral("datawindow.print.copies"));
   if (ls_copies == u"0") ls_copies = QStringLiteral("1");
   em_copies->setValue(ls_copies.toInt());
   // The name as the grid holds it: a "~" in it is the user's, not an escape.
-  const QString ls_file = idw_dw.Describe(QStringLiteral("datawindow.print.filename"));
+  const QString ls_file = idw_dw.report().Describe(QStringLiteral("datawindow.print.filename"));
   if (!ls_file.isEmpty() && ls_file != u"!") {
     cbx_print_to_file->setChecked(true);
     wf_enable_printfile();
@@ -213,7 +214,7 @@ void w_dw_print_options::cb_file_clicked() {
 
 void w_dw_print_options::cb_printer_clicked() {
   platform::printSetup();
-  sle_printer->setText(idw_dw.Describe(QStringLiteral("datawindow.printer")));
+  sle_printer->setText(idw_dw.report().Describe(QStringLiteral("datawindow.printer")));
 }
 
 void w_dw_print_options::cb_ok_clicked() {
@@ -231,8 +232,8 @@ void w_dw_print_options::cb_ok_clicked() {
                                          : QStringLiteral(" datawindow.print.collate = no");
   QString ls_pages;
   if (is_page_range == u"c")
-    ls_pages = idw_dw.Describe(QStringLiteral("evaluate('page()',") +
-                               QString::number(idw_dw.GetRow()) + u')');
+    ls_pages = idw_dw.report().Describe(QStringLiteral("evaluate('page()',") +
+                                        QString::number(idw_dw.report().GetRow()) + u')');
   else if (is_page_range == u"p")
     ls_pages = sle_page_range->text();
   // Texts go into the command quoted, "~" and quotes escaped, so that the
@@ -249,7 +250,7 @@ void w_dw_print_options::cb_ok_clicked() {
                   report::quotedValue(st_print_file->text(), u'\'');
   else
     ls_command += QStringLiteral(" datawindow.print.filename = '' ");
-  const QString ls_answer = idw_dw.Modify(ls_command);
+  const QString ls_answer = idw_dw.report().Modify(ls_command);
   if (!ls_answer.isEmpty()) {
     platform::Ui::current().messageBox(QStringLiteral("Error Setting Print Options"),
                                        QStringLiteral("Error message = ") + ls_answer +

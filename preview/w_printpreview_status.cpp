@@ -173,13 +173,15 @@ QString w_printpreview_status::progressSyntax(int32_t buttonface) {
 }
 
 void w_printpreview_status::wf_reset_progress() {
-  dw_progress->Reset();
-  dw_progress->Create(progressSyntax(il_buttonface));
-  const long row = dw_progress->InsertRow(0);
-  dw_progress->SetItem(row, QStringLiteral("maxdim"),
-                       static_cast<double>(layout_units::fromX(dw_progress->width()) - 10));
-  dw_progress->SetItem(row, QStringLiteral("height"),
-                       static_cast<double>(layout_units::fromY(dw_progress->height()) - 8));
-  dw_progress->SetItem(row, QStringLiteral("maxvalue"), 100.0);
-  dw_progress->SetItem(row, QStringLiteral("value"), -1.0);
+  dw_progress->report().Reset();
+  dw_progress->report().Create(progressSyntax(il_buttonface));
+  const long row = dw_progress->report().InsertRow(0);
+  dw_progress->report().SetItem(
+      row, QStringLiteral("maxdim"),
+      static_cast<double>(layout_units::fromX(dw_progress->width()) - 10));
+  dw_progress->report().SetItem(
+      row, QStringLiteral("height"),
+      static_cast<double>(layout_units::fromY(dw_progress->height()) - 8));
+  dw_progress->report().SetItem(row, QStringLiteral("maxvalue"), 100.0);
+  dw_progress->report().SetItem(row, QStringLiteral("value"), -1.0);
 }

@@ -4,9 +4,9 @@
 // what the cells show for them, the current row, sort and filter, rows shared
 // with other reports and with drop-down children, tab-separated import, the
 // property language (Describe, Modify, Evaluate) and the pages. It needs Qt
-// Core and Qt Gui only. The grid control (DataWindow) shows one report and
-// hands its operations on to it; a report without a control serves as a data
-// store.
+// Core and Qt Gui only. The grid control (report::grid::DataWindow) shows one
+// report, and its callers work on the report through it (report()); a report
+// without a control serves as a data store.
 //
 // Rows and columns are 1-based as the engine counts them. The display
 // columns (0-based) are the visible cells of the detail band in the order of
@@ -14,7 +14,9 @@
 //
 // A null QString (QString()) stands for the engine's null argument. A report
 // has no dialogs: SetSort and SetFilter refuse a null, which the control
-// answers with its sort and filter dialogs.
+// answers with its sort and filter dialogs. The control's SetSort, SetFilter,
+// SetRow and page moves do more than the report's (they open its dialogs or
+// move its view): a caller that has the control calls those.
 
 #include <QObject>
 #include <QPointer>
@@ -187,6 +189,9 @@ class Report : public QObject {
   // That paper: the host's printer's, else the locale's.
   Paper paper() const;
   long PageCount() const { return pages().pageCount(); }
+  // The pages a print takes by the print settings (page range, then even or
+  // odd), in their order.
+  std::vector<long> printPages() const { return pages().selectedPages(def_.print); }
   // The page that holds `row`; below 1: the page shown.
   long pageOfRow(long row) const;
   // The first row of the page shown: in print-preview mode the page the

@@ -369,7 +369,7 @@ void unv_mnu_srv::uf_change_edit_for_control(QWidget* ago_control, QAction* amn_
       auto* grid = qobject_cast<report::grid::DataWindow*>(ago_control);
       const QString column = grid ? grid->GetColumnName() : QString();
       auto describe = [&](const QString& path) {
-        return grid ? grid->Describe(column + path).toLower() : QString();
+        return grid ? grid->report().Describe(column + path).toLower() : QString();
       };
       const QString style = describe(QStringLiteral(".edit.style"));
       QString allowed;

@@ -40,7 +40,7 @@ template <class Row>
 class grid_row_target : public row_target<Row> {
  public:
   explicit grid_row_target(report::grid::DataWindow& grid) : grid_(grid) {}
-  void reset() override { grid_.Reset(); }
+  void reset() override { grid_.report().Reset(); }
   void set_rows(const std::vector<Row>& rows) override { bind_rows(grid_, rows); }
   void share_rows(std::shared_ptr<const std::vector<Row>> rows) override {
     if constexpr (std::is_same_v<Row, s_xref_block>)

@@ -28,12 +28,12 @@ void udw_base::ue_saveas() {
 }
 
 void udw_base::ue_sortdlg() {
-  if (SetSort(QString()) == 1) Sort();
+  if (SetSort(QString()) == 1) report().Sort();
   setFocus();
 }
 
 void udw_base::ue_filterdlg() {
-  if (SetFilter(QString()) == 1) Filter();
+  if (SetFilter(QString()) == 1) report().Filter();
   setFocus();
 }
 
@@ -53,11 +53,11 @@ void udw_base::editaction() {
 }
 
 void udw_base::ue_font_small() {
-  Modify(QStringLiteral("datawindow.zoom=100"));
+  report().Modify(QStringLiteral("datawindow.zoom=100"));
 }
 void udw_base::ue_font_medium() {
-  Modify(QStringLiteral("datawindow.zoom=110"));
+  report().Modify(QStringLiteral("datawindow.zoom=110"));
 }
 void udw_base::ue_font_large() {
-  Modify(QStringLiteral("datawindow.zoom=120"));
+  report().Modify(QStringLiteral("datawindow.zoom=120"));
 }

@@ -41,7 +41,7 @@ class dw_filemon_grid : public udw_base {
  public:
   explicit dw_filemon_grid(QWidget* parent) : udw_base(parent) {
     setObjectName(QStringLiteral("dw_filemon"));
-    setDataObject(QStringLiteral("dw_filemon"));
+    report().setDataObject(QStringLiteral("dw_filemon"));
     // The user may split the rows into two panes that scroll sideways apart.
     setHSplitScroll(true);
   }
@@ -196,7 +196,7 @@ void w_s_filemon::wf_load_file(const QString& as_filename) {
   views::hourglass busy;
   // The rows are made beside the window in a store of their own, which the
   // grid takes once they are done: it paints nothing that is being written.
-  const report::Definition definition = dw_filemon->definition();
+  const report::Definition definition = dw_filemon->report().definition();
   auto rows = std::make_shared<report::RowStore>(definition.columnTypes());
   bool copied = false;
   bool imported = false;

@@ -19,6 +19,7 @@
 #include "report/grid/dw_preview.h"
 #include "report/grid/dw_split.h"
 #include "report/grid/dw_table.h"
+#include "report/report_export.h"
 #include "report/report_page_painter.h"
 
 namespace report::grid {
@@ -61,7 +62,7 @@ DataWindow::DataWindow(QWidget* parent) : QFrame(parent) {
     scrollvertical(preview_->verticalScrollBar()->value());
   });
   connect(preview_, &DwPreview::pageJump, this, [this](bool last) {
-    ScrollToPage(last ? PageCount() : 1);
+    ScrollToPage(last ? report_.PageCount() : 1);
     if (last)
       dwnscrollend();
     else
@@ -115,7 +116,7 @@ void DataWindow::followRows() {
   const int left_x = table_->horizontalScrollBar()->value();
   const int right_x = right_ ? right_->horizontalScrollBar()->value() : 0;
   model_->refresh();
-  if (GetRow() > 0) placeCurrent(GetRow(), 0);
+  if (report_.GetRow() > 0) placeCurrent(report_.GetRow(), 0);
   for (const auto& [pane, x] : {std::pair{table_, left_x}, std::pair{right_, right_x}}) {
     if (!pane) continue;
     pane->doItemsLayout();
@@ -125,7 +126,7 @@ void DataWindow::followRows() {
 }
 
 void DataWindow::followPreviewMode() {
-  const bool preview = definition().print.preview;
+  const bool preview = report_.definition().print.preview;
   if (preview != preview_->isVisible()) {
     const bool had_focus = hasFocus() || isAncestorOf(QApplication::focusWidget());
     panes_->setVisible(!preview);
@@ -158,11 +159,11 @@ void DataWindow::followLayout(LayoutChange change) {
 }
 
 int DataWindow::unitsToPixelsX(int units) const {
-  return unitsToPixels(units, Axis::X, zoom());
+  return unitsToPixels(units, Axis::X, report_.zoom());
 }
 
 int DataWindow::unitsToPixelsY(int units) const {
-  return unitsToPixels(units, Axis::Y, zoom());
+  return unitsToPixels(units, Axis::Y, report_.zoom());
 }
 
 int DataWindow::headerPixelHeight() const {
@@ -170,9 +171,9 @@ int DataWindow::headerPixelHeight() const {
 }
 
 int DataWindow::rowPixelHeight() const {
-  const Definition& def = definition();
+  const Definition& def = report_.definition();
   int fh = 0;
-  for (const DisplayColumn& dc : displayColumns())
+  for (const DisplayColumn& dc : report_.displayColumns())
     fh = std::max(
         fh, QFontMetrics(screenFont(def.objects[static_cast<size_t>(dc.object)].font, def.zoom))
                 .height());
@@ -196,8 +197,8 @@ void DataWindow::applyPaneGeometry(DwTable* table, DwHeader* header) {
   rows->setMinimumSectionSize(1);
   if (const int h = rowPixelHeight(); rows->defaultSectionSize() != h)
     rows->setDefaultSectionSize(h);
-  const Definition& def = definition();
-  const std::vector<DisplayColumn>& display = displayColumns();
+  const Definition& def = report_.definition();
+  const std::vector<DisplayColumn>& display = report_.displayColumns();
   for (size_t i = 0; i < display.size(); ++i)
     header->resizeSection(
         static_cast<int>(i),
@@ -214,13 +215,13 @@ void DataWindow::applyPaneGeometry(DwTable* table, DwHeader* header) {
 void DataWindow::columnResizedByUser(int display_index, int new_pixels) {
   report_.resizeColumn(
       display_index,
-      static_cast<int>(std::lround(new_pixels * unitsPerPixel(Axis::X) * 100.0 / zoom())));
+      static_cast<int>(std::lround(new_pixels * unitsPerPixel(Axis::X) * 100.0 / report_.zoom())));
 }
 
 // ------------------------------------------------------------- current row
 
 int DataWindow::SetRow(long row) {
-  if (row < 1 || row > RowCount()) return -1;
+  if (row < 1 || row > report_.RowCount()) return -1;
   // Another row moves the rows only: the pane keeps its place sideways.
   QScrollBar* sideways = activePane()->horizontalScrollBar();
   const int x = sideways->value();
@@ -241,8 +242,8 @@ void DataWindow::placeCurrent(long row, int display_index) {
 }
 
 int DataWindow::ScrollToRow(long row) {
-  if (RowCount() == 0) return -1;
-  row = std::clamp(row, 1L, RowCount());
+  if (report_.RowCount() == 0) return -1;
+  row = std::clamp(row, 1L, report_.RowCount());
   QScrollBar* sideways = activePane()->horizontalScrollBar();
   const int x = sideways->value();
   activePane()->scrollTo(model_->index(static_cast<int>(row - 1), 0),
@@ -252,14 +253,14 @@ int DataWindow::ScrollToRow(long row) {
 }
 
 long DataWindow::firstVisibleRow() const {
-  if (RowCount() == 0) return 0;
+  if (report_.RowCount() == 0) return 0;
   const int r = table_->rowAt(0);
   return r < 0 ? 1 : r + 1;
 }
 
 long DataWindow::lastRowShown() const {
   const int r = table_->rowAt(table_->viewport()->height() - 1);
-  return r < 0 ? RowCount() : r + 1;
+  return r < 0 ? report_.RowCount() : r + 1;
 }
 
 QString DataWindow::defaultPrinter() const {
@@ -285,7 +286,7 @@ int DataWindow::SetRowFocusIndicator(RowFocusIndicator indicator) {
 }
 
 void DataWindow::cellActivated(long row) {
-  if (row != GetRow()) {
+  if (row != report_.GetRow()) {
     report_.SetRow(row);
     table_->verticalHeader()->viewport()->update();
     rowfocuschanged(row);
@@ -341,7 +342,7 @@ void DataWindow::setActivePane(DwTable* pane) {
   // it in both, since they scroll together.
   table_->setAutoScroll(activePane() == table_);
   if (right_) right_->setAutoScroll(activePane() == right_);
-  if (!definition().print.preview) setFocusProxy(activePane());
+  if (!report_.definition().print.preview) setFocusProxy(activePane());
 }
 
 bool DataWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -536,16 +537,16 @@ QString chosenText(const QString& text) {
 
 int DataWindow::SetSort(const QString& criteria) {
   if (!criteria.isNull()) return report_.SetSort(criteria);
-  if (definition().columns.empty()) return -1;
-  QString chosen = sortCriteria();
+  if (report_.definition().columns.empty()) return -1;
+  QString chosen = report_.sortCriteria();
   if (!DialogProvider::current().sortDialog(*this, chosen)) return -1;
   return report_.SetSort(chosenText(chosen));
 }
 
 int DataWindow::SetFilter(const QString& filter) {
   if (!filter.isNull()) return report_.SetFilter(filter);
-  if (definition().columns.empty()) return -1;
-  QString chosen = filterText();
+  if (report_.definition().columns.empty()) return -1;
+  QString chosen = report_.filterText();
   if (!DialogProvider::current().filterDialog(*this, chosen)) return -1;
   return report_.SetFilter(chosenText(chosen));
 }
@@ -554,7 +555,7 @@ int DataWindow::SetFilter(const QString& filter) {
 
 int DataWindow::showDropDown(long row, int display_index) {
   DataWindowChild* child = report_.dropDownChild(display_index);
-  if (!child || row < 1 || row > RowCount()) return -1;
+  if (!child || row < 1 || row > report_.RowCount()) return -1;
   if (popup_) popup_->close();
   auto* frame = new QFrame(this, Qt::Popup);
   frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -568,12 +569,13 @@ int DataWindow::showDropDown(long row, int display_index) {
   // The row whose data column holds the cell's value is the current one.
   if (const long hit = report_.dropDownRow(row, display_index); hit > 0) list->ScrollToRow(hit);
   int width = 0;
-  for (size_t i = 0; i < list->displayColumns().size(); ++i)
+  for (size_t i = 0; i < list->report_.displayColumns().size(); ++i)
     width += list->table_->columnWidth(static_cast<int>(i));
   DwTable* pane = activePane();
   const QRect cell = pane->visualRect(model_->index(static_cast<int>(row - 1), display_index));
   width = std::max(width + pane->verticalScrollBar()->sizeHint().width() + 4, cell.width());
-  const int visible = static_cast<int>(std::min<long>(12, std::max<long>(1, list->RowCount())));
+  const int visible =
+      static_cast<int>(std::min<long>(12, std::max<long>(1, list->report_.RowCount())));
   frame->resize(width, visible * list->rowPixelHeight() + list->headerPixelHeight() + 4);
   frame->move(pane->viewport()->mapToGlobal(cell.bottomLeft()));
   frame->show();
@@ -596,7 +598,7 @@ void DataWindow::mouseEventAt(QPoint pos, int kind) {
     const QPoint vp = pane->viewport()->mapFrom(this, pos);
     const int col = pane->columnAt(vp.x());
     const QRect cell = pane->visualRect(model_->index(static_cast<int>(event_row - 1), col));
-    if (isDropDownColumn(col) && vp.x() >= cell.right() - 16) showDropDown(event_row, col);
+    if (report_.isDropDownColumn(col) && vp.x() >= cell.right() - 16) showDropDown(event_row, col);
   }
   switch (kind) {
     case 0:
@@ -614,8 +616,8 @@ void DataWindow::mouseEventAt(QPoint pos, int kind) {
 }
 
 QString DataWindow::objectAt(QPoint pos) const {
-  const Definition& def = definition();
-  const std::vector<DisplayColumn>& display = displayColumns();
+  const Definition& def = report_.definition();
+  const std::vector<DisplayColumn>& display = report_.displayColumns();
   const DwTable* table = paneAt(pos);
   const auto* header = static_cast<const DwHeader*>(table->horizontalHeader());
   const QPoint hp = header->mapFrom(this, pos);
@@ -693,7 +695,7 @@ int DataWindow::SetRedraw(bool redraw) {
 void DataWindow::pageShown(long page) {
   if (page <= 0) return;
   const long first = report_.pages().firstRowOfPage(page);
-  if (!definition().print.preview) {
+  if (!report_.definition().print.preview) {
     ScrollToRow(first);
     return;
   }
@@ -721,21 +723,13 @@ long DataWindow::ScrollToPage(long page) {
   return shown;
 }
 
-void DataWindow::renderPage(QPainter& painter, const QRectF& target, long page) const {
-  ReportPagePainter(report_).paintPage(painter, target, page);
-}
-
-int DataWindow::Print(QPagedPaintDevice& device) const {
-  return ReportPagePainter(report_).print(device);
-}
-
 int DataWindow::Print(bool cancel_dialog) {
-  const PrintSettings ps = definition().print;
+  const PrintSettings ps = report_.definition().print;
   const QString printer = ps.printer.isEmpty() ? defaultPrinter() : ps.printer;
   if (printer.isEmpty() || report_.pages().printSequence(ps).empty()) return -1;
   QString file = ps.filename;
   if (file.isEmpty() && platform::print::isPdfPrinter(printer)) {
-    QString name = ps.documentname.isEmpty() ? dataObject() : ps.documentname;
+    QString name = ps.documentname.isEmpty() ? report_.dataObject() : ps.documentname;
     if (!name.isEmpty()) name += QStringLiteral(".pdf");
     if (platform::Ui::current().getFileSaveName(QStringLiteral("Print to File"), file, name,
                                                 QStringLiteral("PDF"),
@@ -743,7 +737,7 @@ int DataWindow::Print(bool cancel_dialog) {
       return 0;
   }
   const QPageLayout layout = platform::print::pageLayout(printer, ps.paper_size, ps.orientation);
-  const QString title = ps.documentname.isEmpty() ? dataObject() : ps.documentname;
+  const QString title = ps.documentname.isEmpty() ? report_.dataObject() : ps.documentname;
 
   std::unique_ptr<QProgressDialog> box;
   ReportPagePainter::PageStep step;
@@ -825,8 +819,9 @@ QString DataWindow::saveAsFilter() {
 
 int DataWindow::SaveAs() {
   platform::Ui& ui = platform::Ui::current();
-  QString pathname,
-      filename = dataObject().isEmpty() ? QString() : dataObject() + QStringLiteral(".txt");
+  QString pathname, filename = report_.dataObject().isEmpty()
+                                   ? QString()
+                                   : report_.dataObject() + QStringLiteral(".txt");
   SaveAsType type = SaveAsType::Text;
   while (true) {
     int chosen = -1;
@@ -861,7 +856,7 @@ int DataWindow::SaveAs() {
     }
     break;
   }
-  const int rc = SaveAs(pathname, type, true);
+  const int rc = saveReport(report_, pathname, type, true);
   if (rc != 1)
     ui.messageBox(QStringLiteral("Save As"), QStringLiteral("Cannot write ") + pathname,
                   platform::Icon::StopSign);
@@ -886,7 +881,7 @@ void DataWindow::dwnscrollend() {}
 int DataWindow::copy() {
   const QModelIndex i = table_->currentIndex();
   if (!i.isValid()) return -1;
-  QGuiApplication::clipboard()->setText(displayText(i.row() + 1, i.column()));
+  QGuiApplication::clipboard()->setText(report_.displayText(i.row() + 1, i.column()));
   return 1;
 }
 int DataWindow::cut() {
@@ -906,15 +901,15 @@ QString DataWindow::selectedtext() const {
 }
 QString DataWindow::GetColumnName() const {
   const QModelIndex i = table_->currentIndex();
-  const std::vector<DisplayColumn>& columns = displayColumns();
+  const std::vector<DisplayColumn>& columns = report_.displayColumns();
   if (!i.isValid() || i.column() >= static_cast<int>(columns.size())) return QStringLiteral("");
   const int data_column = columns[static_cast<size_t>(i.column())].data_column;
   if (data_column < 0) return QStringLiteral("");
-  return definition().columns[static_cast<size_t>(data_column)].name;
+  return report_.definition().columns[static_cast<size_t>(data_column)].name;
 }
 QString DataWindow::gettext() const {
   const QModelIndex i = table_->currentIndex();
-  return i.isValid() ? displayText(i.row() + 1, i.column()) : QStringLiteral("");
+  return i.isValid() ? report_.displayText(i.row() + 1, i.column()) : QStringLiteral("");
 }
 int DataWindow::selecttext(long, long) {
   return table_->currentIndex().isValid() ? 1 : 0;

@@ -1,14 +1,18 @@
 #pragma once
 // The grid control of the grid and report engine: a window onto one report
-// (Report). A view derives from DataWindow (or places one), gives it a
-// definition by name (setDataObject), binds rows (SetRows with a RowBinder,
-// or ImportString / ImportFile), and talks to it in the engine's property
-// language (Describe, Modify) and its operations (SetSort/Sort,
-// SetFilter/Filter, SaveAs, ShareData, GetChild ...). The control hands
-// these on to its report and adds what takes a window: the table that shows
-// the rows, the current row as the user moves it, the pointer answers, the
-// edit commands, the drop-down lists, and the sort, filter and save-as
-// dialogs. Rows and columns are 1-based as the engine counts them.
+// (Report). A view derives from DataWindow (or places one) and works on the
+// rows and the properties through its report (report()): the definition
+// (setDataObject), the rows (SetRows with a RowBinder, ImportString /
+// ImportFile), the values, the property language (Describe, Modify), sort and
+// filter (SetSort/Sort, SetFilter/Filter), sharing (ShareData), the
+// drop-down children (GetChild) and the pages. The control holds what takes
+// a window: the table that shows the rows, the current row as the user moves
+// it, the pointer answers, the edit commands, the drop-down lists, the split,
+// the print-preview view, the sort, filter and save-as dialogs and the print.
+// Where the control's operation does more than the report's of the same name
+// (SetSort and SetFilter open the dialogs, SetRow and the page moves move the
+// view), a caller that has the control calls the control's. Rows and columns
+// are 1-based as the engine counts them.
 //
 // A null QString (QString()) stands for the engine's null argument: SetSort and
 // SetFilter given a null open the engine's own sort and filter dialogs.
@@ -27,16 +31,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QTime>
-#include <optional>
-#include <vector>
 
 #include "report/grid/dw_dialogs.h"
 #include "report/report.h"
-#include "report/report_export.h"
 
-class QPainter;
-class QPagedPaintDevice;
 class QTableView;
 
 namespace report::grid {
@@ -53,7 +51,7 @@ enum class RowFocusIndicator { Off, FocusRect, Hand };
 class DataWindow : public QFrame, private ReportHost {
   Q_OBJECT
   Q_PROPERTY(QString controlKind READ controlKind CONSTANT)
-  Q_PROPERTY(QString dataobject READ dataObject WRITE setDataObjectProperty)
+  Q_PROPERTY(QString dataobject READ dataObjectProperty WRITE setDataObjectProperty)
 
  public:
   explicit DataWindow(QWidget* parent = nullptr);
@@ -65,66 +63,15 @@ class DataWindow : public QFrame, private ReportHost {
   Report& report() { return report_; }
   const Report& report() const { return report_; }
 
-  // --- definition
-  // Loads the named definition (registry); 1, or -1 when there is none.
-  int setDataObject(const QString& name) { return report_.setDataObject(name); }
-  // A definition built from syntax text; 1, or -1 (`error` tells why).
-  int Create(const QString& syntax, QString* error = nullptr) {
-    return report_.Create(syntax, error);
-  }
-  QString dataObject() const { return report_.dataObject(); }
-  const Definition& definition() const { return report_.definition(); }
-  const std::vector<DisplayColumn>& displayColumns() const { return report_.displayColumns(); }
   // The control's name in its window (objectName) and the window that holds
   // it: the nearest ancestor whose class name begins with "w_", else the
   // parent widget.
   QString ClassName() const { return objectName(); }
   QWidget* GetParent() const;
 
-  // --- rows
-  RowStore& store() const { return report_.store(); }
-  long RowCount() const { return report_.RowCount(); }
-  long FilteredCount() const { return report_.FilteredCount(); }
-  long Reset() { return report_.Reset(); }
-  template <class Row>
-  long SetRows(const std::vector<Row>& rows, const RowBinder<Row>& binder) {
-    return report_.SetRows(rows, binder);
-  }
-  // Rows the grid keeps a share of instead of a copy (Report::SetRows).
-  template <class Row>
-  long SetRows(std::shared_ptr<const std::vector<Row>> rows, const RowBinder<Row>& binder) {
-    return report_.SetRows(std::move(rows), binder);
-  }
-  // Tab-separated rows, one a line; field k to data column k. Returns the
-  // number of rows imported, -1 for no rows, -2 for an empty text.
-  long ImportString(const QString& text) { return report_.ImportString(text); }
-  long ImportFile(const QString& path) { return report_.ImportFile(path); }
-  long InsertRow(long before) { return report_.InsertRow(before); }
-
-  QString GetItemString(long row, const QString& column) const {
-    return report_.GetItemString(row, column);
-  }
-  QString GetItemString(long row, int column) const { return report_.GetItemString(row, column); }
-  std::optional<double> GetItemNumber(long row, const QString& column) const {
-    return report_.GetItemNumber(row, column);
-  }
-  std::optional<DateTime> GetItemDateTime(long row, const QString& column) const {
-    return report_.GetItemDateTime(row, column);
-  }
-  std::optional<QTime> GetItemTime(long row, const QString& column) const {
-    return report_.GetItemTime(row, column);
-  }
-  // What the cell shows (display format, code table, drop-down).
-  QString displayText(long row, int column) const { return report_.displayText(row, column); }
-  int SetItem(long row, const QString& column, const QString& value) {
-    return report_.SetItem(row, column, value);
-  }
-  int SetItem(long row, const QString& column, double value) {
-    return report_.SetItem(row, column, value);
-  }
-  int SetItemNull(long row, const QString& column) { return report_.SetItemNull(row, column); }
-
-  long GetRow() const { return report_.GetRow(); }
+  // --- the current row. SetRow makes a row the report's current row and the
+  // view's, keeping the pane's place sideways; ScrollToRow also scrolls it to
+  // the top. 1, or -1 for a row that does not exist.
   int SetRow(long row);
   int ScrollToRow(long row);
   long firstVisibleRow() const;
@@ -157,44 +104,22 @@ class DataWindow : public QFrame, private ReportHost {
   QWidget* splitBox() const;
   QWidget* splitBar() const;
 
-  // --- properties
-  QString Describe(const QString& request) const { return report_.Describe(request); }
-  QString Modify(const QString& command) { return report_.Modify(command); }
+  // --- sort and filter: the report's, and a null opens the sort (filter)
+  // dialog, whose criteria then take effect at the next Sort (Filter).
+  int SetSort(const QString& criteria);
+  int SetFilter(const QString& filter);
 
-  // --- sort and filter
-  int SetSort(const QString& criteria);  // null: sort dialog
-  int Sort() { return report_.Sort(); }
-  int SetFilter(const QString& filter);  // null: filter dialog
-  int Filter() { return report_.Filter(); }
-  QString sortCriteria() const { return report_.sortCriteria(); }
-  QString filterText() const { return report_.filterText(); }
-
-  // --- data sharing and drop-downs
-  int ShareData(DataWindow& secondary) { return report_.ShareData(secondary.report_); }
-  int ShareData(DataWindowChild& child) { return report_.ShareData(child); }
-  int ShareDataOff() { return report_.ShareDataOff(); }
-  // Copies the rows shown (filtered ones left out), in their order, into
-  // `target`, which must have the same data columns; its rows are replaced.
-  // For the print preview's own report. 1, or -1 for another layout.
-  int RowsCopyTo(DataWindow& target) const { return report_.RowsCopyTo(target.report_); }
-  int GetChild(const QString& column, DataWindowChild*& child) {
-    return report_.GetChild(column, child);
-  }
-  // The drop-down list of a drop-down column: the rows of its child grid,
+  // --- the drop-down list of a drop-down column: the rows of its child grid,
   // opened under the cell (F4, Alt+Down, or a click on the cell's arrow).
-  bool isDropDownColumn(int display_index) const { return report_.isDropDownColumn(display_index); }
   int showDropDown(long row, int display_index);
   QWidget* dropDownPopup() const { return popup_; }
 
-  // --- save-as: without arguments asks for file and format: the type chosen
-  // in the dialog (text with headers, CSV, HTML table, XML, report file)
-  // sets the format, and a name without its suffix gets it; where the dialog
-  // names no type, the name's suffix decides (.csv, .htm/.html, .xml, .psr,
-  // else text).
+  // --- save-as: asks for file and format: the type chosen in the dialog
+  // (text with headers, CSV, HTML table, XML, report file) sets the format,
+  // and a name without its suffix gets it; where the dialog names no type,
+  // the name's suffix decides (.csv, .htm/.html, .xml, .psr, else text). The
+  // save itself is saveReport (report_export.h).
   int SaveAs();
-  int SaveAs(const QString& path, SaveAsType type, bool headers) {
-    return saveReport(report_, path, type, headers);
-  }
   static QString saveAsFilter();
 
   // --- pointer, redraw
@@ -210,15 +135,13 @@ class DataWindow : public QFrame, private ReportHost {
   void focusReceived() { getfocus(); }
   int SetRedraw(bool redraw);
 
-  // --- zoom, units
-  int zoom() const { return report_.zoom(); }
-  int unitsToPixelsX(int units) const;  // at the current zoom
+  // --- layout units to pixels, at the report's zoom
+  int unitsToPixelsX(int units) const;
   int unitsToPixelsY(int units) const;
   int headerPixelHeight() const;
   int rowPixelHeight() const;
 
-  // --- printing
-  long PageCount() const { return report_.PageCount(); }
+  // --- pages and printing
   // In print-preview mode: one page on or back; the page now first shown, -1
   // when there is no page to go to. The page's first row becomes the current
   // row.
@@ -228,14 +151,6 @@ class DataWindow : public QFrame, private ReportHost {
   long ScrollToPage(long page);
   // The print-preview view (shown while the report is in print-preview mode).
   DwPreview* previewView() const { return preview_; }
-  long currentPageFirstRow() const { return report_.currentPageFirstRow(); }
-  long pageOfRow(long row) const { return report_.pageOfRow(row); }
-  long rowsPerPage() const { return report_.pages().rowsPerPage(); }
-  // Paints page `page` (1-based) into `target` (device pixels of the painter).
-  void renderPage(QPainter& painter, const QRectF& target, long page) const;
-  // Paints the pages that the print settings select (page range, even/odd,
-  // copies, collation), one to a device page. -1 when no page is selected.
-  int Print(QPagedPaintDevice& device) const;
   // Prints the report with its print settings: on "datawindow.printer" (the
   // default printer when it names none), or into the PDF file that
   // "datawindow.print.filename" names, which is written as every file of the
@@ -246,9 +161,6 @@ class DataWindow : public QFrame, private ReportHost {
   // question or the box), nothing printed or the file left as it was; -1
   // failed (no printer, no page selected, the file or the printer refused).
   int Print(bool cancel_dialog);
-  std::vector<long> printPages() const {
-    return report_.pages().selectedPages(report_.definition().print);
-  }
 
   // --- the current cell and its edit field. The grid takes no edits: the
   // edit field of the current cell holds what the cell shows, and the edit
@@ -268,10 +180,13 @@ class DataWindow : public QFrame, private ReportHost {
   Q_INVOKABLE int selecttext(long start, long length);
 
  signals:
-  void sortApplied();    // after Sort() re-ordered the rows
-  void filterApplied();  // after Filter()
-  void rowFocusChanged(long row);
+  // The report's, relayed: after its Sort() re-ordered the rows, after its
+  // Filter(), and a new zoom.
+  void sortApplied();
+  void filterApplied();
   void zoomChanged(int zoom);
+  // The view's current row moved to another row.
+  void rowFocusChanged(long row);
 
  protected:
   // Events of the control, for views to override.
@@ -298,7 +213,8 @@ class DataWindow : public QFrame, private ReportHost {
   QString defaultPrinter() const override;
   Paper paper(const PrintSettings& print) const override;
 
-  void setDataObjectProperty(const QString& name) { setDataObject(name); }
+  QString dataObjectProperty() const { return report_.dataObject(); }
+  void setDataObjectProperty(const QString& name) { report_.setDataObject(name); }
   void followLayout(LayoutChange change);
   // Shows the table or the print-preview view as the print settings say.
   void followPreviewMode();

@@ -19,7 +19,7 @@ namespace {
 
 // "Title (name)" for the columns the grid shows, the bare name for the others.
 QString columnLabel(const DataWindow& dw, int c) {
-  const Definition& d = dw.definition();
+  const Definition& d = dw.report().definition();
   const QString& name = d.columns[static_cast<size_t>(c)].name;
   if (const Object* t = d.object(QString(name + QLatin1String("_t"))); t && !t->text.isEmpty())
     return t->text + QStringLiteral("  (") + name + u')';
@@ -29,7 +29,7 @@ QString columnLabel(const DataWindow& dw, int c) {
 class QtDialogProvider : public DialogProvider {
  public:
   bool sortDialog(DataWindow& dw, QString& criteria) override {
-    const Definition& d = dw.definition();
+    const Definition& d = dw.report().definition();
     QDialog dlg(&dw);
     dlg.setWindowTitle(QStringLiteral("Specify Sort Columns"));
     auto* lay = new QVBoxLayout(&dlg);
@@ -77,7 +77,7 @@ class QtDialogProvider : public DialogProvider {
   }
 
   bool filterDialog(DataWindow& dw, QString& filter) override {
-    const Definition& d = dw.definition();
+    const Definition& d = dw.report().definition();
     QDialog dlg(&dw);
     dlg.setWindowTitle(QStringLiteral("Specify Filter"));
     dlg.resize(520, 320);

@@ -60,9 +60,9 @@ class EditCommandsTest : public shell_test::FrameTest {
     sheet = new shell_test::TestSheet({QStringLiteral("")});
     ASSERT_TRUE(dump && xref && empty && frame_->openSheet(sheet));
     settle();
-    ASSERT_EQ(dump->dw_lib_blocks->RowCount(), 3);
-    ASSERT_GT(xref->dw_lib->RowCount(), 3);
-    ASSERT_EQ(empty->dw_lib_blocks->RowCount(), 0);
+    ASSERT_EQ(dump->dw_lib_blocks->report().RowCount(), 3);
+    ASSERT_GT(xref->dw_lib->report().RowCount(), 3);
+    ASSERT_EQ(empty->dw_lib_blocks->report().RowCount(), 0);
 
     int y = 40;
     auto place = [&](QWidget* w) {
@@ -97,7 +97,7 @@ class EditCommandsTest : public shell_test::FrameTest {
     }
     pane->uf_set_displayonly(true);
     grid = new SelectionGrid(sheet);
-    grid->setDataObject(QStringLiteral("dw_lib_dump_objects"));
+    grid->report().setDataObject(QStringLiteral("dw_lib_dump_objects"));
     place(grid);
     settle();
   }

@@ -15,9 +15,10 @@ namespace view_probe {
 namespace {
 
 void print_rows(const report::grid::DataWindow& grid, int columns) {
-  for (long row = 1; row <= grid.RowCount(); ++row) {
+  for (long row = 1; row <= grid.report().RowCount(); ++row) {
     QStringList fields;
-    for (int column = 1; column <= columns; ++column) fields << grid.GetItemString(row, column);
+    for (int column = 1; column <= columns; ++column)
+      fields << grid.report().GetItemString(row, column);
     std::fputs(fields.join(QLatin1Char('\t')).toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
   }

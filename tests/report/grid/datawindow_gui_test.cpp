@@ -9,14 +9,20 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "report/grid/datawindow.h"
+#include "report/report_export.h"
 #include "tests/report/grid/dw_util.h"
 #include "tests/support/gui_test.h"
 
@@ -32,39 +38,130 @@ class GridTest : public ::testing::Test {
   void SetUp() override {
     dw_test::registerItems();
     testing_support::globalUi().clear();
-    ASSERT_EQ(dw.setDataObject("t_items"), 1);
+    ASSERT_EQ(dw.report().setDataObject("t_items"), 1);
     rows = {{"delta", 40, "W", DateTime{2004, 5, 6, 7, 8, 9}, 4096},
             {"alpha", 10, "D", std::nullopt, 512},
             {"charlie", 30, "W", DateTime{2001, 1, 1, 0, 0, 0}, 0xFFFFFFF0u},
             {"bravo", 10, "F", DateTime{2010, 12, 31, 23, 59, 59}, 1024},
             {"\xe9t\xe9", 20, "", std::nullopt, 2048}};
-    ASSERT_EQ(dw.SetRows(rows, dw_test::itemBinder()), 5);
+    ASSERT_EQ(dw.report().SetRows(rows, dw_test::itemBinder()), 5);
   }
   DataWindow dw;
   std::vector<Item> rows;
 };
 
+// Whether `x.call` is well-formed on a DataWindow and on a Report.
+#define GRID_CALL(call)                                                                           \
+  Call {                                                                                          \
+#call, std::is_invocable_v < decltype([](auto& x) -> decltype(x.call, void()) {}),            \
+        DataWindow&>, std::is_invocable_v < decltype([](auto& x) -> decltype(x.call, void()) {}), \
+        Report&>                                                                                  \
+  }
+
+struct Call {
+  const char* call;
+  bool on_grid;
+  bool on_report;
+};
+
+// One way to each operation: what the report does, a caller reaches through
+// report(); the control keeps only what takes a window, and where its
+// operation does more than the report's it keeps the name.
+TEST(GridInterface, TheReportsOperationsAreReachedThroughTheReportAlone) {
+  const QString s;
+  DataWindowChild* child = nullptr;
+  const Call reports[] = {
+      GRID_CALL(setDataObject(s)),
+      GRID_CALL(Create(s)),
+      GRID_CALL(dataObject()),
+      GRID_CALL(definition()),
+      GRID_CALL(displayColumns()),
+      GRID_CALL(store()),
+      GRID_CALL(RowCount()),
+      GRID_CALL(FilteredCount()),
+      GRID_CALL(Reset()),
+      GRID_CALL(SetRows(std::vector<Item>{}, dw_test::itemBinder())),
+      GRID_CALL(SetRows(std::make_shared<const std::vector<Item>>(), dw_test::itemBinder())),
+      GRID_CALL(ImportString(s)),
+      GRID_CALL(ImportFile(s)),
+      GRID_CALL(InsertRow(0)),
+      GRID_CALL(GetItemString(1, s)),
+      GRID_CALL(GetItemString(1, 0)),
+      GRID_CALL(GetItemNumber(1, s)),
+      GRID_CALL(GetItemDateTime(1, s)),
+      GRID_CALL(GetItemTime(1, s)),
+      GRID_CALL(displayText(1, 0)),
+      GRID_CALL(SetItem(1, s, s)),
+      GRID_CALL(SetItem(1, s, 1.0)),
+      GRID_CALL(SetItemNull(1, s)),
+      GRID_CALL(GetRow()),
+      GRID_CALL(Describe(s)),
+      GRID_CALL(Modify(s)),
+      GRID_CALL(Sort()),
+      GRID_CALL(Filter()),
+      GRID_CALL(sortCriteria()),
+      GRID_CALL(filterText()),
+      GRID_CALL(ShareData(*child)),
+      GRID_CALL(ShareDataOff()),
+      GRID_CALL(GetChild(s, child)),
+      GRID_CALL(isDropDownColumn(0)),
+      GRID_CALL(zoom()),
+      GRID_CALL(PageCount()),
+      GRID_CALL(currentPageFirstRow()),
+      GRID_CALL(pageOfRow(1)),
+      GRID_CALL(printPages()),
+  };
+  for (const Call& c : reports) {
+    EXPECT_TRUE(c.on_report) << c.call;
+    EXPECT_FALSE(c.on_grid) << c.call << " is the report's";
+  }
+  // Forms the report takes otherwise: another report (other.report()), its
+  // pages (pages().rowsPerPage()), the save (saveReport) and the page painter
+  // (ReportPagePainter).
+  DataWindow other;
+  const Call elsewhere[] = {
+      GRID_CALL(ShareData(other)),
+      GRID_CALL(RowsCopyTo(other)),
+      GRID_CALL(rowsPerPage()),
+      GRID_CALL(SaveAs(s, SaveAsType::Text, true)),
+      GRID_CALL(renderPage(std::declval<QPainter&>(), QRectF(), 1)),
+      GRID_CALL(Print(std::declval<QPagedPaintDevice&>())),
+  };
+  for (const Call& c : elsewhere) EXPECT_FALSE(c.on_grid) << c.call << " is the report's";
+  // What does more on the control than on the report stays there.
+  const Call window[] = {
+      GRID_CALL(SetSort(s)),         GRID_CALL(SetFilter(s)),     GRID_CALL(SetRow(1)),
+      GRID_CALL(ScrollToRow(1)),     GRID_CALL(ScrollNextPage()), GRID_CALL(ScrollPriorPage()),
+      GRID_CALL(ScrollToPage(1)),    GRID_CALL(SaveAs()),         GRID_CALL(Print(true)),
+      GRID_CALL(showDropDown(1, 0)), GRID_CALL(report()),
+  };
+  for (const Call& c : window) EXPECT_TRUE(c.on_grid) << c.call << " takes the window";
+}
+
+#undef GRID_CALL
+
 TEST_F(GridTest, BindsRowsByPositionWithTypesAndNulls) {
-  EXPECT_EQ(dw.RowCount(), 5);
-  EXPECT_EQ(dw.GetRow(), 1);
-  EXPECT_EQ(dw.GetItemString(1, "NAME"), "delta");
-  EXPECT_EQ(dw.GetItemNumber(1, "size"), 40);
-  EXPECT_EQ(dw.GetItemString(3, "offset"), "4294967280");  // ulong stays unsigned
-  EXPECT_EQ(dw.GetItemString(1, "stamp"), "2004-05-06 07:08:09");
-  EXPECT_FALSE(dw.GetItemDateTime(2, "stamp").has_value());
-  EXPECT_EQ(dw.GetItemString(5, "name"), QString::fromUtf8("\xc3\xa9t\xc3\xa9"));  // Latin-1 bytes
-  EXPECT_EQ(dw.GetItemString(5, "kind"), "");
-  EXPECT_EQ(dw.GetItemString(6, "name"), "");  // beyond the last row
-  EXPECT_EQ(dw.GetItemString(1, "nosuch"), "");
+  EXPECT_EQ(dw.report().RowCount(), 5);
+  EXPECT_EQ(dw.report().GetRow(), 1);
+  EXPECT_EQ(dw.report().GetItemString(1, "NAME"), "delta");
+  EXPECT_EQ(dw.report().GetItemNumber(1, "size"), 40);
+  EXPECT_EQ(dw.report().GetItemString(3, "offset"), "4294967280");  // ulong stays unsigned
+  EXPECT_EQ(dw.report().GetItemString(1, "stamp"), "2004-05-06 07:08:09");
+  EXPECT_FALSE(dw.report().GetItemDateTime(2, "stamp").has_value());
+  EXPECT_EQ(dw.report().GetItemString(5, "name"),
+            QString::fromUtf8("\xc3\xa9t\xc3\xa9"));  // Latin-1 bytes
+  EXPECT_EQ(dw.report().GetItemString(5, "kind"), "");
+  EXPECT_EQ(dw.report().GetItemString(6, "name"), "");  // beyond the last row
+  EXPECT_EQ(dw.report().GetItemString(1, "nosuch"), "");
   // A binder with the wrong number of columns is refused and changes nothing.
   RowBinder<Item> short_binder;
   short_binder.column([](const Item& i) -> const std::string& { return i.name; });
-  EXPECT_EQ(dw.SetRows(rows, short_binder), -1);
-  EXPECT_EQ(dw.RowCount(), 5);
+  EXPECT_EQ(dw.report().SetRows(rows, short_binder), -1);
+  EXPECT_EQ(dw.report().RowCount(), 5);
   // Binding again replaces the rows; an empty array leaves none.
-  EXPECT_EQ(dw.SetRows(std::vector<Item>{}, dw_test::itemBinder()), 0);
-  EXPECT_EQ(dw.RowCount(), 0);
-  EXPECT_EQ(dw.GetRow(), 0);
+  EXPECT_EQ(dw.report().SetRows(std::vector<Item>{}, dw_test::itemBinder()), 0);
+  EXPECT_EQ(dw.report().RowCount(), 0);
+  EXPECT_EQ(dw.report().GetRow(), 0);
 }
 
 TEST_F(GridTest, DescribeAnswersPropertiesWithoutRegardToCase) {
@@ -90,28 +187,30 @@ TEST_F(GridTest, DescribeAnswersPropertiesWithoutRegardToCase) {
       {"datawindow.nosuch", "!"},
       {"garbage", "!"},
   };
-  for (const auto& [request, answer] : cases) EXPECT_EQ(dw.Describe(request), answer) << request;
+  for (const auto& [request, answer] : cases)
+    EXPECT_EQ(dw.report().Describe(request), answer) << request;
   // One request for several properties answers one line each.
-  EXPECT_EQ(dw.Describe(" name.Width size.Width nosuch.Width"), "500\n300\n!");
+  EXPECT_EQ(dw.report().Describe(" name.Width size.Width nosuch.Width"), "500\n300\n!");
 }
 
 TEST_F(GridTest, ModifySetsPropertiesAndReportsUnknownOnes) {
-  EXPECT_EQ(dw.Modify("name_t.text='Object name' SIZE.Width=400"), "");
-  EXPECT_EQ(dw.Describe("name_t.text"), "Object name");
+  EXPECT_EQ(dw.report().Modify("name_t.text='Object name' SIZE.Width=400"), "");
+  EXPECT_EQ(dw.report().Describe("name_t.text"), "Object name");
   // A column and its title share the width, and the columns behind it move.
-  EXPECT_EQ(dw.Describe("size.width size_t.width kind.x kind_t.x name.x"), "400\n400\n927\n927\n9");
-  const QString err = dw.Modify("name.width=10 nosuch.width=5 kind.width=7");
+  EXPECT_EQ(dw.report().Describe("size.width size_t.width kind.x kind_t.x name.x"),
+            "400\n400\n927\n927\n9");
+  const QString err = dw.report().Modify("name.width=10 nosuch.width=5 kind.width=7");
   EXPECT_TRUE(err.startsWith("Line 1")) << err.toStdString();
   EXPECT_TRUE(err.contains("nosuch")) << err.toStdString();
-  EXPECT_EQ(dw.Describe("name.width kind.width"), "10\n200");  // applied up to the error
+  EXPECT_EQ(dw.report().Describe("name.width kind.width"), "10\n200");  // applied up to the error
   // Widths that are no usable size are refused and change nothing.
   for (const char* bad : {"abc", "nan", "inf", "-1", "1e12", "32768", "2147483647"}) {
-    EXPECT_NE(dw.Modify(QString("size.width=") + bad), "") << bad;
-    EXPECT_EQ(dw.Describe("size.width kind.x"), "400\n437") << bad;
+    EXPECT_NE(dw.report().Modify(QString("size.width=") + bad), "") << bad;
+    EXPECT_EQ(dw.report().Describe("size.width kind.x"), "400\n437") << bad;
   }
-  EXPECT_EQ(dw.Modify(""), "");
-  EXPECT_NE(dw.Modify("datawindow.zoom=abc"), "");
-  EXPECT_EQ(dw.Describe("datawindow.zoom"), "100");
+  EXPECT_EQ(dw.report().Modify(""), "");
+  EXPECT_NE(dw.report().Modify("datawindow.zoom=abc"), "");
+  EXPECT_EQ(dw.report().Describe("datawindow.zoom"), "100");
 }
 
 TEST_F(GridTest, HeaderLinesAreCreatedAndDestroyedByModify) {
@@ -123,64 +222,65 @@ TEST_F(GridTest, HeaderLinesAreCreatedAndDestroyedByModify) {
       "pen.width=\"5\" "
       "pen.color=\"1089522856\"  background.mode=\"2\" background.color=\"16777215\" name=sort_ln2 "
       ")";
-  EXPECT_NE(dw.Modify("destroy sort_ln1 destroy sort_ln2"), "");  // not there yet
-  EXPECT_EQ(dw.Modify(create), "");
-  EXPECT_EQ(dw.Describe("sort_ln2.type sort_ln2.band sort_ln2.x2 sort_ln2.y2 sort_ln2.pen.color"),
+  EXPECT_NE(dw.report().Modify("destroy sort_ln1 destroy sort_ln2"), "");  // not there yet
+  EXPECT_EQ(dw.report().Modify(create), "");
+  EXPECT_EQ(dw.report().Describe(
+                "sort_ln2.type sort_ln2.band sort_ln2.x2 sort_ln2.y2 sort_ln2.pen.color"),
             "line\nheader\n32\n27\n1089522856");
-  EXPECT_TRUE(dw.Describe("datawindow.objects").endsWith("\tsort_ln1\tsort_ln2"));
-  EXPECT_NE(dw.Modify(create), "");  // the names are taken
-  EXPECT_EQ(dw.Modify("destroy sort_ln1 destroy sort_ln2"), "");
-  EXPECT_EQ(dw.Describe("sort_ln1.type"), "!");
-  EXPECT_NE(dw.Modify("create line(band=nowhere x1=1 name=l9)"), "");
-  EXPECT_NE(dw.Modify("create"), "");
-  EXPECT_NE(dw.Modify("destroy"), "");
+  EXPECT_TRUE(dw.report().Describe("datawindow.objects").endsWith("\tsort_ln1\tsort_ln2"));
+  EXPECT_NE(dw.report().Modify(create), "");  // the names are taken
+  EXPECT_EQ(dw.report().Modify("destroy sort_ln1 destroy sort_ln2"), "");
+  EXPECT_EQ(dw.report().Describe("sort_ln1.type"), "!");
+  EXPECT_NE(dw.report().Modify("create line(band=nowhere x1=1 name=l9)"), "");
+  EXPECT_NE(dw.report().Modify("create"), "");
+  EXPECT_NE(dw.report().Modify("destroy"), "");
 }
 
 TEST_F(GridTest, SortByCriteriaStablyAndDescribesThem) {
   EXPECT_EQ(dw.SetSort("Size A, name d"), 1);
-  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "size A, name D");
+  EXPECT_EQ(dw.report().Describe("datawindow.table.sort"), "size A, name D");
   EXPECT_EQ(names(dw).first(), "delta");  // criteria alone do not sort
-  EXPECT_EQ(dw.Sort(), 1);
+  EXPECT_EQ(dw.report().Sort(), 1);
   EXPECT_EQ(names(dw), (QStringList{"bravo", "alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
                                     "charlie", "delta"}));
   // Null date-times come first ascending, last descending; equal keys keep their order.
   dw.SetSort("stamp A");
-  dw.Sort();
+  dw.report().Sort();
   EXPECT_EQ(names(dw).mid(0, 2), (QStringList{"alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
   EXPECT_EQ(names(dw).mid(2), (QStringList{"charlie", "delta", "bravo"}));
   dw.SetSort("stamp D");
-  dw.Sort();
+  dw.report().Sort();
   EXPECT_EQ(names(dw), (QStringList{"bravo", "delta", "charlie", "alpha",
                                     QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
   // Two integer keys, either direction.
   dw.SetSort("size A, offset D");
-  dw.Sort();
+  dw.report().Sort();
   EXPECT_EQ(names(dw), (QStringList{"bravo", "alpha", QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
                                     "charlie", "delta"}));
   dw.SetSort("size D, offset A");
-  dw.Sort();
+  dw.report().Sort();
   EXPECT_EQ(names(dw), (QStringList{"delta", "charlie", QString::fromUtf8("\xc3\xa9t\xc3\xa9"),
                                     "alpha", "bravo"}));
   dw.SetSort("stamp D");
-  dw.Sort();
+  dw.report().Sort();
   // Refused criteria keep the ones in force.
   for (const char* bad : {"nosuch A", "size X", "size A D", ", size A"}) {
     EXPECT_EQ(dw.SetSort(bad), -1) << bad;
-    EXPECT_EQ(dw.Describe("datawindow.table.sort"), "stamp D");
+    EXPECT_EQ(dw.report().Describe("datawindow.table.sort"), "stamp D");
   }
   EXPECT_EQ(dw.SetSort("#5 D"), 1);
-  dw.Sort();
+  dw.report().Sort();
   EXPECT_EQ(names(dw).first(), "charlie");  // 4294967280: unsigned order
   // An empty text removes the criteria.
   EXPECT_EQ(dw.SetSort(""), 1);
-  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "?");
+  EXPECT_EQ(dw.report().Describe("datawindow.table.sort"), "?");
 }
 
 TEST_F(GridTest, NullTextsComeFirstAscendingInASortOnSeveralKeys) {
   // "bravo" and "delta" lose their kind: nulls sort before the empty text of
   // "\xe9t\xe9", ascending, and after every text descending; names break ties.
-  ASSERT_EQ(dw.SetItemNull(4, "kind"), 1);
-  ASSERT_EQ(dw.SetItemNull(1, "kind"), 1);
+  ASSERT_EQ(dw.report().SetItemNull(4, "kind"), 1);
+  ASSERT_EQ(dw.report().SetItemNull(1, "kind"), 1);
   const QString e = QString::fromUtf8("\xc3\xa9t\xc3\xa9");
   const std::pair<const char*, QStringList> cases[] = {
       {"kind A, name A", {"bravo", "delta", e, "alpha", "charlie"}},
@@ -190,7 +290,7 @@ TEST_F(GridTest, NullTextsComeFirstAscendingInASortOnSeveralKeys) {
   };
   for (const auto& [criteria, expected] : cases) {
     ASSERT_EQ(dw.SetSort(criteria), 1) << criteria;
-    ASSERT_EQ(dw.Sort(), 1);
+    ASSERT_EQ(dw.report().Sort(), 1);
     EXPECT_EQ(names(dw), expected) << criteria;
   }
 }
@@ -217,34 +317,34 @@ TEST_F(GridTest, FilterExpressions) {
   };
   for (const auto& [filter, expected] : cases) {
     ASSERT_EQ(dw.SetFilter(filter), 1) << filter;
-    ASSERT_EQ(dw.Filter(), 1);
+    ASSERT_EQ(dw.report().Filter(), 1);
     EXPECT_EQ(names(dw), expected) << filter;
-    EXPECT_EQ(dw.FilteredCount(), 5 - expected.size()) << filter;
+    EXPECT_EQ(dw.report().FilteredCount(), 5 - expected.size()) << filter;
   }
   // Refused expressions keep the filter in force.
   dw.SetFilter("size = 10");
-  dw.Filter();
+  dw.report().Filter();
   for (const char* bad : {"size >", "nosuch = 1", "name = 5 +", "size and kind",
                           "upper(size) = 'A'", "'unterminated", "size", "(size = 1"}) {
     EXPECT_EQ(dw.SetFilter(bad), -1) << bad;
   }
-  EXPECT_EQ(dw.Describe("datawindow.table.filter"), "size = 10");
-  EXPECT_EQ(dw.RowCount(), 2);
+  EXPECT_EQ(dw.report().Describe("datawindow.table.filter"), "size = 10");
+  EXPECT_EQ(dw.report().RowCount(), 2);
 }
 
 TEST_F(GridTest, FilterKeepsTheSortOrderAndSortKeepsTheFilter) {
   dw.SetSort("name D");
-  dw.Sort();
+  dw.report().Sort();
   dw.SetFilter("size <= 30");
-  dw.Filter();
+  dw.report().Filter();
   EXPECT_EQ(names(dw),
             (QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9"), "charlie", "bravo", "alpha"}));
   dw.SetSort("name A");
-  dw.Sort();
+  dw.report().Sort();
   EXPECT_EQ(names(dw),
             (QStringList{"alpha", "bravo", "charlie", QString::fromUtf8("\xc3\xa9t\xc3\xa9")}));
   dw.SetFilter("");
-  dw.Filter();
+  dw.report().Filter();
   EXPECT_EQ(names(dw).size(), 5);
   EXPECT_EQ(names(dw).at(3), "delta");
 }
@@ -257,12 +357,12 @@ TEST_F(GridTest, NullArgumentOpensTheEngineDialogs) {
                      QString("size >")};
   EXPECT_EQ(dw.SetSort(QString()), -1);     // cancelled
   EXPECT_EQ(dialogs.last_shown, "size D");  // the dialog starts from the criteria in force
-  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "size D");
+  EXPECT_EQ(dw.report().Describe("datawindow.table.sort"), "size D");
   EXPECT_EQ(dw.SetSort(QString()), 1);
-  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "name A");
+  EXPECT_EQ(dw.report().Describe("datawindow.table.sort"), "name A");
   EXPECT_EQ(dw.SetFilter(QString()), -1);
   EXPECT_EQ(dw.SetFilter(QString()), 1);
-  EXPECT_EQ(dw.Describe("datawindow.table.filter"), "kind = 'W'");
+  EXPECT_EQ(dw.report().Describe("datawindow.table.filter"), "kind = 'W'");
   EXPECT_EQ(dw.SetFilter(QString()), -1);  // an invalid answer is refused
   EXPECT_EQ(dialogs.sort_calls, 2);
   EXPECT_EQ(dialogs.filter_calls, 3);
@@ -276,46 +376,48 @@ TEST_F(GridTest, ADialogAnsweringNoTextRemovesTheCriteria) {
   dw.SetFilter("size > 10");
   dialogs.answers = {QString(), QString()};
   EXPECT_EQ(dw.SetSort(QString()), 1);
-  EXPECT_EQ(dw.Describe("datawindow.table.sort"), "?");
+  EXPECT_EQ(dw.report().Describe("datawindow.table.sort"), "?");
   EXPECT_EQ(dw.SetFilter(QString()), 1);
-  EXPECT_EQ(dw.Describe("datawindow.table.filter"), "?");
+  EXPECT_EQ(dw.report().Describe("datawindow.table.filter"), "?");
 }
 
 TEST_F(GridTest, ImportsTabSeparatedRows) {
-  dw.Reset();
-  EXPECT_EQ(dw.ImportString(""), -2);
+  dw.report().Reset();
+  EXPECT_EQ(dw.report().ImportString(""), -2);
   EXPECT_EQ(
-      dw.ImportString(
+      dw.report().ImportString(
           "one\t12\tW\t2001-02-03 04:05:06\t7\r\ntwo\tx\n\nthree\t3\tD\tnot a date\t9\textra\n"),
       3);
   EXPECT_EQ(names(dw), (QStringList{"one", "two", "three"}));
-  EXPECT_EQ(dw.GetItemString(1, "stamp"), "2001-02-03 04:05:06");
-  EXPECT_FALSE(dw.GetItemNumber(2, "size").has_value());  // "x" is no number
-  EXPECT_EQ(dw.GetItemString(2, "kind"), "");             // missing fields
-  EXPECT_FALSE(dw.GetItemDateTime(3, "stamp").has_value());
-  EXPECT_EQ(dw.GetItemNumber(3, "offset"), 9);
+  EXPECT_EQ(dw.report().GetItemString(1, "stamp"), "2001-02-03 04:05:06");
+  EXPECT_FALSE(dw.report().GetItemNumber(2, "size").has_value());  // "x" is no number
+  EXPECT_EQ(dw.report().GetItemString(2, "kind"), "");             // missing fields
+  EXPECT_FALSE(dw.report().GetItemDateTime(3, "stamp").has_value());
+  EXPECT_EQ(dw.report().GetItemNumber(3, "offset"), 9);
   // A number the column cannot hold stays empty instead of wrapping.
-  EXPECT_EQ(dw.ImportString("four\t2147483648\tW\t\t-1\nfive\t-2147483648\tW\t\t4294967295\n"), 2);
-  EXPECT_FALSE(dw.GetItemNumber(4, "size").has_value());
-  EXPECT_FALSE(dw.GetItemNumber(4, "offset").has_value());
-  EXPECT_EQ(dw.GetItemNumber(5, "size"), -2147483648.0);
-  EXPECT_EQ(dw.GetItemNumber(5, "offset"), 4294967295.0);
-  EXPECT_EQ(dw.ImportFile("/nonexistent/file.log"), -1);
+  EXPECT_EQ(
+      dw.report().ImportString("four\t2147483648\tW\t\t-1\nfive\t-2147483648\tW\t\t4294967295\n"),
+      2);
+  EXPECT_FALSE(dw.report().GetItemNumber(4, "size").has_value());
+  EXPECT_FALSE(dw.report().GetItemNumber(4, "offset").has_value());
+  EXPECT_EQ(dw.report().GetItemNumber(5, "size"), -2147483648.0);
+  EXPECT_EQ(dw.report().GetItemNumber(5, "offset"), 4294967295.0);
+  EXPECT_EQ(dw.report().ImportFile("/nonexistent/file.log"), -1);
   // Values written by name read back.
-  EXPECT_EQ(dw.SetItem(2, "kind", QString("Q")), 1);
-  EXPECT_EQ(dw.GetItemString(2, "kind"), "Q");
-  EXPECT_EQ(dw.SetItem(2, "size", 77.0), 1);
-  EXPECT_EQ(dw.GetItemNumber(2, "size"), 77);
-  EXPECT_EQ(dw.SetItem(9, "size", 1.0), -1);
+  EXPECT_EQ(dw.report().SetItem(2, "kind", QString("Q")), 1);
+  EXPECT_EQ(dw.report().GetItemString(2, "kind"), "Q");
+  EXPECT_EQ(dw.report().SetItem(2, "size", 77.0), 1);
+  EXPECT_EQ(dw.report().GetItemNumber(2, "size"), 77);
+  EXPECT_EQ(dw.report().SetItem(9, "size", 1.0), -1);
 }
 
 TEST_F(GridTest, SaveAsWritesEachFormat) {
   QTemporaryDir dir;
   auto& ui = testing_support::globalUi();
   dw.SetSort("name A");
-  dw.Sort();
+  dw.report().Sort();
   dw.SetFilter("size <= 10");
-  dw.Filter();
+  dw.report().Filter();
   struct Case {
     const char* file;
     QString expected;
@@ -349,7 +451,7 @@ TEST_F(GridTest, SaveAsWritesEachFormat) {
   EXPECT_EQ(ui.file_dialogs.back().filter, DataWindow::saveAsFilter());
   EXPECT_TRUE(ui.file_dialogs.back().save);
   // CSV quotes what needs it, HTML and XML escape markup.
-  dw.SetItem(1, "name", QString("a,\"b\" <c>"));
+  dw.report().SetItem(1, "name", QString("a,\"b\" <c>"));
   ui.file_answers = {{1, dir.filePath("q.csv"), {}}, {1, dir.filePath("q.html"), {}}};
   dw.SaveAs();
   dw.SaveAs();
@@ -425,7 +527,7 @@ TEST_F(GridTest, SaveAsAsksBeforeReplacingAndNeverWritesALibrary) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith("name\tsize"));
   // A folder that does not exist fails.
-  EXPECT_EQ(dw.SaveAs("/nonexistent/dir/x.txt", SaveAsType::Text, true), -1);
+  EXPECT_EQ(saveReport(dw.report(), "/nonexistent/dir/x.txt", SaveAsType::Text, true), -1);
 }
 
 // Drop-down child: a second grid's rows shown through a column.
@@ -452,64 +554,64 @@ TEST(GridChildTest, DropDownShowsTheSharedRowsDisplayColumn) {
   });
   QWidget window;
   DataWindow blocks(&window), list(&window);
-  ASSERT_EQ(blocks.setDataObject("t_blocks"), 1);
-  ASSERT_EQ(list.setDataObject("t_list"), 1);
-  blocks.ImportString("2\n0\n1\n");
-  list.ImportString("1\tHDR*\n2\tw_main.srw\n");
-  EXPECT_EQ(blocks.displayText(1, 0), "2");  // not shared yet
+  ASSERT_EQ(blocks.report().setDataObject("t_blocks"), 1);
+  ASSERT_EQ(list.report().setDataObject("t_list"), 1);
+  blocks.report().ImportString("2\n0\n1\n");
+  list.report().ImportString("1\tHDR*\n2\tw_main.srw\n");
+  EXPECT_EQ(blocks.report().displayText(1, 0), "2");  // not shared yet
   DataWindowChild* child = nullptr;
-  ASSERT_EQ(blocks.GetChild("OWNER", child), 1);
-  EXPECT_EQ(blocks.GetChild("nosuch", child), -1);
-  ASSERT_EQ(blocks.GetChild("owner", child), 1);
-  ASSERT_EQ(list.ShareData(*child), 1);
+  ASSERT_EQ(blocks.report().GetChild("OWNER", child), 1);
+  EXPECT_EQ(blocks.report().GetChild("nosuch", child), -1);
+  ASSERT_EQ(blocks.report().GetChild("owner", child), 1);
+  ASSERT_EQ(list.report().ShareData(*child), 1);
   EXPECT_EQ(child->RowCount(), 2);
-  EXPECT_EQ(blocks.displayText(1, 0), "w_main.srw");
-  EXPECT_EQ(blocks.displayText(2, 0), "0");  // no object: the number itself
-  EXPECT_EQ(blocks.displayText(3, 0), "HDR*");
-  EXPECT_EQ(blocks.GetItemString(1, "owner"), "2");  // the value is still the index
+  EXPECT_EQ(blocks.report().displayText(1, 0), "w_main.srw");
+  EXPECT_EQ(blocks.report().displayText(2, 0), "0");  // no object: the number itself
+  EXPECT_EQ(blocks.report().displayText(3, 0), "HDR*");
+  EXPECT_EQ(blocks.report().GetItemString(1, "owner"), "2");  // the value is still the index
   // The drop-down list opens under the cell on the row of the cell's value.
   window.show();
   EXPECT_EQ(blocks.showDropDown(2, 0), 1);  // value 0: no list row is current
   ASSERT_EQ(blocks.showDropDown(1, 0), 1);
   auto* shown = blocks.dropDownPopup()->findChild<DataWindow*>();
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->RowCount(), 2);
-  EXPECT_EQ(shown->GetRow(), 2);
-  EXPECT_EQ(shown->GetItemString(2, "label"), "w_main.srw");
+  EXPECT_EQ(shown->report().RowCount(), 2);
+  EXPECT_EQ(shown->report().GetRow(), 2);
+  EXPECT_EQ(shown->report().GetItemString(2, "label"), "w_main.srw");
   blocks.dropDownPopup()->close();
   EXPECT_EQ(blocks.showDropDown(9, 0), -1);
-  EXPECT_FALSE(list.isDropDownColumn(0));
+  EXPECT_FALSE(list.report().isDropDownColumn(0));
   // New rows in the shared grid show at once; ending the sharing shows numbers.
-  list.Reset();
-  list.ImportString("2\tw_other.srw\n");
-  EXPECT_EQ(blocks.displayText(1, 0), "w_other.srw");
-  list.ShareDataOff();
+  list.report().Reset();
+  list.report().ImportString("2\tw_other.srw\n");
+  EXPECT_EQ(blocks.report().displayText(1, 0), "w_other.srw");
+  list.report().ShareDataOff();
   EXPECT_EQ(child->RowCount(), 0);
-  EXPECT_EQ(blocks.displayText(1, 0), "2");
+  EXPECT_EQ(blocks.report().displayText(1, 0), "2");
   // A grid shares its rows with a grid of the same layout only.
   DataWindow other(&window);
-  other.setDataObject("t_list");
-  EXPECT_EQ(list.ShareData(other), 1);
-  EXPECT_EQ(other.RowCount(), list.RowCount());
-  EXPECT_EQ(blocks.ShareData(other), -1);
+  other.report().setDataObject("t_list");
+  EXPECT_EQ(list.report().ShareData(other.report()), 1);
+  EXPECT_EQ(other.report().RowCount(), list.report().RowCount());
+  EXPECT_EQ(blocks.report().ShareData(other.report()), -1);
 }
 
 TEST_F(GridTest, RowsCopyTakesTheRowsShownInTheirOrder) {
   dw.SetSort("name D");
-  dw.Sort();
+  dw.report().Sort();
   dw.SetFilter("size > 10");
-  dw.Filter();
-  DataWindow report;
-  report.setDataObject("t_items");
-  ASSERT_EQ(dw.RowsCopyTo(report), 1);
-  EXPECT_EQ(names(report), names(dw));
-  EXPECT_EQ(report.FilteredCount(), 0);
-  EXPECT_EQ(report.GetItemString(2, "stamp"), dw.GetItemString(2, "stamp"));
-  EXPECT_FALSE(report.GetItemDateTime(1, "stamp").has_value());  // nulls stay null
-  dw.SetItem(1, "name", QString("changed"));
-  EXPECT_NE(report.GetItemString(1, "name"), "changed");  // a copy, not shared
+  dw.report().Filter();
+  DataWindow copy;
+  copy.report().setDataObject("t_items");
+  ASSERT_EQ(dw.report().RowsCopyTo(copy.report()), 1);
+  EXPECT_EQ(names(copy), names(dw));
+  EXPECT_EQ(copy.report().FilteredCount(), 0);
+  EXPECT_EQ(copy.report().GetItemString(2, "stamp"), dw.report().GetItemString(2, "stamp"));
+  EXPECT_FALSE(copy.report().GetItemDateTime(1, "stamp").has_value());  // nulls stay null
+  dw.report().SetItem(1, "name", QString("changed"));
+  EXPECT_NE(copy.report().GetItemString(1, "name"), "changed");  // a copy, not shared
   DataWindow other;
-  EXPECT_EQ(dw.RowsCopyTo(other), -1);  // no definition
+  EXPECT_EQ(dw.report().RowsCopyTo(other.report()), -1);  // no definition
 }
 
 TEST_F(GridTest, PointerAnswersNameTheObjectAndRow) {
@@ -537,69 +639,73 @@ TEST_F(GridTest, ZoomScalesTheGridAndIsReadBack) {
   auto* view = dw.findChild<QTableView*>();
   const int row100 = view->verticalHeader()->defaultSectionSize();
   const int col100 = view->columnWidth(0);
-  EXPECT_EQ(dw.Modify("DataWindow.Zoom=120"), "");
-  EXPECT_EQ(dw.Describe("datawindow.zoom"), "120");
+  EXPECT_EQ(dw.report().Modify("DataWindow.Zoom=120"), "");
+  EXPECT_EQ(dw.report().Describe("datawindow.zoom"), "120");
   EXPECT_GT(view->verticalHeader()->defaultSectionSize(), row100);
   EXPECT_EQ(view->columnWidth(0), dw.unitsToPixelsX(500));
   EXPECT_GT(view->columnWidth(0), col100);
-  EXPECT_EQ(dw.Describe("name.width"), "500");  // units do not change with the zoom
-  dw.Modify("datawindow.zoom=100");
+  EXPECT_EQ(dw.report().Describe("name.width"), "500");  // units do not change with the zoom
+  dw.report().Modify("datawindow.zoom=100");
   EXPECT_EQ(view->verticalHeader()->defaultSectionSize(), row100);
   EXPECT_EQ(view->columnWidth(0), col100);
 }
 
 TEST_F(GridTest, PagesFollowRowsAndPrintSettings) {
   std::vector<Item> many(200, Item{"x", 1, "W", std::nullopt, 0});
-  dw.SetRows(many, dw_test::itemBinder());
-  const long per_page = dw.rowsPerPage();
+  dw.report().SetRows(many, dw_test::itemBinder());
+  const long per_page = dw.report().pages().rowsPerPage();
   ASSERT_GT(per_page, 10);
-  EXPECT_EQ(dw.Describe("Evaluate('PageCount()',0)"),
+  EXPECT_EQ(dw.report().Describe("Evaluate('PageCount()',0)"),
             QString::number((200 + per_page - 1) / per_page));
-  EXPECT_EQ(dw.Describe("Evaluate('Page()'," + QString::number(per_page + 1) +
-                        ") Evaluate('PageCount()',0)"),
+  EXPECT_EQ(dw.report().Describe("Evaluate('Page()'," + QString::number(per_page + 1) +
+                                 ") Evaluate('PageCount()',0)"),
             "2\n" + QString::number((200 + per_page - 1) / per_page));
-  EXPECT_EQ(dw.Describe("evaluate('size + 1', 3)"), "2");
-  EXPECT_EQ(dw.Modify("datawindow.print.preview=yes datawindow.print.preview.zoom=75 "
-                      "datawindow.print.orientation=1 datawindow.print.documentname='Doc name'"),
-            "");
+  EXPECT_EQ(dw.report().Describe("evaluate('size + 1', 3)"), "2");
   EXPECT_EQ(
-      dw.Describe(
+      dw.report().Modify("datawindow.print.preview=yes datawindow.print.preview.zoom=75 "
+                         "datawindow.print.orientation=1 datawindow.print.documentname='Doc name'"),
+      "");
+  EXPECT_EQ(
+      dw.report().Describe(
           "datawindow.print.preview datawindow.print.preview.zoom datawindow.print.orientation "
           "datawindow.print.documentname datawindow.print.preview.rulers"),
       "yes\n75\n1\nDoc name\nno");
-  EXPECT_LT(dw.rowsPerPage(), per_page);  // landscape pages are shorter
+  EXPECT_LT(dw.report().pages().rowsPerPage(), per_page);  // landscape pages are shorter
   // The print options' command, with blanks around '='.
-  EXPECT_EQ(dw.Modify("datawindow.print.page.rangeinclude = 2 datawindow.print.collate = no "
-                      "datawindow.print.page.range = '1,4,6-11' datawindow.print.copies = 3 "
-                      "datawindow.print.filename = '' "),
-            "");
   EXPECT_EQ(
-      dw.Describe(
+      dw.report().Modify("datawindow.print.page.rangeinclude = 2 datawindow.print.collate = no "
+                         "datawindow.print.page.range = '1,4,6-11' datawindow.print.copies = 3 "
+                         "datawindow.print.filename = '' "),
+      "");
+  EXPECT_EQ(
+      dw.report().Describe(
           "datawindow.print.page.rangeinclude datawindow.print.collate datawindow.print.page.range "
           "datawindow.print.copies datawindow.print.filename"),
       "2\nno\n1,4,6-11\n3\n");
-  EXPECT_NE(dw.Modify("datawindow.print.page.rangeinclude = 7"), "");
+  EXPECT_NE(dw.report().Modify("datawindow.print.page.rangeinclude = 7"), "");
   // The pages a print selects: range, then even or odd.
-  const long count = dw.PageCount();
+  const long count = dw.report().PageCount();
   ASSERT_GE(count, 4);
-  dw.Modify("datawindow.print.page.range='1-3,40-50'");   // pages past the last one are left out
-  EXPECT_EQ(dw.printPages(), (std::vector<long>{1, 3}));  // the odd pages of the range
-  dw.Modify("datawindow.print.page.range='2-3,x,1' datawindow.print.page.rangeinclude=0");
-  EXPECT_EQ(dw.printPages(), (std::vector<long>{2, 3, 1}));
-  dw.Modify("datawindow.print.page.range='' datawindow.print.page.rangeinclude=1");
-  EXPECT_EQ(dw.printPages().size(), static_cast<size_t>(count / 2));
-  EXPECT_EQ(dw.Describe("DataWindow.FirstRowOnPage"), "1");
+  dw.report().Modify(
+      "datawindow.print.page.range='1-3,40-50'");  // pages past the last one are left out
+  EXPECT_EQ(dw.report().printPages(), (std::vector<long>{1, 3}));  // the odd pages of the range
+  dw.report().Modify("datawindow.print.page.range='2-3,x,1' datawindow.print.page.rangeinclude=0");
+  EXPECT_EQ(dw.report().printPages(), (std::vector<long>{2, 3, 1}));
+  dw.report().Modify("datawindow.print.page.range='' datawindow.print.page.rangeinclude=1");
+  EXPECT_EQ(dw.report().printPages().size(), static_cast<size_t>(count / 2));
+  EXPECT_EQ(dw.report().Describe("DataWindow.FirstRowOnPage"), "1");
   // Paging in preview mode.
   dw.resize(600, 400);
   dw.show();
-  const long pages = dw.PageCount();
+  const long pages = dw.report().PageCount();
   EXPECT_EQ(dw.ScrollPriorPage(), -1);
   EXPECT_EQ(dw.ScrollNextPage(), 2);
-  EXPECT_EQ(dw.Describe("DataWindow.FirstRowOnPage"), QString::number(dw.rowsPerPage() + 1));
-  EXPECT_EQ(dw.Describe("Evaluate('Page()',0)"), "2");
+  EXPECT_EQ(dw.report().Describe("DataWindow.FirstRowOnPage"),
+            QString::number(dw.report().pages().rowsPerPage() + 1));
+  EXPECT_EQ(dw.report().Describe("Evaluate('Page()',0)"), "2");
   for (int guard = 0; guard < 100 && dw.ScrollNextPage() > 0; ++guard) {
   }
-  EXPECT_EQ(dw.Describe("Evaluate('Page()',0)"), QString::number(pages));
+  EXPECT_EQ(dw.report().Describe("Evaluate('Page()',0)"), QString::number(pages));
   EXPECT_EQ(dw.ScrollPriorPage(), pages - 1);
 }
 
@@ -625,12 +731,12 @@ TEST_F(GridTest, TheCurrentRowIsMarkedByTheHandAndOnlyTheUsersSelectionIsDrawn) 
   auto expectPlain = [&](const char* when) {
     for (int r = 0; r < 5; ++r) EXPECT_EQ(cellBackground(view, r, 0), base) << when << " row " << r;
   };
-  EXPECT_EQ(dw.GetRow(), 1);
+  EXPECT_EQ(dw.report().GetRow(), 1);
   expectPlain("after binding");
   ASSERT_EQ(dw.SetRow(3), 1);
   expectPlain("after SetRow");
   dw.SetSort("name A");
-  dw.Sort();
+  dw.report().Sort();
   expectPlain("after a sort");
   // The hand stands beside the current row only.
   QHeaderView* rows = view->verticalHeader();
@@ -643,9 +749,9 @@ TEST_F(GridTest, TheCurrentRowIsMarkedByTheHandAndOnlyTheUsersSelectionIsDrawn) 
       for (int x = 0; x < marks.width(); ++x) n += marks.pixelColor(x, y).lightness() < 128;
     return n;
   };
-  EXPECT_GT(inked(dw.GetRow() - 1), 10);
+  EXPECT_GT(inked(dw.report().GetRow() - 1), 10);
   for (int r = 0; r < 5; ++r) {
-    if (r == dw.GetRow() - 1) continue;
+    if (r == dw.report().GetRow() - 1) continue;
     EXPECT_EQ(inked(r), 0) << r;
   }
   // A row the user clicks is current and drawn selected; moving the current
@@ -659,7 +765,7 @@ TEST_F(GridTest, TheCurrentRowIsMarkedByTheHandAndOnlyTheUsersSelectionIsDrawn) 
                       Qt::NoModifier);
   QApplication::sendEvent(view->viewport(), &press);
   QApplication::sendEvent(view->viewport(), &release);
-  EXPECT_EQ(dw.GetRow(), 4);
+  EXPECT_EQ(dw.report().GetRow(), 4);
   EXPECT_TRUE(view->selectionModel()->isRowSelected(3, {}));
   EXPECT_NE(cellBackground(view, 3, 1), base) << "the row beside its current cell";
   EXPECT_EQ(cellBackground(view, 2, 0), base);
@@ -683,7 +789,7 @@ class EditReportingGrid : public DataWindow {
 TEST(GridCurrentCellTest, EveryMoveOfTheCurrentCellIsReportedAndTheCellIsFramed) {
   dw_test::registerItems();
   EditReportingGrid grid;
-  ASSERT_EQ(grid.setDataObject("t_items"), 1);
+  ASSERT_EQ(grid.report().setDataObject("t_items"), 1);
   grid.resize(800, 300);
   grid.show();
   grid.activateWindow();
@@ -696,7 +802,7 @@ TEST(GridCurrentCellTest, EveryMoveOfTheCurrentCellIsReportedAndTheCellIsFramed)
   // cell's now.
   const std::vector<Item> items = {{"delta", 40, "W", std::nullopt, 4096},
                                    {"alpha", 10, "D", std::nullopt, 512}};
-  ASSERT_EQ(grid.SetRows(items, dw_test::itemBinder()), 2);
+  ASSERT_EQ(grid.report().SetRows(items, dw_test::itemBinder()), 2);
   EXPECT_EQ(grid.edits, 1) << "the rows arrived";
   EXPECT_EQ(grid.gettext(), "delta");
   // Another column of the same row, then another row.
@@ -705,7 +811,7 @@ TEST(GridCurrentCellTest, EveryMoveOfTheCurrentCellIsReportedAndTheCellIsFramed)
   EXPECT_EQ(grid.gettext(), "W");
   view->setCurrentIndex(view->model()->index(1, 2));
   EXPECT_EQ(grid.edits, 3) << "another row";
-  EXPECT_EQ(grid.GetRow(), 2);
+  EXPECT_EQ(grid.report().GetRow(), 2);
 
   // The current cell has a frame of its own while the grid has the focus:
   // its edges stand out from the rest of its row; the other cells of the
@@ -733,7 +839,7 @@ TEST(GridCurrentCellTest, EveryMoveOfTheCurrentCellIsReportedAndTheCellIsFramed)
 }
 
 TEST_F(GridTest, TabStopsOnlyInColumnsWithATabOrder) {
-  dw.Modify("offset.tabsequence=0");
+  dw.report().Modify("offset.tabsequence=0");
   dw.show();
   auto* view = dw.findChild<QTableView*>();
   view->setCurrentIndex(view->model()->index(0, 2));
@@ -741,7 +847,7 @@ TEST_F(GridTest, TabStopsOnlyInColumnsWithATabOrder) {
   QApplication::sendEvent(view, &tab);
   EXPECT_EQ(view->currentIndex().column(), 0);  // "offset" skipped, next row
   EXPECT_EQ(view->currentIndex().row(), 1);
-  EXPECT_EQ(dw.GetRow(), 2);
+  EXPECT_EQ(dw.report().GetRow(), 2);
 }
 
 TEST_F(GridTest, TheCurrentCellsEditFieldHoldsWhatTheCellShows) {
@@ -761,7 +867,7 @@ TEST_F(GridTest, TheCurrentCellsEditFieldHoldsWhatTheCellShows) {
   QApplication::clipboard()->clear();
   EXPECT_EQ(dw.cut(), 1);
   EXPECT_EQ(QApplication::clipboard()->text(), "D");
-  EXPECT_EQ(dw.GetItemString(2, "kind"), "D");
+  EXPECT_EQ(dw.report().GetItemString(2, "kind"), "D");
   EXPECT_FALSE(dw.canundo());
   // A number, as the cell shows it.
   view->setCurrentIndex(view->model()->index(0, 3));
@@ -818,7 +924,7 @@ class SplitGridTest : public GridTest {
     std::vector<Item> many;
     for (int i = 1; i <= 60; ++i)
       many.push_back(Item{"row" + std::to_string(i), i, "W", std::nullopt, uint32_t(i)});
-    ASSERT_EQ(dw.SetRows(many, dw_test::itemBinder()), 60);
+    ASSERT_EQ(dw.report().SetRows(many, dw_test::itemBinder()), 60);
     dw.setHSplitScroll(true);
     dw.resize(240, 260);
     dw.show();
@@ -904,13 +1010,13 @@ TEST_F(SplitGridTest, ThePanesScrollSidewaysApartAndTheRowsTogether) {
   const int column = right()->columnAt(right()->viewport()->width() / 2);
   click(right()->viewport(),
         right()->visualRect(right()->model()->index(top + 2, column)).center());
-  EXPECT_EQ(dw.GetRow(), top + 3);
+  EXPECT_EQ(dw.report().GetRow(), top + 3);
   EXPECT_EQ(left()->currentIndex(), right()->currentIndex());
   EXPECT_EQ(lh->value(), 30);
   // The keys act in that pane: Down moves the current row, Home goes to the
   // first column, which the right pane scrolls to; the left pane stays.
   key(right(), Qt::Key_Down);
-  EXPECT_EQ(dw.GetRow(), top + 4);
+  EXPECT_EQ(dw.report().GetRow(), top + 4);
   key(right(), Qt::Key_Home);
   EXPECT_EQ(right()->currentIndex().column(), 0);
   EXPECT_EQ(rh->value(), 0);
@@ -919,14 +1025,14 @@ TEST_F(SplitGridTest, ThePanesScrollSidewaysApartAndTheRowsTogether) {
   // Rows moved by the program scroll both panes.
   dw.ScrollToRow(50);
   EXPECT_EQ(left()->rowAt(0), right()->rowAt(0));
-  EXPECT_EQ(dw.GetRow(), 50);
+  EXPECT_EQ(dw.report().GetRow(), 50);
 }
 
 TEST_F(SplitGridTest, RowsMovedNewRowsOrderOrFilterKeepEachPanesPlaceSideways) {
   QScrollBar* lh = left()->horizontalScrollBar();
   lh->setValue(40);
   dw.SetSort("name D");
-  dw.Sort();
+  dw.report().Sort();
   EXPECT_EQ(lh->value(), 40) << "one pane";
   // A row made current (as a right click on it does) or scrolled to moves
   // the rows only.
@@ -941,11 +1047,11 @@ TEST_F(SplitGridTest, RowsMovedNewRowsOrderOrFilterKeepEachPanesPlaceSideways) {
   const int end = rh->value();
   lh->setValue(25);
   dw.SetSort("size A");
-  dw.Sort();
+  dw.report().Sort();
   EXPECT_EQ(lh->value(), 25);
   EXPECT_EQ(rh->value(), end);
   dw.SetFilter("size > 5");
-  dw.Filter();
+  dw.report().Filter();
   EXPECT_EQ(lh->value(), 25);
   EXPECT_EQ(rh->value(), end);
   // The same in the right pane once it is the one in use.
@@ -966,12 +1072,12 @@ TEST_F(SplitGridTest, ColumnWidthsZoomTheCurrentRowAndTheHandAreOneForBothPanes)
   // A column edge dragged in either pane sets the column's width in both.
   left()->horizontalHeader()->resizeSection(1, 90);
   EXPECT_EQ(right()->horizontalHeader()->sectionSize(1), 90);
-  EXPECT_EQ(dw.unitsToPixelsX(dw.Describe("size.width").toInt()), 90);
+  EXPECT_EQ(dw.unitsToPixelsX(dw.report().Describe("size.width").toInt()), 90);
   right()->horizontalHeader()->resizeSection(0, 70);
   EXPECT_EQ(left()->horizontalHeader()->sectionSize(0), 70);
-  EXPECT_EQ(dw.unitsToPixelsX(dw.Describe("name.width").toInt()), 70);
+  EXPECT_EQ(dw.unitsToPixelsX(dw.report().Describe("name.width").toInt()), 70);
   // The zoom sizes both.
-  ASSERT_EQ(dw.Modify("datawindow.zoom=120"), "");
+  ASSERT_EQ(dw.report().Modify("datawindow.zoom=120"), "");
   EXPECT_EQ(right()->verticalHeader()->defaultSectionSize(),
             left()->verticalHeader()->defaultSectionSize());
   EXPECT_EQ(right()->horizontalHeader()->height(), left()->horizontalHeader()->height());
@@ -985,13 +1091,13 @@ TEST_F(SplitGridTest, ColumnWidthsZoomTheCurrentRowAndTheHandAreOneForBothPanes)
   EXPECT_FALSE(right()->verticalHeader()->isVisible());
   // A filter shows in both.
   dw.SetFilter("size < 10");
-  dw.Filter();
+  dw.report().Filter();
   EXPECT_EQ(right()->model()->rowCount(), 9);
   // The widths stay as they were set once the split has gone.
   ASSERT_EQ(dw.setSplit(0), 1);
   EXPECT_EQ(right(), nullptr);
   EXPECT_EQ(left()->horizontalHeader()->sectionSize(0),
-            dw.unitsToPixelsX(dw.Describe("name.width").toInt()));
+            dw.unitsToPixelsX(dw.report().Describe("name.width").toInt()));
   EXPECT_TRUE(left()->verticalHeader()->isVisible());
 }
 
@@ -1074,7 +1180,7 @@ TEST_F(SplitGridTest, EitherPaneAnswersThePointerAndTheEditCommands) {
   EXPECT_EQ(dw.GetBandAtPointer(), "detail\t5");
   // A click there makes the cell current, and Copy takes it.
   click(right()->viewport(), cell.center());
-  EXPECT_EQ(dw.GetRow(), 5);
+  EXPECT_EQ(dw.report().GetRow(), 5);
   EXPECT_EQ(dw.GetColumnName(), "offset");
   QApplication::clipboard()->clear();
   EXPECT_EQ(dw.copy(), 1);

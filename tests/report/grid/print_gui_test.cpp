@@ -42,10 +42,10 @@ class PrintTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     dw_test::registerItems();
     testing_support::globalUi().clear();
-    ASSERT_EQ(dw.setDataObject("t_items"), 1);
+    ASSERT_EQ(dw.report().setDataObject("t_items"), 1);
     std::vector<Item> rows;
     for (int i = 1; i <= 300; ++i) rows.push_back({"row" + std::to_string(i), i, "W", {}, 0});
-    ASSERT_EQ(dw.SetRows(rows, dw_test::itemBinder()), 300);
+    ASSERT_EQ(dw.report().SetRows(rows, dw_test::itemBinder()), 300);
     dw.resize(900, 700);
   }
   QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
@@ -89,13 +89,13 @@ TEST_F(PrintTest, ThePrintDialogDescribesTheDefaultPrinterInRecordsTheProgramOwn
   ASSERT_TRUE(print::printdlga(pd, records));
   EXPECT_EQ(records.device_name, name);
   EXPECT_EQ(QByteArray(records.devmode.dmdevicename), name.left(31).toLatin1());
-  EXPECT_EQ(dw.Describe("datawindow.printer"), name);
+  EXPECT_EQ(dw.report().Describe("datawindow.printer"), name);
 
   // No printer at all.
   print::setPrinterSource(print::PrinterSource::None);
   EXPECT_FALSE(print::printdlga(pd, records));
   EXPECT_EQ(print::commdlgextendederror(), print::PDERR_NODEFAULTPRN);
-  EXPECT_EQ(dw.Describe("datawindow.printer"), "");
+  EXPECT_EQ(dw.report().Describe("datawindow.printer"), "");
   EXPECT_EQ(dw.Print(false), -1);
 }
 
@@ -107,20 +107,20 @@ TEST_F(PrintTest, PagesAreLaidOutOnThePrintersPaperInItsSizeAndOrientation) {
             QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QSize(216, 279)
                                                                                : QSize(210, 297));
   // Letter is shorter than A4, Legal longer; landscape has fewer rows a page.
-  dw.Modify("datawindow.print.paper.size=9");
-  const long a4 = dw.PageCount();
-  const long a4_rows = dw.rowsPerPage();
-  dw.Modify("datawindow.print.paper.size=1");
-  EXPECT_LT(dw.rowsPerPage(), a4_rows);
-  dw.Modify("datawindow.print.paper.size=5");
-  EXPECT_GT(dw.rowsPerPage(), a4_rows);
-  EXPECT_LT(dw.PageCount(), a4);
-  dw.Modify("datawindow.print.paper.size=9 datawindow.print.orientation=1");
-  EXPECT_LT(dw.rowsPerPage(), a4_rows * 3 / 4);
+  dw.report().Modify("datawindow.print.paper.size=9");
+  const long a4 = dw.report().PageCount();
+  const long a4_rows = dw.report().pages().rowsPerPage();
+  dw.report().Modify("datawindow.print.paper.size=1");
+  EXPECT_LT(dw.report().pages().rowsPerPage(), a4_rows);
+  dw.report().Modify("datawindow.print.paper.size=5");
+  EXPECT_GT(dw.report().pages().rowsPerPage(), a4_rows);
+  EXPECT_LT(dw.report().PageCount(), a4);
+  dw.report().Modify("datawindow.print.paper.size=9 datawindow.print.orientation=1");
+  EXPECT_LT(dw.report().pages().rowsPerPage(), a4_rows * 3 / 4);
 }
 
 TEST_F(PrintTest, AGridPrintsIntoAPdfFileWithItsRangeCopiesAndCollation) {
-  const long count = dw.PageCount();
+  const long count = dw.report().PageCount();
   ASSERT_GE(count, 4);
   struct Case {
     const char* settings;
@@ -136,19 +136,19 @@ TEST_F(PrintTest, AGridPrintsIntoAPdfFileWithItsRangeCopiesAndCollation) {
   int n = 0;
   for (const Case& c : cases) {
     const QString file = path("print") + QString::number(++n) + ".pdf";
-    ASSERT_EQ(
-        dw.Modify(QString::fromLatin1(c.settings) + " datawindow.print.filename='" + file + "'"),
-        "");
+    ASSERT_EQ(dw.report().Modify(QString::fromLatin1(c.settings) + " datawindow.print.filename='" +
+                                 file + "'"),
+              "");
     EXPECT_EQ(dw.Print(false), 1) << c.settings;
     EXPECT_EQ(testing_support::pdfPageCount(file), c.pages) << c.settings;
   }
   // Copies beyond the device record's 16 bits are refused.
-  EXPECT_NE(dw.Modify("datawindow.print.copies=2000000000"), "");
-  EXPECT_NE(dw.Modify("datawindow.print.copies=32768"), "");
-  EXPECT_EQ(dw.Describe("datawindow.print.copies"), "1");
+  EXPECT_NE(dw.report().Modify("datawindow.print.copies=2000000000"), "");
+  EXPECT_NE(dw.report().Modify("datawindow.print.copies=32768"), "");
+  EXPECT_EQ(dw.report().Describe("datawindow.print.copies"), "1");
   // No page selected: nothing printed, a failure.
-  dw.Modify("datawindow.print.page.range='90-99' datawindow.print.filename='" + path("none.pdf") +
-            "'");
+  dw.report().Modify("datawindow.print.page.range='90-99' datawindow.print.filename='" +
+                     path("none.pdf") + "'");
   EXPECT_EQ(dw.Print(false), -1);
   EXPECT_FALSE(QFile::exists(path("none.pdf")));
 }
@@ -162,8 +162,8 @@ TEST_F(PrintTest, ThePdfPrinterAsksForAFileAndACancelledQuestionPrintsNothing) {
   EXPECT_EQ(ui.file_dialogs[0].default_extension, "PDF");
   ui.file_answers.push_back({1, path("asked.pdf"), {}});
   EXPECT_EQ(dw.Print(false), 1);
-  EXPECT_EQ(testing_support::pdfPageCount(path("asked.pdf")), dw.PageCount());
-  EXPECT_EQ(dw.Describe("datawindow.print.filename"), "");  // asked for this print only
+  EXPECT_EQ(testing_support::pdfPageCount(path("asked.pdf")), dw.report().PageCount());
+  EXPECT_EQ(dw.report().Describe("datawindow.print.filename"), "");  // asked for this print only
 }
 
 TEST_F(PrintTest, NoPrintFileOrSavedFileReachesALibrary) {
@@ -176,7 +176,7 @@ TEST_F(PrintTest, NoPrintFileOrSavedFileReachesALibrary) {
   ASSERT_EQ(
       ::symlink(library.toLocal8Bit().constData(), path("print.pdf").toLocal8Bit().constData()), 0);
   for (const QString& target : {path("print.pdf"), library, path("x.DLL")}) {
-    dw.Modify("datawindow.print.filename='" + target + "'");
+    dw.report().Modify("datawindow.print.filename='" + target + "'");
     EXPECT_EQ(dw.Print(false), -1) << target.toStdString();
   }
   // Save As asks again for a name whose links lead to a library.
@@ -201,7 +201,7 @@ TEST_F(PrintTest, TheCancelBoxStopsThePrintAndKeepsTheOldFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("old");
   }
-  dw.Modify("datawindow.print.filename='" + file + "' datawindow.print.copies=50");
+  dw.report().Modify("datawindow.print.filename='" + file + "' datawindow.print.copies=50");
   int steps = 0;
   // Cancel as soon as the box shows (while the first pages print).
   QTimer poll;
@@ -228,30 +228,30 @@ TEST_F(PrintTest, InPrintPreviewTheGridShowsItsPageAtThePreviewZoomWithRulers) {
   DwPreview* view = dw.previewView();
   ASSERT_TRUE(table && view);
   EXPECT_FALSE(view->isVisible());
-  ASSERT_EQ(dw.Modify("datawindow.print.preview=yes datawindow.print.paper.size=9"), "");
+  ASSERT_EQ(dw.report().Modify("datawindow.print.preview=yes datawindow.print.paper.size=9"), "");
   EXPECT_TRUE(view->isVisible());
   EXPECT_FALSE(table->isVisible());
   // A4 at 96 dots per inch at 100 %, half of it at 50 %.
   const QSize full = view->paperPixels();
   EXPECT_NEAR(full.width(), 794 * view->logicalDpiX() / 96, 2);
   EXPECT_NEAR(full.height(), 1123 * view->logicalDpiY() / 96, 2);
-  dw.Modify("datawindow.print.preview.zoom=50");
+  dw.report().Modify("datawindow.print.preview.zoom=50");
   EXPECT_NEAR(view->paperPixels().width(), full.width() / 2, 1);
   EXPECT_EQ(view->viewport()->geometry().topLeft(), QPoint(0, 0));
-  dw.Modify("datawindow.print.preview.rulers=yes");
+  dw.report().Modify("datawindow.print.preview.rulers=yes");
   EXPECT_EQ(view->viewport()->geometry().topLeft(),
             QPoint(DwPreview::kRulerSize, DwPreview::kRulerSize));
   // The keys turn the pages; the current row follows the page.
-  const long per_page = dw.rowsPerPage();
+  const long per_page = dw.report().pages().rowsPerPage();
   QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
   QApplication::sendEvent(view, &down);
-  EXPECT_EQ(dw.Describe("Evaluate('Page()',0)"), "2");
-  EXPECT_EQ(dw.GetRow(), per_page + 1);
+  EXPECT_EQ(dw.report().Describe("Evaluate('Page()',0)"), "2");
+  EXPECT_EQ(dw.report().GetRow(), per_page + 1);
   QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
   QApplication::sendEvent(view, &end);
-  EXPECT_EQ(dw.Describe("Evaluate('Page()',0)"), QString::number(dw.PageCount()));
+  EXPECT_EQ(dw.report().Describe("Evaluate('Page()',0)"), QString::number(dw.report().PageCount()));
   // Out of preview the table is back.
-  dw.Modify("datawindow.print.preview=no");
+  dw.report().Modify("datawindow.print.preview=no");
   EXPECT_TRUE(table->isVisible());
   EXPECT_FALSE(view->isVisible());
 }
