@@ -299,8 +299,8 @@ int child(int argc, char** argv) {
     since_tick.start();
     s = seconds_of([&] { sheet.wf_load_file(QString::fromStdString(log)); });
     stall = std::max(stall, since_tick.nsecsElapsed() / 1e6);
-    for (long r = 1; r <= sheet.dw_filemon->RowCount(); ++r)
-      sum.add(sheet.dw_filemon->GetItemString(r, "object").toStdString());
+    for (long r = 1; r <= sheet.dw_filemon->report().RowCount(); ++r)
+      sum.add(sheet.dw_filemon->report().GetItemString(r, "object").toStdString());
   } else if (what == "plain") {
     s = seconds_of([&] { sum = plain_map(log); });
   } else {

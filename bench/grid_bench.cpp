@@ -41,13 +41,13 @@
 #include "engine/s_libentry.h"
 #include "engine/s_xref_block.h"
 #include "engine/unv_long.h"
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 #include "views/grid_definitions.h"
 #include "views/grid_rows.h"
 
 namespace {
 
-using platform::dw::RowStore;
+using report::RowStore;
 
 constexpr size_t k_rows = 1'000'000;
 constexpr size_t k_entries = 100'000;
@@ -172,8 +172,7 @@ void plain_bind_entries(RowStore& store, const std::vector<s_libentry>& rows) {
       col.null[r] = 1;
       return;
     }
-    col.i64[r] =
-        platform::dw::packDateTime({d->year, d->month, d->day, d->hour, d->minute, d->second});
+    col.i64[r] = report::packDateTime({d->year, d->month, d->day, d->hour, d->minute, d->second});
   };
   for (uint32_t r = 0; r < n; ++r) {
     const s_libentry& e = rows[r];
@@ -225,17 +224,17 @@ int child(int argc, char** argv) {
   const std::string what = argc > 2 ? argv[2] : "";
   QApplication app(argc, argv);
   register_grid_definitions();
-  platform::dw::DataWindow grid;
+  report::grid::DataWindow grid;
   grid.resize(900, 600);
   double s = 0;
   if (what == "bind-dump" || what == "bind-dump-plain") {
     const std::vector<s_libentry> entries = make_entries();
-    grid.setDataObject("dw_lib_dump_objects");
+    grid.report().setDataObject("dw_lib_dump_objects");
     if (what == "bind-dump")
       s = seconds_of([&] { bind_rows(grid, entries); });
     else
-      s = seconds_of([&] { plain_bind_entries(grid.store(), entries); });
-    std::printf("text_bytes %zu\n", grid.store().column(2).bytes.size());
+      s = seconds_of([&] { plain_bind_entries(grid.report().store(), entries); });
+    std::printf("text_bytes %zu\n", grid.report().store().column(2).bytes.size());
     std::printf("seconds %.9f\n", s);
     return 0;
   }
@@ -250,21 +249,22 @@ int child(int argc, char** argv) {
     std::printf("seconds %.9f\nshown %d\n", s, model.rowCount());
     return 0;
   }
-  grid.setDataObject("dw_lib_xref_block");
+  grid.report().setDataObject("dw_lib_xref_block");
   if (what == "bind") {
     s = seconds_of([&] { bind_rows(grid, rows); });
-    std::printf("shown %ld\n", grid.RowCount());
+    std::printf("shown %ld\n", grid.report().RowCount());
   } else if (what == "sort") {
     bind_rows(grid, rows);
     s = seconds_of([&] {
       grid.SetSort("objectid A, blockid D");
-      grid.Sort();
+      grid.report().Sort();
     });
     // The same order as the plain sort, row for row.
     const std::vector<uint32_t> order = plain_sort(*rows);
-    bool same = grid.RowCount() == static_cast<long>(order.size());
+    bool same = grid.report().RowCount() == static_cast<long>(order.size());
     for (size_t i = 0; same && i < order.size(); ++i)
-      same = grid.GetItemNumber(static_cast<long>(i + 1), "blockid") == (*rows)[order[i]].l_blockid;
+      same = grid.report().GetItemNumber(static_cast<long>(i + 1), "blockid") ==
+             (*rows)[order[i]].l_blockid;
     std::printf("same %d\n", same ? 1 : 0);
   } else if (what == "sort-plain") {
     std::vector<uint32_t> order;
@@ -273,9 +273,9 @@ int child(int argc, char** argv) {
     bind_rows(grid, rows);
     s = seconds_of([&] {
       grid.SetFilter("objectid > 1000 and blocktype = 'D'");
-      grid.Filter();
+      grid.report().Filter();
     });
-    std::printf("kept %ld\n", grid.RowCount());
+    std::printf("kept %ld\n", grid.report().RowCount());
   } else if (what == "filter-plain") {
     std::vector<uint32_t> kept;
     s = seconds_of([&] { kept = plain_filter(*rows); });
@@ -296,7 +296,7 @@ int child(int argc, char** argv) {
       grid.grab();
     });
     std::printf("grid_bytes %zu\nstore_bytes %zu\n", heap_in_use() - before,
-                grid.store().memoryBytes());
+                grid.report().store().memoryBytes());
   } else {
     return 2;
   }

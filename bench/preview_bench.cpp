@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "bench/fresh_process.h"
-#include "platform/dw/dw_preview.h"
 #include "preview/udw_report.h"
 #include "preview/w_printpreview.h"
+#include "report/grid/dw_preview.h"
 #include "views/grid_definitions.h"
 #include "views/grid_rows.h"
 
@@ -91,9 +91,9 @@ int child(int argc, char** argv) {
   QApplication app(argc, argv);
   register_grid_definitions();
   const std::vector<s_xref_block> blocks = make_blocks();
-  platform::dw::DataWindow grid;
+  report::grid::DataWindow grid;
   grid.resize(1200, 800);
-  grid.setDataObject("dw_lib_xref_block");
+  grid.report().setDataObject("dw_lib_xref_block");
   if (what == "bind") {
     std::printf("seconds %.9f\n", seconds_of([&] { bind_rows(grid, blocks); }));
     return 0;
@@ -101,12 +101,12 @@ int child(int argc, char** argv) {
   // The grid as the cross-reference sheet holds it: its rows and the owner
   // list its drop-down shows.
   bind_rows(grid, blocks);
-  platform::dw::DataWindow objects;
-  objects.setDataObject("dddw_lib_xref_objectid");
+  report::grid::DataWindow objects;
+  objects.report().setDataObject("dddw_lib_xref_objectid");
   bind_rows(objects, make_objects());
-  platform::dw::DataWindowChild* child = nullptr;
-  grid.GetChild("objectid", child);
-  objects.ShareData(*child);
+  report::DataWindowChild* child = nullptr;
+  grid.report().GetChild("objectid", child);
+  objects.report().ShareData(*child);
 
   s_w_printpreview parameter;
   parameter.apo_datasource = &grid;
@@ -117,7 +117,7 @@ int child(int argc, char** argv) {
     frame->grab();
   });
   if (!frame || !frame->isVisible()) return 3;
-  std::printf("pages %ld\n", frame->dw_report->PageCount());
+  std::printf("pages %ld\n", frame->dw_report->report().PageCount());
   QWidget* page = frame->dw_report->previewView()->viewport();
   double s = 0;
   if (what == "preview") {
@@ -130,7 +130,7 @@ int child(int argc, char** argv) {
     });
   } else if (what == "last-direct") {
     s = seconds_of([&] {
-      frame->dw_report->ScrollToPage(frame->dw_report->PageCount());
+      frame->dw_report->ScrollToPage(frame->dw_report->report().PageCount());
       frame->dw_report->ue_scrolled();
       settle();
       page->grab();
@@ -139,7 +139,7 @@ int child(int argc, char** argv) {
     return 2;
   }
   std::printf("shown %s\n",
-              frame->dw_report->Describe("Evaluate('Page()',0)").toUtf8().constData());
+              frame->dw_report->report().Describe("Evaluate('Page()',0)").toUtf8().constData());
   std::printf("seconds %.9f\n", s);
   delete frame;
   return 0;

@@ -34,8 +34,8 @@
 
 #include "bench/counted_heap.h"
 #include "bench/fresh_process.h"
-#include "platform/dw/report.h"
-#include "platform/dw/report_file.h"
+#include "report/report.h"
+#include "report/report_file.h"
 #include "tests/support/report_items.h"
 
 namespace {
@@ -44,7 +44,7 @@ constexpr rlim_t k_address_space = rlim_t(5) << 29;  // 2.5 GiB
 
 // A cross-reference of `rows` blocks, saved as the preview saves it.
 bool writeSound(const QString& path, int rows) {
-  platform::dw::Report report;
+  report::Report report;
   if (report.Create(QStringLiteral(
           "release 6;\r\ndatawindow(units=0 )\r\ntable(column=(type=long name=blockid )\r\n "
           "column=(type=char(1) name=blocktype )\r\n column=(type=long name=seq )\r\n "
@@ -61,7 +61,7 @@ bool writeSound(const QString& path, int rows) {
                .arg(5 + i / 100)
                .arg(i + 1);
   if (report.ImportString(tsv) != rows) return false;
-  return platform::dw::writeReportFile(report, path) == 1;
+  return report::writeReportFile(report, path) == 1;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
@@ -86,7 +86,7 @@ int child(int argc, char** argv) {
     result = std::to_string(f.readAll().size()) + "-bytes";
   } else if (what == "open") {
     try {
-      platform::dw::Report report;
+      report::Report report;
       result = report.setDataObject(path) == 1 ? std::to_string(report.RowCount()) + "-rows"
                                                : std::string("refused");
     } catch (const std::bad_alloc&) {

@@ -92,9 +92,9 @@ int child(int argc, char** argv) {
   }
   if (what != "grid") return 2;
   udw_base grid;
-  grid.setDataObject(QStringLiteral("dw_filemon"));
+  grid.report().setDataObject(QStringLiteral("dw_filemon"));
   grid.setHSplitScroll(true);
-  if (grid.ImportString(make_log()) != k_rows) return 3;
+  if (grid.report().ImportString(make_log()) != k_rows) return 3;
   grid.resize(1400, 900);
   grid.show();
   QApplication::processEvents();

@@ -61,7 +61,7 @@ int sheet_round(int argc, char** argv, const std::string& path) {
   const long long anon_open = bench::status_bytes("RssAnon") - anon_before;
   t0 = clock_type::now();
   sheet->wf_set_filename(QString::fromStdString(path));
-  std::printf("seconds %.9f\nrows %ld\n", ms_since(t0) / 1e3, sheet->dw_lib->RowCount());
+  std::printf("seconds %.9f\nrows %ld\n", ms_since(t0) / 1e3, sheet->dw_lib->report().RowCount());
   // What the sheet holds now against its rows: the engine's block and object
   // rows (the grids read the block rows in place, the object rows are copied).
   const long long anon = bench::status_bytes("RssAnon") - anon_before;
@@ -80,10 +80,10 @@ int sheet_round(int argc, char** argv, const std::string& path) {
   std::printf("paint_ms %.3f\n", ms_since(t0));
   t0 = clock_type::now();
   sheet->dw_lib->SetSort(QStringLiteral("objectid D, blockid A"));
-  sheet->dw_lib->Sort();
+  sheet->dw_lib->report().Sort();
   std::printf("sort_ms %.3f\n", ms_since(t0));
   t0 = clock_type::now();
-  sheet->dw_lib->ScrollToRow(sheet->dw_lib->RowCount() / 2);
+  sheet->dw_lib->ScrollToRow(sheet->dw_lib->report().RowCount() / 2);
   sheet->dw_lib->grab();
   std::printf("scroll_ms %.3f\n", ms_since(t0));
   t0 = clock_type::now();

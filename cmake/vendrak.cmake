@@ -1,21 +1,10 @@
-# vendrak_layer(NAME [FILES pattern] [EXCLUDE pattern] [LINKS ...]) - one static
-# library per layer folder, made of every .cpp and .h in the folder that calls
-# it (new files need no edit here). A folder that holds two targets names the
-# files of one by a name pattern (FILES report*) and leaves them out of the
-# other (EXCLUDE report*).
+# vendrak_layer(NAME [LINKS ...]) - one static library per layer folder, made
+# of every .cpp and .h in the folder that calls it (new files need no edit
+# here).
 function(vendrak_layer name)
-  cmake_parse_arguments(L "" "FILES;EXCLUDE" "LINKS" ${ARGN})
-  if(NOT L_FILES)
-    set(L_FILES "*")
-  endif()
+  cmake_parse_arguments(L "" "" "LINKS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/${L_FILES}.cpp ${dir}/${L_FILES}.h)
-  if(L_EXCLUDE)
-    file(GLOB excluded CONFIGURE_DEPENDS ${dir}/${L_EXCLUDE}.cpp ${dir}/${L_EXCLUDE}.h)
-    if(excluded)
-      list(REMOVE_ITEM sources ${excluded})
-    endif()
-  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_layer.cpp)
   if(NOT EXISTS ${stub})
     file(WRITE ${stub} "// keeps the layer a library while it has no source of its own\n")

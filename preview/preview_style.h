@@ -7,7 +7,7 @@
 #include <QPalette>
 #include <QWidget>
 
-#include "platform/dw/report_types.h"
+#include "report/report_types.h"
 
 namespace preview_style {
 
@@ -22,7 +22,7 @@ inline QFont font(const char* face, int points, int weight = 400) {
 // The window's background: the button face (79741120).
 inline void useButtonFace(QWidget* w) {
   QPalette pal = w->palette();
-  pal.setColor(QPalette::Window, platform::dw::toColor(platform::dw::colour::button_face2, pal));
+  pal.setColor(QPalette::Window, report::toColor(report::colour::button_face2, pal));
   w->setPalette(pal);
 }
 

@@ -12,8 +12,8 @@ struct s_w_printpreview {
   QString s_datawindowname;
   // A report definition as syntax text.
   QString s_dwsyntax;
-  // A grid control (platform::dw::DataWindow) or a data store
-  // (platform::dw::Report) whose rows, and when neither text above is given
+  // A grid control (report::grid::DataWindow) or a data store
+  // (report::Report) whose rows, and when neither text above is given
   // whose definition, the preview copies; objects of other kinds are ignored.
   QPointer<QObject> apo_datasource;
   // Beginning with "invisible" in any letter case: the hidden mode.

@@ -1,8 +1,8 @@
 #include "preview/ucst_3d_meter.h"
 
-#include "platform/dw/report_types.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/layout_units.h"
+#include "report/report_types.h"
 
 ucst_3d_meter::ucst_3d_meter(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("ucst_3d_meter"));
@@ -14,7 +14,7 @@ ucst_3d_meter::ucst_3d_meter(QWidget* parent) : QFrame(parent) {
   st_bar->setEnabled(false);
   st_bar->setAutoFillBackground(true);
   QPalette pal = st_bar->palette();
-  const QColor blue = platform::dw::toColor(16711680, pal);
+  const QColor blue = report::toColor(16711680, pal);
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     pal.setColor(group, QPalette::Window, blue);
     pal.setColor(group, QPalette::WindowText, blue);

@@ -6,7 +6,7 @@
 #include "preview/w_printpreview.h"
 
 udw_report::udw_report(w_printpreview* frame, QWidget* parent)
-    : platform::dw::DataWindow(parent), frame_(frame) {}
+    : report::grid::DataWindow(parent), frame_(frame) {}
 
 void udw_report::ue_scroll_to_page(int al_page) {
   long ll_page = 0, ll_count = 0;
@@ -41,10 +41,10 @@ void udw_report::ue_scrolled() {
 
 int udw_report::ue_dwn_zoom(int ai_zoom) {
   if (ai_zoom < 1 || ai_zoom > 1000) return 1;
-  const int li_current = Describe(QStringLiteral("datawindow.print.preview.zoom")).toInt();
+  const int li_current = report().Describe(QStringLiteral("datawindow.print.preview.zoom")).toInt();
   if (li_current == ai_zoom) return 1;
-  const long ll_page = Describe(QStringLiteral("Evaluate('Page()',0)")).toLong();
-  Modify(QStringLiteral("datawindow.print.preview.zoom=") + QString::number(ai_zoom));
+  const long ll_page = report().Describe(QStringLiteral("Evaluate('Page()',0)")).toLong();
+  report().Modify(QStringLiteral("datawindow.print.preview.zoom=") + QString::number(ai_zoom));
   SetRedraw(true);
   frame_->ue_dwn_zoomchanged();
   ue_scroll_to_page(static_cast<int>(ll_page));

@@ -8,11 +8,11 @@
 
 #include <cstdint>
 
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 
 class w_printpreview;
 
-class udw_report : public platform::dw::DataWindow {
+class udw_report : public report::grid::DataWindow {
   Q_OBJECT
 
  public:

@@ -1,6 +1,6 @@
 #include "preview/unv_print_srv.h"
 
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 #include "services/gf_tst_trace.h"
 
 bool unv_print_srv::printdlga(platform::print::s_printdlg& pd,
@@ -40,12 +40,12 @@ bool unv_print_srv::uf_exists_defaultprinter() {
   return uf_get_defaultprinter(ls_printer) == 1;
 }
 
-int16_t unv_print_srv::uf_print(platform::dw::DataWindow& adw_to_print, bool ab_canceldialog) {
+int16_t unv_print_srv::uf_print(report::grid::DataWindow& adw_to_print, bool ab_canceldialog) {
   QString ls_printer;
   if (uf_get_defaultprinter(ls_printer) != 1) return -1;
   return static_cast<int16_t>(adw_to_print.Print(ab_canceldialog));
 }
 
-int16_t unv_print_srv::uf_print(platform::dw::DataWindow& adw_to_print) {
+int16_t unv_print_srv::uf_print(report::grid::DataWindow& adw_to_print) {
   return uf_print(adw_to_print, ib_canceldialog);
 }

@@ -12,7 +12,7 @@
 
 #include "platform/print/print_dialog.h"
 
-namespace platform::dw {
+namespace report::grid {
 class DataWindow;
 }
 
@@ -30,8 +30,8 @@ class unv_print_srv : public QObject {
   // Prints the grid with its own print settings when there is a default
   // printer: the grid's print result (1 printed, 0 cancelled, -1 failed);
   // -1 without a default printer.
-  int16_t uf_print(platform::dw::DataWindow& adw_to_print, bool ab_canceldialog);
-  int16_t uf_print(platform::dw::DataWindow& adw_to_print);
+  int16_t uf_print(report::grid::DataWindow& adw_to_print, bool ab_canceldialog);
+  int16_t uf_print(report::grid::DataWindow& adw_to_print);
   // 1 with the default printer's name in `as_defaultprinter`; -1 (the name
   // unchanged) when there is none.
   int16_t uf_get_defaultprinter(QString& as_defaultprinter);

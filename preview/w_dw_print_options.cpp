@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/dw/datawindow.h"
-#include "platform/dw/report_syntax.h"
 #include "platform/print/print.h"
 #include "platform/ui/layout_units.h"
 #include "platform/ui/ui.h"
 #include "preview/preview_style.h"
+#include "report/grid/datawindow.h"
+#include "report/report_syntax.h"
 
 namespace {
 
@@ -22,12 +22,12 @@ W* place(W* w, const char* name, int x, int y, int width, int height) {
 
 }  // namespace
 
-int w_dw_print_options::uf_open(platform::dw::DataWindow& adw_dw, QWidget* parent) {
+int w_dw_print_options::uf_open(report::grid::DataWindow& adw_dw, QWidget* parent) {
   w_dw_print_options dialog(adw_dw, parent);
   return dialog.exec();
 }
 
-w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget* parent)
+w_dw_print_options::w_dw_print_options(report::grid::DataWindow& adw_dw, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
       idw_dw(adw_dw) {
@@ -125,20 +125,21 @@ w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget
   connect(cb_cancel, &QPushButton::clicked, this, &w_dw_print_options::reject);
 
   // open
-  sle_printer->setText(idw_dw.Describe(QStringLiteral("datawindow.printer")));
-  const QString ls_include = idw_dw.Describe(QStringLiteral("datawindow.print.page.rangeinclude"));
+  sle_printer->setText(idw_dw.report().Describe(QStringLiteral("datawindow.printer")));
+  const QString ls_include =
+      idw_dw.report().Describe(QStringLiteral("datawindow.print.page.rangeinclude"));
   if (ls_include.startsWith(u'0'))
     ddlb_range->setCurrentIndex(0);
   else if (ls_include.startsWith(u'1'))
     ddlb_range->setCurrentIndex(2);
   else if (ls_include.startsWith(u'2'))
     ddlb_range->setCurrentIndex(1);
-  const QString ls_collate = idw_dw.Describe(QStringLiteral("datawindow.print.collate"));
+  const QString ls_collate = idw_dw.report().Describe(QStringLiteral("datawindow.print.collate"));
   if (ls_collate == u"yes")
     cbx_collate->setChecked(true);
   else if (ls_collate == u"no")
     cbx_collate->setChecked(false);
-  const QString ls_range = idw_dw.Describe(QStringLiteral("datawindow.print.page.range"));
+  const QString ls_range = idw_dw.report().Describe(QStringLiteral("datawindow.print.page.range"));
   if (ls_range.isEmpty()) {
     is_page_range = QStringLiteral("a");
     rb_all->setChecked(true);
@@ -149,11 +150,11 @@ w_dw_print_options::w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget
     rb_pages->setChecked(true);
     wf_page_range(rb_pages);
   }
-  QString ls_copies = idw_dw.Describe(QStringLiteral("datawindow.print.copies"));
+  QString ls_copies = idw_dw.report().Describe(QStringLiteral("datawindow.print.copies"));
   if (ls_copies == u"0") ls_copies = QStringLiteral("1");
   em_copies->setValue(ls_copies.toInt());
   // The name as the grid holds it: a "~" in it is the user's, not an escape.
-  const QString ls_file = idw_dw.Describe(QStringLiteral("datawindow.print.filename"));
+  const QString ls_file = idw_dw.report().Describe(QStringLiteral("datawindow.print.filename"));
   if (!ls_file.isEmpty() && ls_file != u"!") {
     cbx_print_to_file->setChecked(true);
     wf_enable_printfile();
@@ -213,7 +214,7 @@ void w_dw_print_options::cb_file_clicked() {
 
 void w_dw_print_options::cb_printer_clicked() {
   platform::printSetup();
-  sle_printer->setText(idw_dw.Describe(QStringLiteral("datawindow.printer")));
+  sle_printer->setText(idw_dw.report().Describe(QStringLiteral("datawindow.printer")));
 }
 
 void w_dw_print_options::cb_ok_clicked() {
@@ -231,14 +232,14 @@ void w_dw_print_options::cb_ok_clicked() {
                                          : QStringLiteral(" datawindow.print.collate = no");
   QString ls_pages;
   if (is_page_range == u"c")
-    ls_pages = idw_dw.Describe(QStringLiteral("evaluate('page()',") +
-                               QString::number(idw_dw.GetRow()) + u')');
+    ls_pages = idw_dw.report().Describe(QStringLiteral("evaluate('page()',") +
+                                        QString::number(idw_dw.report().GetRow()) + u')');
   else if (is_page_range == u"p")
     ls_pages = sle_page_range->text();
   // Texts go into the command quoted, "~" and quotes escaped, so that the
   // grid takes them as they were typed.
-  ls_command += QStringLiteral(" datawindow.print.page.range = ") +
-                platform::dw::quotedValue(ls_pages, u'\'');
+  ls_command +=
+      QStringLiteral(" datawindow.print.page.range = ") + report::quotedValue(ls_pages, u'\'');
   if (!em_copies->cleanText().isEmpty())
     ls_command += QStringLiteral(" datawindow.print.copies = ") + em_copies->cleanText();
   if (cbx_print_to_file->isChecked() && st_print_file->text().isEmpty() &&
@@ -246,10 +247,10 @@ void w_dw_print_options::cb_ok_clicked() {
     return;
   if (cbx_print_to_file->isChecked())
     ls_command += QStringLiteral(" datawindow.print.filename = ") +
-                  platform::dw::quotedValue(st_print_file->text(), u'\'');
+                  report::quotedValue(st_print_file->text(), u'\'');
   else
     ls_command += QStringLiteral(" datawindow.print.filename = '' ");
-  const QString ls_answer = idw_dw.Modify(ls_command);
+  const QString ls_answer = idw_dw.report().Modify(ls_command);
   if (!ls_answer.isEmpty()) {
     platform::Ui::current().messageBox(QStringLiteral("Error Setting Print Options"),
                                        QStringLiteral("Error message = ") + ls_answer +

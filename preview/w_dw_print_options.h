@@ -16,7 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-namespace platform::dw {
+namespace report::grid {
 class DataWindow;
 }
 
@@ -25,9 +25,9 @@ class w_dw_print_options : public QDialog {
 
  public:
   // Opens the dialog modally on `adw_dw`; the number it closed with.
-  static int uf_open(platform::dw::DataWindow& adw_dw, QWidget* parent);
+  static int uf_open(report::grid::DataWindow& adw_dw, QWidget* parent);
 
-  w_dw_print_options(platform::dw::DataWindow& adw_dw, QWidget* parent);
+  w_dw_print_options(report::grid::DataWindow& adw_dw, QWidget* parent);
 
   QLineEdit* st_print_file = nullptr;
   QPushButton* cb_file = nullptr;
@@ -71,5 +71,5 @@ class w_dw_print_options : public QDialog {
   // The dialog's height in layout units, as the print-file controls leave it.
   void setHeightUnits(int units);
 
-  platform::dw::DataWindow& idw_dw;
+  report::grid::DataWindow& idw_dw;
 };

@@ -1,8 +1,8 @@
 #include "preview/w_print_status_popup.h"
 
-#include "platform/dw/report_types.h"
 #include "platform/ui/layout_units.h"
 #include "preview/preview_style.h"
+#include "report/report_types.h"
 #include "services/gf_w_center.h"
 
 namespace {

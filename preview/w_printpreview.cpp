@@ -7,9 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/dw/dw_preview.h"
-#include "platform/dw/report_file.h"
-#include "platform/dw/report_syntax.h"
 #include "platform/mdi/named_event.h"
 #include "platform/print/device_context.h"
 #include "platform/ui/layout_units.h"
@@ -23,10 +20,13 @@
 #include "preview/w_printpreview_goto.h"
 #include "preview/w_printpreview_status.h"
 #include "preview/w_printpreview_zoom.h"
+#include "report/grid/dw_preview.h"
+#include "report/report_file.h"
+#include "report/report_syntax.h"
 #include "services/gf_w_center.h"
 
-using platform::dw::DataWindow;
-using platform::dw::Report;
+using report::Report;
+using report::grid::DataWindow;
 
 namespace {
 
@@ -43,10 +43,9 @@ bool isNumber(const QString& text, long* value = nullptr) {
 void copyDropDownRows(const Report& from, Report& to) {
   const auto& columns = to.definition().columns;
   for (size_t c = 0; c < columns.size(); ++c) {
-    platform::dw::DataWindowChild* target = to.childFor(static_cast<int>(c));
+    report::DataWindowChild* target = to.childFor(static_cast<int>(c));
     const int source_column = from.definition().columnIndex(columns[c].name);
-    platform::dw::DataWindowChild* source =
-        source_column < 0 ? nullptr : from.childFor(source_column);
+    report::DataWindowChild* source = source_column < 0 ? nullptr : from.childFor(source_column);
     if (target && source) target->takeRows(source->store().copyRows(source->store().shownRows()));
   }
 }
@@ -93,7 +92,7 @@ void w_printpreview::open(const QVariant& parameter) {
   }
   if (parameter.metaType() == QMetaType::fromType<s_w_printpreview>())
     loadFrom(parameter.value<s_w_printpreview>());
-  dw_report->Modify(QStringLiteral("datawindow.print.preview=yes"));
+  dw_report->report().Modify(QStringLiteral("datawindow.print.preview=yes"));
   platform::postEvent(this, QStringLiteral("ue_dwn_loaded"));
   if (ib_open_gui) {
     gf_w_center(this);
@@ -106,8 +105,8 @@ void w_printpreview::open(const QVariant& parameter) {
 }
 
 void w_printpreview::loadFrom(const s_w_printpreview& p) {
-  if (!p.s_datawindowname.isEmpty()) dw_report->setDataObject(p.s_datawindowname);
-  if (!p.s_dwsyntax.isEmpty()) dw_report->Create(p.s_dwsyntax);
+  if (!p.s_datawindowname.isEmpty()) dw_report->report().setDataObject(p.s_datawindowname);
+  if (!p.s_dwsyntax.isEmpty()) dw_report->report().Create(p.s_dwsyntax);
   const Report* source = nullptr;
   if (auto* grid = qobject_cast<DataWindow*>(p.apo_datasource.data()))
     source = &grid->report();
@@ -116,16 +115,16 @@ void w_printpreview::loadFrom(const s_w_printpreview& p) {
   if (source) {
     if (p.s_datawindowname.isEmpty() && p.s_dwsyntax.isEmpty()) {
       if (source->dataObject().size() > 1)
-        dw_report->setDataObject(source->dataObject());
+        dw_report->report().setDataObject(source->dataObject());
       else
-        dw_report->Create(source->Describe(QStringLiteral("datawindow.syntax")));
+        dw_report->report().Create(source->Describe(QStringLiteral("datawindow.syntax")));
     }
     source->RowsCopyTo(dw_report->report());
     copyDropDownRows(*source, dw_report->report());
   }
   if (!p.s_psrfile.isEmpty()) {
     QString error;
-    auto contents = platform::dw::readReportFile(p.s_psrfile, &error);
+    auto contents = report::readReportFile(p.s_psrfile, &error);
     if (contents)
       dw_report->report().setContents(std::move(*contents), p.s_psrfile);
     else
@@ -227,7 +226,7 @@ int16_t w_printpreview::wf_report_load(const QString& as_filename) {
   // that can be shown.
   ui.setPointer(platform::Pointer::HourGlass);
   QString error;
-  auto contents = platform::dw::readReportFile(as_filename, &error);
+  auto contents = report::readReportFile(as_filename, &error);
   if (!contents) {
     ui.setPointer(platform::Pointer::Arrow);
     ui.messageBox(QStringLiteral("Open Report"), error, platform::Icon::StopSign);
@@ -246,15 +245,14 @@ int16_t w_printpreview::wf_report_load(const QString& as_filename) {
 }
 
 int16_t w_printpreview::wf_report_close() {
-  if (!dw_report || dw_report->Reset() != 1) return -1;
+  if (!dw_report || dw_report->report().Reset() != 1) return -1;
   // The printer and the print file are the user's: they stay for the next
   // report (a report file never names them).
-  const platform::dw::PrintSettings kept = dw_report->definition().print;
-  dw_report->setDataObject(QString());
-  dw_report->Modify(QStringLiteral("datawindow.printer=") +
-                    platform::dw::quotedValue(kept.printer, u'\'') +
-                    QStringLiteral(" datawindow.print.filename=") +
-                    platform::dw::quotedValue(kept.filename, u'\''));
+  const report::PrintSettings kept = dw_report->report().definition().print;
+  dw_report->report().setDataObject(QString());
+  dw_report->report().Modify(
+      QStringLiteral("datawindow.printer=") + report::quotedValue(kept.printer, u'\'') +
+      QStringLiteral(" datawindow.print.filename=") + report::quotedValue(kept.filename, u'\''));
   return 1;
 }
 
@@ -273,9 +271,10 @@ void w_printpreview::ue_exit() {
 // -------------------------------------------------- paging, zoom and rulers
 
 int16_t w_printpreview::wf_get_page_cnt(long& al_page, long& al_page_cnt) {
-  const QString ls_row = dw_report->Describe(QStringLiteral("DataWindow.FirstRowOnPage"));
-  const QString ls_answer = dw_report->Describe(QStringLiteral("Evaluate('Page()',") + ls_row +
-                                                QStringLiteral(") Evaluate('PageCount()',0)"));
+  const QString ls_row = dw_report->report().Describe(QStringLiteral("DataWindow.FirstRowOnPage"));
+  const QString ls_answer =
+      dw_report->report().Describe(QStringLiteral("Evaluate('Page()',") + ls_row +
+                                   QStringLiteral(") Evaluate('PageCount()',0)"));
   const qsizetype pos = ls_answer.indexOf(u'\n');
   if (pos < 1) return -1;
   al_page = ls_answer.left(pos).toLong();
@@ -308,7 +307,7 @@ void w_printpreview::ue_dwn_scrolled() {
 
 void w_printpreview::ue_dwn_zoomchanged() {
   if (!iw_status) return;
-  QString ls_zoom = dw_report->Describe(QStringLiteral("datawindow.print.preview.zoom"));
+  QString ls_zoom = dw_report->report().Describe(QStringLiteral("datawindow.print.preview.zoom"));
   if (!isNumber(ls_zoom)) ls_zoom.clear();
   iw_status->st_zoom->setText(ls_zoom + QStringLiteral(" % "));
 }
@@ -319,11 +318,12 @@ int16_t w_printpreview::ue_dwn_zoom_full(const QString& as_modus) {
   long ll_width = 0, ll_height = 0;
   if (wf_get_printer_pagesize(ll_width, ll_height) == 1) {
     const int li_ruler =
-        dw_report->Describe(QStringLiteral("datawindow.print.preview.rulers")).toLower() == u"yes"
+        dw_report->report().Describe(QStringLiteral("datawindow.print.preview.rulers")).toLower() ==
+                u"yes"
             ? 36
             : 0;
     const QString ls_orientation =
-        dw_report->Describe(QStringLiteral("datawindow.print.orientation"));
+        dw_report->report().Describe(QStringLiteral("datawindow.print.orientation"));
     if (ls_orientation == u"1") {
       const long w = layout_units::fromX(layout_units::y(static_cast<int>(ll_height)));
       const long h = layout_units::fromY(layout_units::x(static_cast<int>(ll_width)));
@@ -339,7 +339,7 @@ int16_t w_printpreview::ue_dwn_zoom_full(const QString& as_modus) {
     // changes nothing.
     const int li_allowance =
         li_ruler + std::max(17, dw_report->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) +
-        2 * platform::dw::DwPreview::kGap + 2 * dw_report->frameWidth();
+        2 * report::grid::DwPreview::kGap + 2 * dw_report->frameWidth();
     double room = 0, page = 0;
     if (mode == u"h") {
       room = layout_units::fromY(dw_report->height()) - layout_units::fromY(li_allowance);
@@ -358,15 +358,16 @@ int16_t w_printpreview::ue_dwn_zoom_full(const QString& as_modus) {
 }
 
 void w_printpreview::ue_set_ruler(bool ab_switch) {
-  dw_report->Modify(QStringLiteral("datawindow.print.preview.rulers=") +
-                    (ab_switch ? QStringLiteral("yes") : QStringLiteral("no")));
+  dw_report->report().Modify(QStringLiteral("datawindow.print.preview.rulers=") +
+                             (ab_switch ? QStringLiteral("yes") : QStringLiteral("no")));
   platform::postEvent(this, QStringLiteral("ue_dwn_ruler"));
 }
 
 void w_printpreview::ue_dwn_ruler() {
   if (!iw_status) return;
   const bool lb_shown =
-      dw_report->Describe(QStringLiteral("datawindow.print.preview.rulers")).toLower() == u"yes";
+      dw_report->report().Describe(QStringLiteral("datawindow.print.preview.rulers")).toLower() ==
+      u"yes";
   if (menu_) menu_->mf_set_ruler(lb_shown);
 }
 
@@ -384,7 +385,8 @@ void w_printpreview::ue_dlg_zoom() {
   iw_zoom->activateWindow();
   long ll_zoom = 0;
   if (iw_zoom && dw_report &&
-      isNumber(dw_report->Describe(QStringLiteral("datawindow.print.preview.zoom")), &ll_zoom))
+      isNumber(dw_report->report().Describe(QStringLiteral("datawindow.print.preview.zoom")),
+               &ll_zoom))
     iw_zoom->wf_set_requestor(dw_report, static_cast<int>(ll_zoom));
 }
 
@@ -404,7 +406,7 @@ namespace {
 
 // Tells the user that the print settings select no page of the report.
 void reportNoPages(const DataWindow& dw) {
-  const platform::dw::PrintSettings& ps = dw.definition().print;
+  const report::PrintSettings& ps = dw.report().definition().print;
   const QString range = QStringLiteral("the page range \"") + ps.page_range + u'"';
   QString which;
   if (ps.page_range_include == 1 || ps.page_range_include == 2) {
@@ -415,7 +417,7 @@ void reportNoPages(const DataWindow& dw) {
   } else {
     which = QStringLiteral("The page range \"") + ps.page_range + QStringLiteral("\" selects");
   }
-  const long count = dw.PageCount();
+  const long count = dw.report().PageCount();
   const QString text = which + QStringLiteral(" no page of the report, which has ") +
                        QString::number(count) +
                        (count == 1 ? QStringLiteral(" page.") : QStringLiteral(" pages."));
@@ -425,14 +427,14 @@ void reportNoPages(const DataWindow& dw) {
 // Tells the user that a print failed: that nothing was selected to print,
 // or that the printer or the file refused it.
 void reportPrintFailure(const DataWindow& dw) {
-  if (dw.printPages().empty()) {
+  if (dw.report().printPages().empty()) {
     reportNoPages(dw);
     return;
   }
-  const QString file = dw.Describe(QStringLiteral("datawindow.print.filename"));
+  const QString file = dw.report().Describe(QStringLiteral("datawindow.print.filename"));
   const QString text =
       file.isEmpty() ? QStringLiteral("The report could not be printed on ") +
-                           dw.Describe(QStringLiteral("datawindow.printer")) + u'.'
+                           dw.report().Describe(QStringLiteral("datawindow.printer")) + u'.'
                      : QStringLiteral("The report could not be printed to the file ") + file + u'.';
   platform::Ui::current().messageBox(QStringLiteral("Print"), text, platform::Icon::StopSign);
 }
@@ -453,7 +455,7 @@ void w_printpreview::ue_print() {
   unv_print_srv lnv_print;
   const int16_t rc = lnv_print.uf_print(*dw_report);
   if (rc == -1) {
-    const bool no_pages = dw_report->printPages().empty();
+    const bool no_pages = dw_report->report().printPages().empty();
     setmicrohelp(no_pages ? QStringLiteral("No page to print") : QStringLiteral("Print failed"));
     reportPrintFailure(*dw_report);
     return;

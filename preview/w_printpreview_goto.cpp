@@ -3,10 +3,10 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "platform/dw/report_types.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/layout_units.h"
 #include "preview/preview_style.h"
+#include "report/report_types.h"
 
 w_printpreview_goto::w_printpreview_goto(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -3,10 +3,10 @@
 #include <QFont>
 #include <algorithm>
 
-#include "platform/dw/report_types.h"
 #include "platform/ui/layout_units.h"
 #include "platform/ui/system_settings.h"
 #include "preview/preview_style.h"
+#include "report/report_types.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ QLabel* field(QWidget* parent, int x, int width, int height, Qt::Alignment align
   label->setAlignment(align | Qt::AlignVCenter);
   label->setGeometry(layout_units::x(x), 0, layout_units::x(width), layout_units::y(height));
   QPalette pal = label->palette();
-  pal.setColor(QPalette::Window, platform::dw::toColor(background, pal));
-  pal.setColor(QPalette::WindowText, platform::dw::toColor(platform::dw::colour::window_text, pal));
+  pal.setColor(QPalette::Window, report::toColor(background, pal));
+  pal.setColor(QPalette::WindowText, report::toColor(report::colour::window_text, pal));
   for (auto role : {QPalette::Window, QPalette::WindowText})
     pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
   label->setPalette(pal);
@@ -39,16 +39,16 @@ w_printpreview_status::w_printpreview_status(QWidget* parent) : QWidget(parent) 
   setAutoFillBackground(true);
   preview_style::useButtonFace(this);
   // create
-  dw_progress = new platform::dw::DataWindow(this);
+  dw_progress = new report::grid::DataWindow(this);
   dw_progress->setObjectName(QStringLiteral("dw_progress"));
   dw_progress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   dw_progress->setGeometry(layout_units::x(1774), 0, layout_units::x(594), layout_units::y(72));
-  st_microhelp = field(this, 5, 1125, 68, Qt::AlignLeft, platform::dw::colour::button_face);
+  st_microhelp = field(this, 5, 1125, 68, Qt::AlignLeft, report::colour::button_face);
   st_microhelp->setObjectName(QStringLiteral("st_microhelp"));
-  st_zoom = field(this, 1467, 293, 72, Qt::AlignRight, platform::dw::colour::button_face2);
+  st_zoom = field(this, 1467, 293, 72, Qt::AlignRight, report::colour::button_face2);
   st_zoom->setObjectName(QStringLiteral("st_zoom"));
   st_zoom->raise();
-  st_seiten = field(this, 1147, 302, 68, Qt::AlignRight, platform::dw::colour::button_face2);
+  st_seiten = field(this, 1147, 302, 68, Qt::AlignRight, report::colour::button_face2);
   st_seiten->setObjectName(QStringLiteral("st_seiten"));
   st_seiten->raise();
   // open
@@ -173,13 +173,15 @@ QString w_printpreview_status::progressSyntax(int32_t buttonface) {
 }
 
 void w_printpreview_status::wf_reset_progress() {
-  dw_progress->Reset();
-  dw_progress->Create(progressSyntax(il_buttonface));
-  const long row = dw_progress->InsertRow(0);
-  dw_progress->SetItem(row, QStringLiteral("maxdim"),
-                       static_cast<double>(layout_units::fromX(dw_progress->width()) - 10));
-  dw_progress->SetItem(row, QStringLiteral("height"),
-                       static_cast<double>(layout_units::fromY(dw_progress->height()) - 8));
-  dw_progress->SetItem(row, QStringLiteral("maxvalue"), 100.0);
-  dw_progress->SetItem(row, QStringLiteral("value"), -1.0);
+  dw_progress->report().Reset();
+  dw_progress->report().Create(progressSyntax(il_buttonface));
+  const long row = dw_progress->report().InsertRow(0);
+  dw_progress->report().SetItem(
+      row, QStringLiteral("maxdim"),
+      static_cast<double>(layout_units::fromX(dw_progress->width()) - 10));
+  dw_progress->report().SetItem(
+      row, QStringLiteral("height"),
+      static_cast<double>(layout_units::fromY(dw_progress->height()) - 8));
+  dw_progress->report().SetItem(row, QStringLiteral("maxvalue"), 100.0);
+  dw_progress->report().SetItem(row, QStringLiteral("value"), -1.0);
 }

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 
 class w_printpreview_status : public QWidget {
   Q_OBJECT
@@ -23,7 +23,7 @@ class w_printpreview_status : public QWidget {
   // Opens the window over `parent` (invisible until the frame shows it).
   explicit w_printpreview_status(QWidget* parent);
 
-  platform::dw::DataWindow* dw_progress = nullptr;
+  report::grid::DataWindow* dw_progress = nullptr;
   QLabel* st_microhelp = nullptr;
   QLabel* st_zoom = nullptr;
   QLabel* st_seiten = nullptr;

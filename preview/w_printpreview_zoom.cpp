@@ -3,10 +3,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "platform/dw/report_types.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/layout_units.h"
 #include "preview/preview_style.h"
+#include "report/report_types.h"
 
 namespace {
 

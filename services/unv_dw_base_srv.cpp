@@ -25,7 +25,7 @@ int16_t unv_dw_base_srv::of_setprofilestring(const QString& as_section, const QS
   return static_cast<int16_t>(gnv_app->uf_setprofilestring(as_section, as_key, as_value));
 }
 
-void unv_dw_base_srv::of_set_requestor(platform::dw::DataWindow* adw_requestor) {
+void unv_dw_base_srv::of_set_requestor(report::grid::DataWindow* adw_requestor) {
   idw_requestor = adw_requestor;
 }
 
@@ -41,13 +41,13 @@ int16_t unv_dw_base_srv::of_get_dw_objects_properties(QStringList& as_object,
                                                       const QString& as_band,
                                                       const QString& as_properties) {
   if (!idw_requestor) return 0;
-  QString list = idw_requestor->Describe(QStringLiteral("datawindow.objects"));
+  QString list = idw_requestor->report().Describe(QStringLiteral("datawindow.objects"));
   const QString tab(QLatin1Char('\t'));
   int16_t count = 0;
   QString name = gf_get_token(list, tab);
   while (!name.isEmpty()) {
-    const QString type = idw_requestor->Describe(name + QStringLiteral(".type"));
-    const QString band = idw_requestor->Describe(name + QStringLiteral(".band"));
+    const QString type = idw_requestor->report().Describe(name + QStringLiteral(".type"));
+    const QString band = idw_requestor->report().Describe(name + QStringLiteral(".band"));
     if ((type == as_objecttype || as_objecttype == u"*") && (band == as_band || as_band == u"*")) {
       ++count;
       while (as_object.size() < count) as_object.append(QString());
@@ -75,5 +75,5 @@ QString unv_dw_base_srv::of_get_dw_object_properties(const QString& as_object,
   request = QStringLiteral(",") + request;
   request = replace_all(request, QStringLiteral(","),
                         QStringLiteral(" ") + as_object + QStringLiteral("."));
-  return idw_requestor->Describe(request);
+  return idw_requestor->report().Describe(request);
 }

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 
 class unv_dw_base_srv : public QObject {
   Q_OBJECT
@@ -19,13 +19,13 @@ class unv_dw_base_srv : public QObject {
 
   // The served grid; not owned. Null until of_set_requestor, and again once
   // the grid is gone.
-  QPointer<platform::dw::DataWindow> idw_requestor;
+  QPointer<report::grid::DataWindow> idw_requestor;
 
   virtual QString of_profilestring(const QString& as_section, const QString& as_key,
                                    const QString& as_default);
   virtual int16_t of_setprofilestring(const QString& as_section, const QString& as_key,
                                       const QString& as_value);
-  virtual void of_set_requestor(platform::dw::DataWindow* adw_requestor);
+  virtual void of_set_requestor(report::grid::DataWindow* adw_requestor);
   // 1 with the section and the entry set, -1 without a requestor.
   virtual int16_t of_get_profilenames(QString& as_section, QString& as_entry);
   // The objects of the given type ("*": any) and band ("*": any), in the

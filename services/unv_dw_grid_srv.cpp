@@ -56,7 +56,7 @@ int16_t unv_dw_grid_srv::of_get_gridlayout(QString& as_gridlayout) {
   if (count < 1) return -1;
   QString request;
   for (int i = 0; i < count; ++i) request += columns[i] + QStringLiteral(".Width ");
-  QString answer = idw_requestor->Describe(request);
+  QString answer = idw_requestor->report().Describe(request);
   as_gridlayout = QString();
   const QString lf(QLatin1Char('\n'));
   for (int i = 0; i < count; ++i)
@@ -88,7 +88,7 @@ int16_t unv_dw_grid_srv::of_set_gridlayout(QString as_gridlayout) {
     if (width.isEmpty() || !isNumber(width)) continue;
     command += name + QStringLiteral(".Width=") + width + blank;
   }
-  const QString answer = idw_requestor->Modify(command);
+  const QString answer = idw_requestor->report().Modify(command);
   if (answer.size() > 2)
     platform::Ui::current().messageBox(className(this) + QStringLiteral(".of_set_gridlayout"),
                                        answer);

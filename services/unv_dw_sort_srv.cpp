@@ -1,17 +1,17 @@
 #include "services/unv_dw_sort_srv.h"
 
-#include "platform/dw/report_types.h"
+#include "report/report_types.h"
 
-using platform::dw::Axis;
+using report::Axis;
 
 namespace {
 
 // 16-bit conversions between the grid's units and pixels.
 int32_t toPixels(int32_t units, Axis axis) {
-  return static_cast<int16_t>(platform::dw::unitsToPixels(static_cast<int16_t>(units), axis));
+  return static_cast<int16_t>(report::unitsToPixels(static_cast<int16_t>(units), axis));
 }
 int32_t toUnits(int32_t pixels, Axis axis) {
-  return static_cast<int16_t>(platform::dw::pixelsToUnits(static_cast<int16_t>(pixels), axis));
+  return static_cast<int16_t>(report::pixelsToUnits(static_cast<int16_t>(pixels), axis));
 }
 
 QString lineCommand(bool first, const char* name, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -31,17 +31,18 @@ QString lineCommand(bool first, const char* name, int32_t x1, int32_t y1, int32_
 
 unv_dw_sort_srv::unv_dw_sort_srv(QObject* parent) : unv_dw_base_srv(parent) {}
 
-void unv_dw_sort_srv::of_set_requestor(platform::dw::DataWindow* adw_requestor) {
+void unv_dw_sort_srv::of_set_requestor(report::grid::DataWindow* adw_requestor) {
   disconnect(sorted_);
   unv_dw_base_srv::of_set_requestor(adw_requestor);
   if (adw_requestor)
-    sorted_ = connect(adw_requestor, &platform::dw::DataWindow::sortApplied, this,
+    sorted_ = connect(adw_requestor, &report::grid::DataWindow::sortApplied, this,
                       &unv_dw_sort_srv::showSortInEffect);
 }
 
 int16_t unv_dw_sort_srv::of_get_sortexpr(QString& as_sortexpr) {
-  as_sortexpr =
-      idw_requestor ? idw_requestor->Describe(QStringLiteral("datawindow.table.sort")) : QString();
+  as_sortexpr = idw_requestor
+                    ? idw_requestor->report().Describe(QStringLiteral("datawindow.table.sort"))
+                    : QString();
   return as_sortexpr.isNull() || as_sortexpr.size() < 3 ? -1 : 1;
 }
 
@@ -61,7 +62,7 @@ void unv_dw_sort_srv::of_load_sortexpr() {
   bool names_a_column = false;
   for (const QString& item : value.split(u',')) {
     const QString name = item.trimmed().section(u' ', 0, 0);
-    if (!name.isEmpty() && idw_requestor->definition().columnIndex(name) >= 0)
+    if (!name.isEmpty() && idw_requestor->report().definition().columnIndex(name) >= 0)
       names_a_column = true;
   }
   if (!names_a_column) return;
@@ -81,7 +82,7 @@ void unv_dw_sort_srv::of_save_sortexpr() {
 void unv_dw_sort_srv::of_sort() {
   QString expr;
   if (of_get_sortexpr(expr) == 1)
-    idw_requestor->Sort();  // the indicator follows (showSortInEffect)
+    idw_requestor->report().Sort();  // the indicator follows (showSortInEffect)
 }
 
 void unv_dw_sort_srv::of_clicked() {
@@ -93,8 +94,8 @@ void unv_dw_sort_srv::of_clicked() {
   // Away from any heading text (the indicator's own lines included) and on
   // "dummy_indicator" nothing is sorted, and the indicator stays as it is.
   if (column.isEmpty() || column == u"dummy_indicator") return;
-  const QString criteria =
-      QStringLiteral(", ") + idw_requestor->Describe(QStringLiteral("datawindow.table.Sort"));
+  const QString criteria = QStringLiteral(", ") + idw_requestor->report().Describe(
+                                                      QStringLiteral("datawindow.table.Sort"));
   const qsizetype at = criteria.indexOf(QStringLiteral(", ") + column + QLatin1Char(' '));
   QString direction = QStringLiteral("A");
   if (at >= 0 && criteria.mid(at + column.size() + 3, 1) == u"A") direction = QStringLiteral("D");
@@ -102,7 +103,7 @@ void unv_dw_sort_srv::of_clicked() {
   // The indicator is drawn once the rows are sorted and the redraw is back on.
   drawing_ = true;
   idw_requestor->SetRedraw(false);
-  idw_requestor->Sort();
+  idw_requestor->report().Sort();
   idw_requestor->SetRedraw(true);
   drawing_ = false;
   of_set_sortindicator(column, direction);
@@ -110,14 +111,16 @@ void unv_dw_sort_srv::of_clicked() {
 
 void unv_dw_sort_srv::showSortInEffect() {
   if (!idw_requestor || drawing_) return;
-  const QString criteria = idw_requestor->Describe(QStringLiteral("datawindow.table.sort"));
+  const QString criteria =
+      idw_requestor->report().Describe(QStringLiteral("datawindow.table.sort"));
   const QString first = criteria.section(QStringLiteral(", "), 0, 0);
   const QString column = first.section(u' ', 0, 0);
   // No sort, or a first sort column without a heading (a hidden column): no
   // indicator.
   if (criteria.size() < 3 ||
-      idw_requestor->Describe(column + QStringLiteral("_t.type")) != u"text") {
-    idw_requestor->Modify(QStringLiteral("destroy sort_ln1 destroy sort_ln2 destroy sort_ln3"));
+      idw_requestor->report().Describe(column + QStringLiteral("_t.type")) != u"text") {
+    idw_requestor->report().Modify(
+        QStringLiteral("destroy sort_ln1 destroy sort_ln2 destroy sort_ln3"));
     return;
   }
   of_set_sortindicator(column, first.section(u' ', 1, 1));
@@ -127,9 +130,12 @@ void unv_dw_sort_srv::of_set_sortindicator(const QString& as_column, const QStri
   if (!idw_requestor) return;
   drawing_ = true;
   idw_requestor->SetRedraw(false);
-  const int32_t ll_x1 = idw_requestor->Describe(as_column + QStringLiteral("_t.X")).toInt() + 5;
-  const int32_t ll_y1 = idw_requestor->Describe(as_column + QStringLiteral("_t.Y")).toInt() + 3;
-  idw_requestor->Modify(QStringLiteral("destroy sort_ln1 destroy sort_ln2 destroy sort_ln3"));
+  const int32_t ll_x1 =
+      idw_requestor->report().Describe(as_column + QStringLiteral("_t.X")).toInt() + 5;
+  const int32_t ll_y1 =
+      idw_requestor->report().Describe(as_column + QStringLiteral("_t.Y")).toInt() + 3;
+  idw_requestor->report().Modify(
+      QStringLiteral("destroy sort_ln1 destroy sort_ln2 destroy sort_ln3"));
   const int32_t px = toPixels(ll_x1, Axis::X);
   const int32_t py = toPixels(ll_y1, Axis::Y);
   const int32_t ll_x2 = toUnits(px + 4, Axis::X), ll_x3 = toUnits(px + 3, Axis::X),
@@ -148,7 +154,7 @@ void unv_dw_sort_srv::of_set_sortindicator(const QString& as_column, const QStri
               lineCommand(false, "sort_ln2", ll_x1, ll_y2, ll_x2, ll_y1, dark) +
               lineCommand(false, "sort_ln3", ll_x4, ll_y2, ll_x3, ll_y4, light);
   }
-  idw_requestor->Modify(command);
+  idw_requestor->report().Modify(command);
   idw_requestor->SetRedraw(true);
   drawing_ = false;
 }

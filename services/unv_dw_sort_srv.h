@@ -14,7 +14,7 @@ class unv_dw_sort_srv : public unv_dw_base_srv {
 
   // Also follows the grid's sorts, so that the indicator always shows the
   // sort in effect.
-  void of_set_requestor(platform::dw::DataWindow* adw_requestor) override;
+  void of_set_requestor(report::grid::DataWindow* adw_requestor) override;
 
   virtual void of_load_sortexpr();
   // 0 for an empty text, else what the grid's SetSort answers.

@@ -14,9 +14,9 @@
 #include <QToolBar>
 
 #include "controls/w_blockdump.h"
-#include "platform/dw/datawindow.h"
 #include "platform/mdi/named_event.h"
 #include "platform/ui/ui.h"
+#include "report/grid/datawindow.h"
 #include "services/globals.h"
 #include "services/unv_stringf.h"
 #include "shell/m_frame.h"
@@ -366,10 +366,10 @@ void unv_mnu_srv::uf_change_edit_for_control(QWidget* ago_control, QAction* amn_
       break;
     case kind_grid: {
       // The current column's edit style and whether it takes edits decide.
-      auto* grid = qobject_cast<platform::dw::DataWindow*>(ago_control);
+      auto* grid = qobject_cast<report::grid::DataWindow*>(ago_control);
       const QString column = grid ? grid->GetColumnName() : QString();
       auto describe = [&](const QString& path) {
-        return grid ? grid->Describe(column + path).toLower() : QString();
+        return grid ? grid->report().Describe(column + path).toLower() : QString();
       };
       const QString style = describe(QStringLiteral(".edit.style"));
       QString allowed;

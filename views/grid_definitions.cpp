@@ -1,6 +1,6 @@
 #include "views/grid_definitions.h"
 
-using namespace platform::dw;
+using namespace report;
 
 namespace {
 

@@ -3,13 +3,13 @@
 // of the views finds them by name once register_grid_definitions() has run
 // (udw_base's constructor runs it; so do the row adapters).
 
-#include "platform/dw/report_definition.h"
+#include "report/report_definition.h"
 
-platform::dw::Definition dw_lib_dump_objects();
-platform::dw::Definition dw_lib_xref_block();
-platform::dw::Definition dddw_lib_xref_objectid();
-platform::dw::Definition dw_lib_object_info();
-platform::dw::Definition dw_filemon();
+report::Definition dw_lib_dump_objects();
+report::Definition dw_lib_xref_block();
+report::Definition dddw_lib_xref_objectid();
+report::Definition dw_lib_object_info();
+report::Definition dw_filemon();
 
 // Registers the five by name; repeated calls do nothing.
 void register_grid_definitions();

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-using platform::dw::DateTime;
-using platform::dw::RowBinder;
+using report::DateTime;
+using report::RowBinder;
 
 namespace {
 
@@ -74,19 +74,19 @@ const RowBinder<s_object_info>& object_info_binder() {
   return b;
 }
 
-long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_libentry>& rows) {
-  return grid.SetRows(rows, libentry_binder());
+long bind_rows(report::grid::DataWindow& grid, const std::vector<s_libentry>& rows) {
+  return grid.report().SetRows(rows, libentry_binder());
 }
-long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_block>& rows) {
-  return grid.SetRows(rows, xref_block_binder());
+long bind_rows(report::grid::DataWindow& grid, const std::vector<s_xref_block>& rows) {
+  return grid.report().SetRows(rows, xref_block_binder());
 }
-long bind_rows(platform::dw::DataWindow& grid,
+long bind_rows(report::grid::DataWindow& grid,
                std::shared_ptr<const std::vector<s_xref_block>> rows) {
-  return grid.SetRows(std::move(rows), xref_block_binder());
+  return grid.report().SetRows(std::move(rows), xref_block_binder());
 }
-long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_libentry>& rows) {
-  return grid.SetRows(rows, xref_libentry_binder());
+long bind_rows(report::grid::DataWindow& grid, const std::vector<s_xref_libentry>& rows) {
+  return grid.report().SetRows(rows, xref_libentry_binder());
 }
-long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_object_info>& rows) {
-  return grid.SetRows(rows, object_info_binder());
+long bind_rows(report::grid::DataWindow& grid, const std::vector<s_object_info>& rows) {
+  return grid.report().SetRows(rows, object_info_binder());
 }

@@ -17,20 +17,20 @@
 #include "engine/s_object_info.h"
 #include "engine/s_xref_block.h"
 #include "engine/s_xref_libentry.h"
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 
-const platform::dw::RowBinder<s_libentry>& libentry_binder();
-const platform::dw::RowBinder<s_xref_block>& xref_block_binder();
-const platform::dw::RowBinder<s_xref_libentry>& xref_libentry_binder();
-const platform::dw::RowBinder<s_object_info>& object_info_binder();
+const report::RowBinder<s_libentry>& libentry_binder();
+const report::RowBinder<s_xref_block>& xref_block_binder();
+const report::RowBinder<s_xref_libentry>& xref_libentry_binder();
+const report::RowBinder<s_object_info>& object_info_binder();
 
 // The number of rows bound, -1 when the grid's definition does not take them.
-long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_libentry>& rows);
-long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_block>& rows);
-long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_xref_libentry>& rows);
-long bind_rows(platform::dw::DataWindow& grid, const std::vector<s_object_info>& rows);
+long bind_rows(report::grid::DataWindow& grid, const std::vector<s_libentry>& rows);
+long bind_rows(report::grid::DataWindow& grid, const std::vector<s_xref_block>& rows);
+long bind_rows(report::grid::DataWindow& grid, const std::vector<s_xref_libentry>& rows);
+long bind_rows(report::grid::DataWindow& grid, const std::vector<s_object_info>& rows);
 // Block rows the grid keeps a share of and reads in place.
-long bind_rows(platform::dw::DataWindow& grid,
+long bind_rows(report::grid::DataWindow& grid,
                std::shared_ptr<const std::vector<s_xref_block>> rows);
 
 // A grid as the target of an engine load: reset() empties it, set_rows()
@@ -39,8 +39,8 @@ long bind_rows(platform::dw::DataWindow& grid,
 template <class Row>
 class grid_row_target : public row_target<Row> {
  public:
-  explicit grid_row_target(platform::dw::DataWindow& grid) : grid_(grid) {}
-  void reset() override { grid_.Reset(); }
+  explicit grid_row_target(report::grid::DataWindow& grid) : grid_(grid) {}
+  void reset() override { grid_.report().Reset(); }
   void set_rows(const std::vector<Row>& rows) override { bind_rows(grid_, rows); }
   void share_rows(std::shared_ptr<const std::vector<Row>> rows) override {
     if constexpr (std::is_same_v<Row, s_xref_block>)
@@ -50,5 +50,5 @@ class grid_row_target : public row_target<Row> {
   }
 
  private:
-  platform::dw::DataWindow& grid_;
+  report::grid::DataWindow& grid_;
 };

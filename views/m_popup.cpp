@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
-#include "platform/dw/datawindow.h"
 #include "platform/mdi/named_event.h"
+#include "report/grid/datawindow.h"
 
 m_popup::m_popup(QObject* parent) : QObject(parent) {
   m_rows_ = std::make_unique<QMenu>(QStringLiteral("Rows"));
@@ -60,9 +60,10 @@ QAction* m_popup::item(const char* name) const {
   return nullptr;
 }
 
-void m_popup::mf_set_dw(platform::dw::DataWindow* dw_arg) {
+void m_popup::mf_set_dw(report::grid::DataWindow* dw_arg) {
   dw_popup_ = dw_arg;
-  const bool lb_enable = dw_arg && dw_arg->dataObject() == QLatin1String("dw_lib_dump_objects");
+  const bool lb_enable =
+      dw_arg && dw_arg->report().dataObject() == QLatin1String("dw_lib_dump_objects");
   m_exportandrun_->setEnabled(lb_enable);
   m_viewsource_->setEnabled(lb_enable);
   m_xref_->setEnabled(lb_enable);
@@ -70,7 +71,7 @@ void m_popup::mf_set_dw(platform::dw::DataWindow* dw_arg) {
 
 void m_popup::mf_init_fontsize() {
   const QString zoom =
-      dw_popup_ ? dw_popup_->Describe(QStringLiteral("datawindow.zoom")) : QString();
+      dw_popup_ ? dw_popup_->report().Describe(QStringLiteral("datawindow.zoom")) : QString();
   m_small_->setChecked(zoom == QLatin1String("100"));
   m_medium_->setChecked(zoom == QLatin1String("110"));
   m_large_->setChecked(zoom == QLatin1String("120"));

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 
 class QAction;
 class QMenu;
@@ -24,14 +24,14 @@ class m_popup : public QObject {
 
   // Takes the grid for which the menu is about to be shown, and enables the
   // entry-dump-only commands when the grid shows "dw_lib_dump_objects".
-  void mf_set_dw(platform::dw::DataWindow* dw_arg);
+  void mf_set_dw(report::grid::DataWindow* dw_arg);
   // Gives the size item of the grid's current zoom its check mark.
   void mf_init_fontsize();
   // Pops the sub-items of m_rows up at the global position `pos`; returns at
   // once (the menu stays open until the user picks an item or leaves it).
   void mf_popup(const QPoint& pos);
 
-  platform::dw::DataWindow* dw_popup() const { return dw_popup_; }
+  report::grid::DataWindow* dw_popup() const { return dw_popup_; }
 
   // The menu's items, by the names the menu gives them (tests, the grids).
   QMenu* m_rows() const { return m_rows_.get(); }
@@ -41,7 +41,7 @@ class m_popup : public QObject {
  private:
   QAction* add_command(QMenu* menu, const char* name, const QString& text, const char* event);
 
-  QPointer<platform::dw::DataWindow> dw_popup_;
+  QPointer<report::grid::DataWindow> dw_popup_;
   std::unique_ptr<QMenu> m_rows_;  // a pop-up has no parent widget
   QMenu* m_fontsize_ = nullptr;
   QAction* m_exportandrun_ = nullptr;

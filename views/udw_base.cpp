@@ -13,7 +13,7 @@ udw_base::print_preview_opener& opener() {
 }
 }  // namespace
 
-udw_base::udw_base(QWidget* parent) : platform::dw::DataWindow(parent) {
+udw_base::udw_base(QWidget* parent) : report::grid::DataWindow(parent) {
   register_grid_definitions();
   // Live scrolling: the rows follow the scroll box while it is dragged.
   if (auto* view = findChild<QTableView*>()) view->verticalScrollBar()->setTracking(true);
@@ -28,12 +28,12 @@ void udw_base::ue_saveas() {
 }
 
 void udw_base::ue_sortdlg() {
-  if (SetSort(QString()) == 1) Sort();
+  if (SetSort(QString()) == 1) report().Sort();
   setFocus();
 }
 
 void udw_base::ue_filterdlg() {
-  if (SetFilter(QString()) == 1) Filter();
+  if (SetFilter(QString()) == 1) report().Filter();
   setFocus();
 }
 
@@ -43,21 +43,21 @@ void udw_base::ue_printpreview() {
 }
 
 void udw_base::getfocus() {
-  platform::dw::DataWindow::getfocus();
+  report::grid::DataWindow::getfocus();
   platform::triggerEvent(GetParent(), QStringLiteral("ue_control_getfocus"));
 }
 
 void udw_base::editaction() {
-  platform::dw::DataWindow::editaction();
+  report::grid::DataWindow::editaction();
   platform::triggerEvent(GetParent(), QStringLiteral("ue_control_editaction"));
 }
 
 void udw_base::ue_font_small() {
-  Modify(QStringLiteral("datawindow.zoom=100"));
+  report().Modify(QStringLiteral("datawindow.zoom=100"));
 }
 void udw_base::ue_font_medium() {
-  Modify(QStringLiteral("datawindow.zoom=110"));
+  report().Modify(QStringLiteral("datawindow.zoom=110"));
 }
 void udw_base::ue_font_large() {
-  Modify(QStringLiteral("datawindow.zoom=120"));
+  report().Modify(QStringLiteral("datawindow.zoom=120"));
 }

@@ -9,11 +9,11 @@
 #include <QPointer>
 #include <functional>
 
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 #include "services/unv_dw_grid_srv.h"
 #include "services/unv_dw_sort_srv.h"
 
-class udw_base : public platform::dw::DataWindow {
+class udw_base : public report::grid::DataWindow {
   Q_OBJECT
  public:
   explicit udw_base(QWidget* parent = nullptr);

@@ -11,7 +11,7 @@
 #include "views/w_s_library_object_info.h"
 
 udw_pbl_base::udw_pbl_base(QWidget* parent) : udw_base(parent) {
-  SetRowFocusIndicator(platform::dw::RowFocusIndicator::Hand);
+  SetRowFocusIndicator(report::grid::RowFocusIndicator::Hand);
 }
 
 void udw_pbl_base::uf_set_library(const std::shared_ptr<unv_library>& anv_library) {

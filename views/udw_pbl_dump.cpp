@@ -6,7 +6,6 @@
 #include "controls/w_lib_notepad.h"
 #include "engine/unv_library.h"
 #include "engine/unv_rawdata_reader.h"
-#include "platform/libexport/library_export.h"
 #include "platform/mdi/mdi.h"
 #include "platform/os/os.h"
 #include "platform/ui/desktop.h"
@@ -18,6 +17,7 @@
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
 #include "views/grid_rows.h"
+#include "views/library_export.h"
 #include "views/library_load.h"
 #include "views/w_s_library_xref.h"
 
@@ -28,8 +28,8 @@ const QString kExportTitle = QStringLiteral("Export");
 // The first data block's offset in `row`: the column holds an unsigned
 // 32-bit offset, handed on as the signed 32-bit offset the readers take, bit
 // for bit (a double beyond the int32 range has no defined conversion).
-std::optional<int32_t> first_block(const platform::dw::DataWindow& grid, long row) {
-  const std::optional<double> offset = grid.GetItemNumber(row, QStringLiteral("l_offset"));
+std::optional<int32_t> first_block(const report::grid::DataWindow& grid, long row) {
+  const std::optional<double> offset = grid.report().GetItemNumber(row, QStringLiteral("l_offset"));
   if (!offset) return std::nullopt;
   const double unsigned_offset = std::clamp(*offset, 0.0, 4294967295.0);
   return static_cast<int32_t>(static_cast<uint32_t>(unsigned_offset));
@@ -52,7 +52,7 @@ void tell(const QString& text) {
 
 udw_pbl_dump::udw_pbl_dump(QWidget* parent) : udw_pbl_base(parent) {
   setObjectName(QStringLiteral("dw_lib_blocks"));
-  setDataObject(QStringLiteral("dw_lib_dump_objects"));
+  report().setDataObject(QStringLiteral("dw_lib_dump_objects"));
   // The user may split the rows into two panes that scroll sideways apart.
   setHSplitScroll(true);
 }
@@ -91,7 +91,7 @@ void udw_pbl_dump::ue_reload() {
 }
 
 void udw_pbl_dump::ue_dumpblock() {
-  const long row = GetRow();
+  const long row = report().GetRow();
   if (row < 1) return;
   if (const std::optional<int32_t> offset = first_block(*this, row)) uf_dump_block(*offset);
 }
@@ -102,10 +102,11 @@ void udw_pbl_dump::ue_show_xref() {
 }
 
 std::optional<udw_pbl_dump::row_entry> udw_pbl_dump::uf_row_entry(long al_row) const {
-  const QString name = GetItemString(al_row, QStringLiteral("objectname"));
+  const QString name = report().GetItemString(al_row, QStringLiteral("objectname"));
   const std::optional<int32_t> offset = first_block(*this, al_row);
   if (name.isEmpty() || !offset) return std::nullopt;
-  const std::optional<double> comment = GetItemNumber(al_row, QStringLiteral("comment_len"));
+  const std::optional<double> comment =
+      report().GetItemNumber(al_row, QStringLiteral("comment_len"));
   row_entry entry{name, *offset, 0};
   if (comment) entry.comment_len = static_cast<int16_t>(std::clamp(*comment, -32768.0, 32767.0));
   return entry;
@@ -132,7 +133,7 @@ bool udw_pbl_dump::uf_read_entry_data(const row_entry& entry, QByteArray& data) 
 
 void udw_pbl_dump::ue_export() {
   if (views::defer_while_busy(this, [this] { ue_export(); })) return;
-  const long row = GetRow();
+  const long row = report().GetRow();
   if (row < 0) return;
   QByteArray data;
   const std::optional<row_entry> entry = uf_row_entry(row);
@@ -155,7 +156,7 @@ void udw_pbl_dump::ue_export() {
 
 void udw_pbl_dump::ue_export_and_run() {
   if (views::defer_while_busy(this, [this] { ue_export_and_run(); })) return;
-  const long row = GetRow();
+  const long row = report().GetRow();
   if (row < 0) return;
   const std::optional<row_entry> entry = uf_row_entry(row);
   QByteArray data;
@@ -210,9 +211,9 @@ void udw_pbl_dump::ue_export_and_run() {
 
 void udw_pbl_dump::ue_viewsource() {
   if (views::defer_while_busy(this, [this] { ue_viewsource(); })) return;
-  const long row = GetRow();
+  const long row = report().GetRow();
   if (row < 0) return;
-  const QString name = GetItemString(row, QStringLiteral("objectname"));
+  const QString name = report().GetItemString(row, QStringLiteral("objectname"));
   const std::shared_ptr<unv_library> library = uf_library();
   const QString filename = library ? QString::fromStdString(library->uf_get_filename()) : QString();
   const std::string extension = name.right(4).toLower().toStdString();
@@ -221,7 +222,7 @@ void udw_pbl_dump::ue_viewsource() {
   if (const std::optional<libexporttype> type = inv_pbtypes()->uf_get_exporttype(extension)) {
     QString source;
     views::run_busy(this, QStringLiteral("Reading the source of ") + name + QStringLiteral(" ..."),
-                    [&] { source = platform::libraryExport(filename, base, *type); });
+                    [&] { source = views::libraryExport(filename, base, *type); });
     text = QStringLiteral("$PBExportHeader$") + name + QStringLiteral("\r\n") + source;
   } else if (extension == ".dwo") {
     // The tool runs beside the window, which keeps painting, behind the busy

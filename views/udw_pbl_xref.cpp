@@ -15,9 +15,9 @@
 namespace {
 
 // The block number of `row` (column "blockid"), or none.
-std::optional<double> block_number(const platform::dw::DataWindow& dw, long row) {
-  if (row < 1 || row > dw.RowCount()) return std::nullopt;
-  return dw.GetItemNumber(row, QStringLiteral("blockid"));
+std::optional<double> block_number(const report::grid::DataWindow& dw, long row) {
+  if (row < 1 || row > dw.report().RowCount()) return std::nullopt;
+  return dw.report().GetItemNumber(row, QStringLiteral("blockid"));
 }
 
 // The file offset of block n, (n - 1) * 512; none when it lies outside the
@@ -34,14 +34,14 @@ std::optional<int32_t> block_offset(double n) {
 
 udw_pbl_xref::udw_pbl_xref(QWidget* parent) : udw_pbl_base(parent) {
   setObjectName(QStringLiteral("dw_lib"));
-  setDataObject(QStringLiteral("dw_lib_xref_block"));
+  report().setDataObject(QStringLiteral("dw_lib_xref_block"));
 
   // The object list lives in a grid of its own on the sheet that is never
   // shown; without a sheet (a grid on its own) it hangs on the grid.
-  idw_lib_xref_objectid = new platform::dw::DataWindow(parent ? parent : this);
+  idw_lib_xref_objectid = new report::grid::DataWindow(parent ? parent : this);
   idw_lib_xref_objectid->setObjectName(QStringLiteral("idw_lib_xref_objectid"));
   idw_lib_xref_objectid->hide();
-  idw_lib_xref_objectid->setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
+  idw_lib_xref_objectid->report().setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
 }
 
 void udw_pbl_xref::ue_reload() {
@@ -52,7 +52,7 @@ void udw_pbl_xref::ue_reload() {
   // The grid reads the engine's block rows in place: it lets go of them
   // while the load runs, so that the load may fill their memory again (and
   // the grid paints no rows that are being written).
-  Reset();
+  report().Reset();
   // A large file takes a while: the read runs beside the window, which keeps
   // painting; its result is the engine's own either way.
   const int16_t result = views::load_library(this, QStringLiteral("blocks"), filename,
@@ -60,20 +60,20 @@ void udw_pbl_xref::ue_reload() {
   // Whatever the load gave, both grids take the engine's lists as they now
   // are: after a file that could not be opened, those of the last load. A
   // load that threw (memory ran out) leaves both empty.
-  idw_lib_xref_objectid->ShareDataOff();
-  idw_lib_xref_objectid->Reset();
+  idw_lib_xref_objectid->report().ShareDataOff();
+  idw_lib_xref_objectid->report().Reset();
   if (result == views::k_load_threw) return;
   grid_row_target<s_xref_block> blocks(*this);
   grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
   library->uf_get_xref_data(&blocks, &objects);
 
-  platform::dw::DataWindowChild* child = nullptr;
-  if (GetChild(QStringLiteral("objectid"), child) == 1 && child)
-    idw_lib_xref_objectid->ShareData(*child);
+  report::DataWindowChild* child = nullptr;
+  if (report().GetChild(QStringLiteral("objectid"), child) == 1 && child)
+    idw_lib_xref_objectid->report().ShareData(*child);
 }
 
 void udw_pbl_xref::ue_export() {
-  const long row = GetRow();
+  const long row = report().GetRow();
   if (row < 1) return;
   const std::optional<double> n = block_number(*this, row);
   if (!n) return;
@@ -94,7 +94,7 @@ void udw_pbl_xref::ue_export() {
 }
 
 void udw_pbl_xref::ue_dumpblock() {
-  const long row = GetRow();
+  const long row = report().GetRow();
   if (row < 1) return;
   const std::optional<double> n = block_number(*this, row);
   if (!n || *n < 1) return;

@@ -31,7 +31,7 @@ class udw_pbl_xref : public udw_pbl_base {
   Q_INVOKABLE void ue_dumpblock();
 
   // The hidden grid that holds the object list (a child of the sheet).
-  platform::dw::DataWindow* idw_lib_xref_objectid = nullptr;
+  report::grid::DataWindow* idw_lib_xref_objectid = nullptr;
 
   // Shared by every cross-reference grid while one lives: the row pop-up
   // menu; and the number of grids alive.

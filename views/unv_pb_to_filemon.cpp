@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "engine/unv_library.h"
-#include "platform/dw/report_definition.h"
-#include "platform/dw/report_rowstore.h"
 #include "platform/file/file_identity.h"
+#include "report/report_definition.h"
+#include "report/report_rowstore.h"
 #include "views/busy_load.h"
 #include "views/library_load.h"
 
@@ -161,8 +161,7 @@ QString unv_pb_to_filemon::uf_get_info(const QString& as_path, int32_t al_block,
   return info;
 }
 
-int16_t unv_pb_to_filemon::uf_populate(platform::dw::RowStore& rows,
-                                       const platform::dw::Definition& definition,
+int16_t unv_pb_to_filemon::uf_populate(report::RowStore& rows, const report::Definition& definition,
                                        QStringList* problems) const {
   const int path_column = definition.columnIndex(u"path");
   const int other_column = definition.columnIndex(u"other");

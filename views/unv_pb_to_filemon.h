@@ -20,10 +20,10 @@
 #include <optional>
 #include <string_view>
 
-namespace platform::dw {
+namespace report {
 struct Definition;
 class RowStore;
-}  // namespace platform::dw
+}  // namespace report
 class unv_library;
 
 class unv_pb_to_filemon {
@@ -49,7 +49,7 @@ class unv_pb_to_filemon {
   // rows that no grid shows meanwhile. A library that this call read first
   // and could not read (more blocks than a grid holds, not enough memory)
   // adds a text saying so to `problems`. Returns 1.
-  int16_t uf_populate(platform::dw::RowStore& rows, const platform::dw::Definition& definition,
+  int16_t uf_populate(report::RowStore& rows, const report::Definition& definition,
                       QStringList* problems = nullptr) const;
 
   // The owner text of `al_size` blocks from block `al_block` on in the file

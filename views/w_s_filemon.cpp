@@ -18,11 +18,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dw/report_import.h"
-#include "platform/dw/report_rowstore.h"
 #include "platform/file/file.h"
 #include "platform/text/ansi.h"
 #include "platform/ui/ui.h"
+#include "report/report_import.h"
+#include "report/report_rowstore.h"
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
 #include "views/open_sheet.h"
@@ -41,7 +41,7 @@ class dw_filemon_grid : public udw_base {
  public:
   explicit dw_filemon_grid(QWidget* parent) : udw_base(parent) {
     setObjectName(QStringLiteral("dw_filemon"));
-    setDataObject(QStringLiteral("dw_filemon"));
+    report().setDataObject(QStringLiteral("dw_filemon"));
     // The user may split the rows into two panes that scroll sideways apart.
     setHSplitScroll(true);
   }
@@ -122,7 +122,7 @@ struct ansi_to_utf8 {
 // unreadable numbers and times null). The bytes are UTF-8 when they are that
 // (a byte-order mark is no part of the first field), else Windows-1252. The
 // rows are counted first, so that every column is made once at its size.
-void import_log(std::string bytes, platform::dw::RowStore& rows) {
+void import_log(std::string bytes, report::RowStore& rows) {
   cut_fields(bytes);
   std::string_view text(bytes);
   const bool utf8 = QByteArrayView(text.data(), static_cast<qsizetype>(text.size())).isValidUtf8();
@@ -131,10 +131,10 @@ void import_log(std::string bytes, platform::dw::RowStore& rows) {
   const int columns = rows.columnCount();
   size_t count = 0;
   std::vector<size_t> text_bytes(static_cast<size_t>(columns), 0);
-  platform::dw::forEachImportLine(text, columns, [&](std::span<const std::string_view> fields) {
+  report::forEachImportLine(text, columns, [&](std::span<const std::string_view> fields) {
     ++count;
     for (size_t c = 0; c < fields.size(); ++c)
-      if (rows.column(static_cast<int>(c)).type == platform::dw::ColType::Char)
+      if (rows.column(static_cast<int>(c)).type == report::ColType::Char)
         text_bytes[c] += utf8 ? fields[c].size() : ansi.length(fields[c]);
   });
   // The store numbers its rows and their texts in 32 bits.
@@ -150,18 +150,18 @@ void import_log(std::string bytes, platform::dw::RowStore& rows) {
     rows.column(c).bytes.reserve(text_bytes[static_cast<size_t>(c)]);
   uint32_t r = 0;
   std::string field;
-  platform::dw::forEachImportLine(text, columns, [&](std::span<const std::string_view> fields) {
+  report::forEachImportLine(text, columns, [&](std::span<const std::string_view> fields) {
     const int n = static_cast<int>(fields.size());
     for (int c = 0; c < columns; ++c) {
-      platform::dw::RowStore::Column& column = rows.column(c);
-      const bool is_text = column.type == platform::dw::ColType::Char;
+      report::RowStore::Column& column = rows.column(c);
+      const bool is_text = column.type == report::ColType::Char;
       if (c >= n) {
         if (!is_text) rows.setNull(r, c);
         continue;
       }
       const std::string_view value = utf8 ? fields[c] : ansi.convert(fields[c], field);
       if (is_text)
-        platform::dw::RowStore::putUtf8(column, r, value);
+        report::RowStore::putUtf8(column, r, value);
       else
         rows.setFromText(r, c, value);
     }
@@ -196,8 +196,8 @@ void w_s_filemon::wf_load_file(const QString& as_filename) {
   views::hourglass busy;
   // The rows are made beside the window in a store of their own, which the
   // grid takes once they are done: it paints nothing that is being written.
-  const platform::dw::Definition definition = dw_filemon->definition();
-  auto rows = std::make_shared<platform::dw::RowStore>(definition.columnTypes());
+  const report::Definition definition = dw_filemon->report().definition();
+  auto rows = std::make_shared<report::RowStore>(definition.columnTypes());
   bool copied = false;
   bool imported = false;
   QStringList problems;

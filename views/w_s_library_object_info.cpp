@@ -24,7 +24,7 @@ w_s_library_object_info::w_s_library_object_info(QWidget* parent)
                        QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
   resize(660, 360);
   dw_1->setObjectName(QStringLiteral("dw_1"));
-  dw_1->setDataObject(QStringLiteral("dw_lib_object_info"));
+  dw_1->report().setDataObject(QStringLiteral("dw_lib_object_info"));
   // The grid fills the sheet from its top left corner.
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -51,7 +51,7 @@ void w_s_library_object_info::wf_set_filename(const QString& as_filename) {
   std::vector<s_object_info> records;
   unv_library_info().uf_parse(data, records);
   if (records.empty()) return;
-  dw_1->Reset();
+  dw_1->report().Reset();
   bind_rows(*dw_1, records);
 }
 

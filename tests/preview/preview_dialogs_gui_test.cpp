@@ -51,7 +51,7 @@ class PreviewDialogsTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  std::unique_ptr<platform::dw::DataWindow> grid;
+  std::unique_ptr<report::grid::DataWindow> grid;
   QPointer<w_printpreview> frame;
   udw_report* dw = nullptr;
 };
@@ -195,7 +195,7 @@ TEST_F(PreviewDialogsTest, TheZoomAndGotoDialogsSteerThePreview) {
   frame->iw_zoom->ddlb_zoom->setCurrentIndex(0);
   emit frame->iw_zoom->ddlb_zoom->activated(0);
   settle();
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), "50");
+  EXPECT_EQ(dw->report().Describe("datawindow.print.preview.zoom"), "50");
   EXPECT_EQ(frame->iw_status->st_zoom->text(), "50 % ");
   // The item again reuses the dialog with the current values.
   w_printpreview_zoom* first = frame->iw_zoom;
@@ -210,13 +210,13 @@ TEST_F(PreviewDialogsTest, TheZoomAndGotoDialogsSteerThePreview) {
   w_printpreview_goto* go = frame->iw_goto;
   EXPECT_EQ(go->windowTitle(), "Go to");
   EXPECT_EQ(go->em_page->text(), "3");
-  EXPECT_EQ(go->em_page_range(), "1 ~ " + QString::number(dw->PageCount()));
+  EXPECT_EQ(go->em_page_range(), "1 ~ " + QString::number(dw->report().PageCount()));
   go->em_page->setValue(2);
   go->cb_1->click();
   settle();
-  EXPECT_EQ(dw->Describe("Evaluate('Page()',0)"), "2");
+  EXPECT_EQ(dw->report().Describe("Evaluate('Page()',0)"), "2");
   EXPECT_TRUE(go->isVisible());  // stays open
-  EXPECT_EQ(frame->iw_status->st_seiten->text(), "2/" + QString::number(dw->PageCount()));
+  EXPECT_EQ(frame->iw_status->st_seiten->text(), "2/" + QString::number(dw->report().PageCount()));
   // An empty field sends nothing; a requestor without the event is no error.
   Requestor requestor;
   go->wf_set_requestor(&requestor, 3, 12);
@@ -233,8 +233,8 @@ TEST_F(PreviewDialogsTest, TheZoomAndGotoDialogsSteerThePreview) {
 }
 
 TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
-  ASSERT_EQ(dw->Modify("datawindow.print.copies=0 datawindow.print.page.range='1,4,6-11' "
-                       "datawindow.print.page.rangeinclude=1 datawindow.print.collate=no"),
+  ASSERT_EQ(dw->report().Modify("datawindow.print.copies=0 datawindow.print.page.range='1,4,6-11' "
+                                "datawindow.print.page.rangeinclude=1 datawindow.print.collate=no"),
             "");
   {
     w_dw_print_options dialog(*dw, nullptr);
@@ -267,9 +267,9 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
     dialog.cb_ok_clicked();
     EXPECT_EQ(dialog.result(), 1);
   }
-  EXPECT_EQ(dw->Describe("datawindow.print.copies datawindow.print.page.range "
-                         "datawindow.print.page.rangeinclude datawindow.print.collate "
-                         "datawindow.print.filename"),
+  EXPECT_EQ(dw->report().Describe("datawindow.print.copies datawindow.print.page.range "
+                                  "datawindow.print.page.rangeinclude datawindow.print.collate "
+                                  "datawindow.print.filename"),
             "3\n1,4,6-11\n1\nyes\n");
   // All pages, the current page, a file whose name has "~" and quotes.
   const QString file = dir.filePath("it's ~t \"odd\".pdf");
@@ -281,12 +281,12 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
     dialog.ddlb_range->setCurrentIndex(1);  // Odd Pages
     dialog.cbx_print_to_file->click();
     dialog.st_print_file->setText(file);
-    dw->SetRow(dw->rowsPerPage() * 2 + 1);  // a row on page 3
+    dw->SetRow(dw->report().pages().rowsPerPage() * 2 + 1);  // a row on page 3
     dialog.cb_ok_clicked();
     EXPECT_EQ(dialog.result(), 1);
   }
-  EXPECT_EQ(dw->Describe("datawindow.print.page.range datawindow.print.page.rangeinclude "
-                         "datawindow.print.filename"),
+  EXPECT_EQ(dw->report().Describe("datawindow.print.page.range datawindow.print.page.rangeinclude "
+                                  "datawindow.print.filename"),
             "3\n2\n" + file);
   {
     w_dw_print_options dialog(*dw, nullptr);
@@ -296,7 +296,7 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
     dialog.rb_all->click();
     dialog.cb_ok_clicked();
   }
-  EXPECT_EQ(dw->Describe("datawindow.print.page.range"), "");
+  EXPECT_EQ(dw->report().Describe("datawindow.print.page.range"), "");
   // Print to file without a name asks for one; cancelling keeps the dialog.
   testing_support::FakeUi& ui = testing_support::globalUi();
   {
@@ -316,7 +316,7 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
     dialog.close();
     EXPECT_EQ(dialog.result(), -1);
   }
-  EXPECT_EQ(dw->Describe("datawindow.print.filename"), file);
+  EXPECT_EQ(dw->report().Describe("datawindow.print.filename"), file);
 }
 
 TEST_F(PreviewDialogsTest, PrintingFromThePreviewWritesThePagesAndReportsAFailure) {
@@ -325,7 +325,7 @@ TEST_F(PreviewDialogsTest, PrintingFromThePreviewWritesThePagesAndReportsAFailur
   ui.file_answers.push_back({1, path("all.pdf"), {}});
   frame->menu()->m_print->trigger();
   EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Finished");
-  EXPECT_EQ(testing_support::pdfPageCount(path("all.pdf")), dw->PageCount());
+  EXPECT_EQ(testing_support::pdfPageCount(path("all.pdf")), dw->report().PageCount());
   // With the options: two copies of pages 1 to 2 into a file.
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<w_dw_print_options*>(QApplication::activeModalWidget());
@@ -350,7 +350,7 @@ TEST_F(PreviewDialogsTest, PrintingFromThePreviewWritesThePagesAndReportsAFailur
   ASSERT_EQ(::symlink(path("app.pbl").toLocal8Bit().constData(),
                       path("bad.pdf").toLocal8Bit().constData()),
             0);
-  dw->Modify("datawindow.print.filename='" + path("bad.pdf") + "'");
+  dw->report().Modify("datawindow.print.filename='" + path("bad.pdf") + "'");
   ui.messages.clear();
   frame->ue_print();
   EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Print failed");
@@ -359,7 +359,7 @@ TEST_F(PreviewDialogsTest, PrintingFromThePreviewWritesThePagesAndReportsAFailur
   EXPECT_TRUE(ui.messages[0].text.contains(path("bad.pdf")));
   EXPECT_FALSE(QFile::exists(path("app.pbl")));
   // A page range that selects no page says so; nothing is written.
-  const QString pages = QString::number(dw->PageCount()) + " pages";
+  const QString pages = QString::number(dw->report().PageCount()) + " pages";
   struct Case {
     const char* range;
     int include;  // 0 every page, 1 even, 2 odd
@@ -373,12 +373,12 @@ TEST_F(PreviewDialogsTest, PrintingFromThePreviewWritesThePagesAndReportsAFailur
        "The odd pages of the page range \"2,4\" select no page of the report, which has " + pages +
            "."},
   };
-  dw->Modify("datawindow.print.filename='" + path("none.pdf") + "'");
+  dw->report().Modify("datawindow.print.filename='" + path("none.pdf") + "'");
   for (const Case& c : cases) {
-    ASSERT_EQ(dw->Modify(QStringLiteral("datawindow.print.page.range='%1' "
-                                        "datawindow.print.page.rangeinclude=%2")
-                             .arg(c.range)
-                             .arg(c.include)),
+    ASSERT_EQ(dw->report().Modify(QStringLiteral("datawindow.print.page.range='%1' "
+                                                 "datawindow.print.page.rangeinclude=%2")
+                                      .arg(c.range)
+                                      .arg(c.include)),
               "");
     ui.messages.clear();
     frame->ue_print();
@@ -414,7 +414,7 @@ TEST_F(PreviewDialogsTest, ThePrinterServiceFindsTheDefaultPrinterOrNone) {
   EXPECT_EQ(service.uf_get_defaultprinter(name), -1);
   EXPECT_EQ(name, "kept");
   EXPECT_FALSE(service.uf_exists_defaultprinter());
-  dw->Modify("datawindow.print.filename='" + path("never.pdf") + "'");
+  dw->report().Modify("datawindow.print.filename='" + path("never.pdf") + "'");
   EXPECT_EQ(service.uf_print(*dw), -1);
   EXPECT_EQ(service.uf_print(*dw, true), -1);
   EXPECT_FALSE(QFile::exists(path("never.pdf")));
@@ -441,24 +441,26 @@ TEST_F(PreviewDialogsTest, TheStatusWindowsColourAndProgressGrid) {
   // System colours by their high byte: the default button face, window text,
   // transparent.
   const QPalette pal = QApplication::palette();
-  EXPECT_EQ(platform::dw::toColor(w_printpreview_status::kDefaultButtonFace, pal), face);
-  EXPECT_EQ(platform::dw::toColor(0x02123456, pal), pal.color(QPalette::WindowText));
-  EXPECT_FALSE(platform::dw::toColor(0x20ABCDEF, pal).isValid());
-  EXPECT_EQ(platform::dw::toColor(0x00FF0000, pal), QColor(0, 0, 255));
+  EXPECT_EQ(report::toColor(w_printpreview_status::kDefaultButtonFace, pal), face);
+  EXPECT_EQ(report::toColor(0x02123456, pal), pal.color(QPalette::WindowText));
+  EXPECT_FALSE(report::toColor(0x20ABCDEF, pal).isValid());
+  EXPECT_EQ(report::toColor(0x00FF0000, pal), QColor(0, 0, 255));
   EXPECT_FALSE(status->isEnabled());
   // The progress grid: its four columns, one row in the empty state, the bar
   // and the percentage field with their expressions.
-  platform::dw::DataWindow* progress = status->dw_progress;
-  EXPECT_EQ(
-      progress->Describe("datawindow.column.count t_bar.band c_percent.band datawindow.color"),
-      "4\nbackground\nforeground\n" + QString::number(status->il_buttonface));
-  ASSERT_EQ(progress->RowCount(), 1);
-  EXPECT_EQ(progress->GetItemNumber(1, "value"), -1);
-  EXPECT_EQ(progress->GetItemNumber(1, "maxvalue"), 100);
-  EXPECT_EQ(progress->GetItemNumber(1, "maxdim"), layout_units::fromX(progress->width()) - 10);
-  EXPECT_EQ(progress->Describe("t_bar.width t_bar.background.color"), "28\n16711680");
-  EXPECT_TRUE(progress->Describe("datawindow.syntax").contains("int(value*maxdim/maxvalue)"));
-  EXPECT_TRUE(progress->displayColumns().empty());
+  report::grid::DataWindow* progress = status->dw_progress;
+  EXPECT_EQ(progress->report().Describe(
+                "datawindow.column.count t_bar.band c_percent.band datawindow.color"),
+            "4\nbackground\nforeground\n" + QString::number(status->il_buttonface));
+  ASSERT_EQ(progress->report().RowCount(), 1);
+  EXPECT_EQ(progress->report().GetItemNumber(1, "value"), -1);
+  EXPECT_EQ(progress->report().GetItemNumber(1, "maxvalue"), 100);
+  EXPECT_EQ(progress->report().GetItemNumber(1, "maxdim"),
+            layout_units::fromX(progress->width()) - 10);
+  EXPECT_EQ(progress->report().Describe("t_bar.width t_bar.background.color"), "28\n16711680");
+  EXPECT_TRUE(
+      progress->report().Describe("datawindow.syntax").contains("int(value*maxdim/maxvalue)"));
+  EXPECT_TRUE(progress->report().displayColumns().empty());
   EXPECT_EQ(status->st_seiten->height(), status->st_microhelp->height());
 }
 

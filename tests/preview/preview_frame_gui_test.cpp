@@ -10,12 +10,12 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
-#include "platform/dw/report_file.h"
 #include "preview/m_printpreview.h"
 #include "preview/udw_report.h"
 #include "preview/w_print_status_popup.h"
 #include "preview/w_printpreview_status.h"
 #include "preview/w_printpreview_zoom.h"
+#include "report/report_file.h"
 #include "tests/preview/preview_util.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/pdf_pages.h"
@@ -23,7 +23,7 @@
 #include "tests/support/test_files.h"
 
 using namespace preview_test;
-using platform::dw::DataWindow;
+using report::grid::DataWindow;
 
 namespace {
 
@@ -76,12 +76,12 @@ TEST_F(PreviewFrameTest, TheDisplaysAreFilledBeforeTheFrameAppears) {
   watch.frame = frame;
   frame->installEventFilter(&watch);
   settle();
-  const QString count = QString::number(frame->dw_report->PageCount());
+  const QString count = QString::number(frame->dw_report->report().PageCount());
   EXPECT_EQ(watch.seen, (QStringList{" Document loaded", "1/" + count, "100 % "}));
   EXPECT_TRUE(frame->isVisible());
   EXPECT_TRUE(frame->iw_status->isVisible());
   EXPECT_EQ(frame->windowTitle(), "Print Preview");
-  EXPECT_EQ(frame->dw_report->Describe("datawindow.print.preview"), "yes");
+  EXPECT_EQ(frame->dw_report->report().Describe("datawindow.print.preview"), "yes");
   // The menu followed: page 1 of several.
   EXPECT_FALSE(frame->menu()->m_page_prev->isEnabled());
   EXPECT_TRUE(frame->menu()->m_page_next->isEnabled());
@@ -141,62 +141,62 @@ TEST_F(PreviewFrameTest, TheHiddenModeShowsItsStatusTextsInThePopupOnly) {
 TEST_F(PreviewFrameTest, TheReportComesFromTheParameterInItsOrder) {
   auto grid = itemsGrid(30);
   grid->SetSort("size D");
-  grid->Sort();
+  grid->report().Sort();
   grid->SetFilter("size > 10");
-  grid->Filter();
+  grid->report().Filter();
   // A grid by its definition's name: the rows shown, in their order.
   w_printpreview* frame = openPreviewOf(grid.get());
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->dw_report->dataObject(), "t_items");
+  EXPECT_EQ(frame->dw_report->report().dataObject(), "t_items");
   EXPECT_EQ(shownCells(*frame->dw_report), shownCells(*grid));
-  EXPECT_EQ(frame->dw_report->GetItemString(1, "name"), "row30");
+  EXPECT_EQ(frame->dw_report->report().GetItemString(1, "name"), "row30");
   // A data store (a report without a window) serves the same way.
-  platform::dw::Report store;
+  report::Report store;
   store.setDataObject("t_items");
   ASSERT_EQ(grid->report().RowsCopyTo(store), 1);
   frame = openPreviewOf(&store);
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->dw_report->RowCount(), 20);
+  EXPECT_EQ(frame->dw_report->report().RowCount(), 20);
   // A source whose definition has no name of two characters: from its syntax.
   DataWindow unnamed;
-  ASSERT_EQ(unnamed.Create(grid->Describe("datawindow.syntax")), 1);
-  ASSERT_EQ(grid->RowsCopyTo(unnamed), 1);
+  ASSERT_EQ(unnamed.report().Create(grid->report().Describe("datawindow.syntax")), 1);
+  ASSERT_EQ(grid->report().RowsCopyTo(unnamed.report()), 1);
   frame = openPreviewOf(&unnamed);
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->dw_report->dataObject(), "");
+  EXPECT_EQ(frame->dw_report->report().dataObject(), "");
   // The same columns and objects (the preview mode aside).
   const auto columnsAndObjects = [](const DataWindow& dw) {
-    const QString syntax = dw.Describe("datawindow.syntax");
+    const QString syntax = dw.report().Describe("datawindow.syntax");
     return syntax.mid(syntax.indexOf("table(")).toStdString();
   };
   EXPECT_EQ(columnsAndObjects(*frame->dw_report), columnsAndObjects(*grid));
-  EXPECT_EQ(frame->dw_report->RowCount(), 20);
+  EXPECT_EQ(frame->dw_report->report().RowCount(), 20);
   // A name or syntax given: the source gives its rows only.
   s_w_printpreview parameter;
-  parameter.s_dwsyntax = grid->Describe("datawindow.syntax");
+  parameter.s_dwsyntax = grid->report().Describe("datawindow.syntax");
   parameter.apo_datasource = grid.get();
   frame = openPreview(QVariant::fromValue(parameter));
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->dw_report->dataObject(), "");
-  EXPECT_EQ(frame->dw_report->RowCount(), 20);
+  EXPECT_EQ(frame->dw_report->report().dataObject(), "");
+  EXPECT_EQ(frame->dw_report->report().RowCount(), 20);
   // Any other object, or a parameter of another type: an empty preview.
   QObject other;
   frame = openPreviewOf(&other);
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->dw_report->RowCount(), 0);
+  EXPECT_EQ(frame->dw_report->report().RowCount(), 0);
   frame = openPreview(QVariant(QStringLiteral("s_w_printpreview")));
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->dw_report->Describe("datawindow.print.preview"), "yes");
+  EXPECT_EQ(frame->dw_report->report().Describe("datawindow.print.preview"), "yes");
   // A report file replaces what came before it.
-  ASSERT_EQ(platform::dw::writeReportFile(store, path("store.psr")), 1);
+  ASSERT_EQ(report::writeReportFile(store, path("store.psr")), 1);
   parameter.s_psrfile = path("store.psr");
   parameter.s_dwsyntax.clear();
   parameter.apo_datasource = itemsGrid(3).release();
   frame = openPreview(QVariant::fromValue(parameter));
   delete parameter.apo_datasource.data();
   ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->dw_report->RowCount(), 20);
-  EXPECT_EQ(frame->dw_report->dataObject(), path("store.psr"));
+  EXPECT_EQ(frame->dw_report->report().RowCount(), 20);
+  EXPECT_EQ(frame->dw_report->report().dataObject(), path("store.psr"));
 }
 
 TEST_F(PreviewFrameTest, TheCrossReferencePreviewShowsOwnerNamesOfItsOwnCopy) {
@@ -204,22 +204,22 @@ TEST_F(PreviewFrameTest, TheCrossReferencePreviewShowsOwnerNamesOfItsOwnCopy) {
   w_printpreview* frame = openPreviewOf(grid.get());
   ASSERT_TRUE(frame);
   const int owner = 3;  // the display column of "objectid"
-  EXPECT_EQ(frame->dw_report->displayText(1, owner), "d_list.srd");
-  EXPECT_EQ(frame->dw_report->displayText(2, owner), "m_frame.srm");
+  EXPECT_EQ(frame->dw_report->report().displayText(1, owner), "d_list.srd");
+  EXPECT_EQ(frame->dw_report->report().displayText(2, owner), "m_frame.srm");
   EXPECT_EQ(shownCells(*frame->dw_report), shownCells(*grid));
   // The preview keeps its copy when the grid's list goes.
-  platform::dw::DataWindowChild* child = nullptr;
-  grid->GetChild("objectid", child);
+  report::DataWindowChild* child = nullptr;
+  grid->report().GetChild("objectid", child);
   child->Reset();
-  EXPECT_EQ(grid->displayText(1, owner), "6");
-  EXPECT_EQ(frame->dw_report->displayText(1, owner), "d_list.srd");
+  EXPECT_EQ(grid->report().displayText(1, owner), "6");
+  EXPECT_EQ(frame->dw_report->report().displayText(1, owner), "d_list.srd");
 }
 
 TEST_F(PreviewFrameTest, AReportFileSavedOpensAgainAndAForeignOneIsRefused) {
   auto grid = xrefGrid(120);
   w_printpreview* frame = openPreviewOf(grid.get());
   ASSERT_TRUE(frame);
-  frame->dw_report->Modify("datawindow.print.preview.zoom=75");
+  frame->dw_report->report().Modify("datawindow.print.preview.zoom=75");
   testing_support::FakeUi& ui = testing_support::globalUi();
   ui.file_answers.push_back({1, path("blocks.psr"), {}});
   frame->ue_file_saveas();
@@ -234,11 +234,11 @@ TEST_F(PreviewFrameTest, AReportFileSavedOpensAgainAndAForeignOneIsRefused) {
   EXPECT_EQ(ui.file_dialogs.back().default_extension, "PSR");
   EXPECT_EQ(ui.file_dialogs.back().filter, "Powersoft Report (*.PSR),*.PSR");
   EXPECT_EQ(shownCells(*again->dw_report), shownCells(*grid));
-  EXPECT_EQ(again->dw_report->displayText(1, 3), "d_list.srd");
-  EXPECT_EQ(again->dw_report->Describe("datawindow.print.preview.zoom"), "75");
+  EXPECT_EQ(again->dw_report->report().displayText(1, 3), "d_list.srd");
+  EXPECT_EQ(again->dw_report->report().Describe("datawindow.print.preview.zoom"), "75");
   settle();
   EXPECT_EQ(again->iw_status->st_seiten->text(),
-            "1/" + QString::number(again->dw_report->PageCount()));
+            "1/" + QString::number(again->dw_report->report().PageCount()));
 
   // A file that is not ours: refused with a message, the report as it was.
   QFile foreign(path("other.psr"));
@@ -256,7 +256,7 @@ TEST_F(PreviewFrameTest, AReportFileSavedOpensAgainAndAForeignOneIsRefused) {
   ui.on_message = nullptr;
   EXPECT_EQ(while_read.toStdString(), " Loading Report..");
   EXPECT_EQ(again->iw_status->st_microhelp->text(),
-            " Page 1 of " + QString::number(again->dw_report->PageCount()));
+            " Page 1 of " + QString::number(again->dw_report->report().PageCount()));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].title, "Open Report");
   EXPECT_TRUE(ui.messages[0].text.contains("is not a report file of Vendrak"));
@@ -266,11 +266,11 @@ TEST_F(PreviewFrameTest, AReportFileSavedOpensAgainAndAForeignOneIsRefused) {
   again->ue_file_open();
   EXPECT_EQ(shownCells(*again->dw_report), before);
   again->menu()->m_close->trigger();
-  EXPECT_EQ(again->dw_report->RowCount(), 0);
-  EXPECT_EQ(again->dw_report->dataObject(), "");
-  EXPECT_EQ(again->dw_report->definition().columns.size(), 0u);
+  EXPECT_EQ(again->dw_report->report().RowCount(), 0);
+  EXPECT_EQ(again->dw_report->report().dataObject(), "");
+  EXPECT_EQ(again->dw_report->report().definition().columns.size(), 0u);
   EXPECT_EQ(again->wf_report_load(path("blocks.psr")), 1);
-  EXPECT_EQ(again->dw_report->RowCount(), 120);
+  EXPECT_EQ(again->dw_report->report().RowCount(), 120);
   EXPECT_EQ(again->iw_status->st_microhelp->text(), " Page 1 of 2");
 }
 
@@ -292,11 +292,12 @@ TEST_F(PreviewFrameTest, AReportFileNeverChoosesWherePrintWrites) {
   EXPECT_EQ(ui.file_dialogs.back().title, "Print to File");
   EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Print cancelled");
   // The print file the user chose stays through closing and opening reports.
-  frame->dw_report->Modify("datawindow.print.filename='" + path("mine.pdf") + "'");
+  frame->dw_report->report().Modify("datawindow.print.filename='" + path("mine.pdf") + "'");
   frame->ue_file_close();
   ASSERT_EQ(frame->wf_report_load(path("crafted.psr")), 1);
-  EXPECT_EQ(frame->dw_report->Describe("datawindow.print.filename datawindow.print.copies"),
-            path("mine.pdf") + "\n2");
+  EXPECT_EQ(
+      frame->dw_report->report().Describe("datawindow.print.filename datawindow.print.copies"),
+      path("mine.pdf") + "\n2");
   frame->menu()->m_print->trigger();
   EXPECT_EQ(frame->iw_status->st_microhelp->text(), " Finished");
   EXPECT_EQ(testing_support::pdfPageCount(path("mine.pdf")), 2);
@@ -307,7 +308,7 @@ TEST_F(PreviewFrameTest, AReportFileNeverChoosesWherePrintWrites) {
 // pages and rows or the message shown, and the toolbar's Print.
 TEST_F(PreviewFrameTest, ViewProbeOpensAReportFileAsThePreviewsFileOpenDoes) {
   auto grid = itemsGrid(300);
-  ASSERT_EQ(platform::dw::writeReportFile(grid->report(), path("items.psr")), 1);
+  ASSERT_EQ(report::writeReportFile(grid->report(), path("items.psr")), 1);
   ASSERT_TRUE(testing_support::writeFile(path("cut.psr"),
                                          testing_support::craftedReportFile(2, "long", 10, 0)));
   ASSERT_TRUE(testing_support::writeFile(
@@ -315,7 +316,7 @@ TEST_F(PreviewFrameTest, ViewProbeOpensAReportFileAsThePreviewsFileOpenDoes) {
                                1, "long", 0, 0, "print.filename=\"" + path("victim.pdf") + "\"")));
   w_printpreview* frame = openPreviewOf(grid.get());
   ASSERT_TRUE(frame);
-  const QString pages = QString::number(frame->dw_report->PageCount());
+  const QString pages = QString::number(frame->dw_report->report().PageCount());
   struct Case {
     QStringList args;
     int exit_code;

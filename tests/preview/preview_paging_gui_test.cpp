@@ -12,11 +12,11 @@
 #include <QStyle>
 #include <climits>
 
-#include "platform/dw/dw_preview.h"
 #include "platform/ui/layout_units.h"
 #include "preview/m_printpreview.h"
 #include "preview/udw_report.h"
 #include "preview/w_printpreview_status.h"
+#include "report/grid/dw_preview.h"
 #include "tests/preview/preview_util.h"
 #include "tests/support/gui_test.h"
 
@@ -49,7 +49,7 @@ class PreviewPagingTest : public ::testing::Test {
   }
   QString shownPage() const { return frame->iw_status->st_seiten->text(); }
 
-  std::unique_ptr<platform::dw::DataWindow> grid;
+  std::unique_ptr<report::grid::DataWindow> grid;
   QPointer<w_printpreview> frame;
   udw_report* dw = nullptr;
 };
@@ -64,7 +64,7 @@ TEST_F(PreviewPagingTest, PagesFollowThePaperAndNotTheZoom) {
     l.pages = count();
     for (int p = 1; p <= 3; ++p) {
       dw->ue_scroll_to_page(p);
-      l.first_rows.push_back(dw->Describe("DataWindow.FirstRowOnPage").toLong());
+      l.first_rows.push_back(dw->report().Describe("DataWindow.FirstRowOnPage").toLong());
     }
     return l;
   };
@@ -72,16 +72,17 @@ TEST_F(PreviewPagingTest, PagesFollowThePaperAndNotTheZoom) {
   for (int paper : {9, 5}) {  // A4, Legal
     std::vector<Layout> by_zoom;
     for (int zoom : {100, 200, 35}) {
-      ASSERT_EQ(dw->Modify(QStringLiteral("datawindow.print.paper.size=%1").arg(paper)), "");
+      ASSERT_EQ(dw->report().Modify(QStringLiteral("datawindow.print.paper.size=%1").arg(paper)),
+                "");
       dw->ue_dwn_zoom(zoom);
       by_zoom.push_back(layout());
-      EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), QString::number(zoom));
+      EXPECT_EQ(dw->report().Describe("datawindow.print.preview.zoom"), QString::number(zoom));
     }
     for (const Layout& l : by_zoom) {
       EXPECT_EQ(l.pages, by_zoom[0].pages) << paper;
       EXPECT_EQ(l.first_rows, by_zoom[0].first_rows) << paper;
     }
-    const long per_page = dw->rowsPerPage();
+    const long per_page = dw->report().pages().rowsPerPage();
     EXPECT_EQ(by_zoom[0].first_rows, (std::vector<long>{1, per_page + 1, 2 * per_page + 1}));
     EXPECT_EQ(by_zoom[0].pages, (400 + per_page - 1) / per_page);
     by_paper[paper] = by_zoom[0];
@@ -132,7 +133,7 @@ TEST_F(PreviewPagingTest, PageCodesMoveThePreviewAndThePageDisplayFollows) {
   EXPECT_FALSE(menu->m_page_next->isEnabled());
   // One page: nothing to page to, not even Goto page.
   dw->SetFilter("size < 5");
-  dw->Filter();
+  dw->report().Filter();
   frame->ue_dwn_scrolled();
   EXPECT_EQ(shownPage(), "1/1");
   for (QAction* a : {menu->m_page_first, menu->m_page_prev, menu->m_page_next, menu->m_page_last,
@@ -144,7 +145,7 @@ TEST_F(PreviewPagingTest, ThePageFieldHoldsItsWholeText) {
   auto many = itemsGrid(100'000);
   w_printpreview* big = openPreviewOf(many.get());
   ASSERT_TRUE(big);
-  ASSERT_EQ(big->dw_report->Modify("datawindow.detail.height=4000"), "");  // a row a page
+  ASSERT_EQ(big->dw_report->report().Modify("datawindow.detail.height=4000"), "");  // a row a page
   big->ue_scroll_to_page(65535);
   settle();
   QLabel* field = big->iw_status->st_seiten;
@@ -173,7 +174,7 @@ TEST_F(PreviewPagingTest, AZoomKeepsThePageAndShowsItself) {
     EXPECT_EQ(dw->ue_dwn_zoom(zoom), 1);
     EXPECT_EQ(frame->iw_status->st_zoom->text(), "") << zoom;
   }
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), "200");
+  EXPECT_EQ(dw->report().Describe("datawindow.print.preview.zoom"), "200");
 }
 
 TEST_F(PreviewPagingTest, ThePageMetricsComeFromThePrinterAndTheScreen) {
@@ -197,7 +198,7 @@ TEST_F(PreviewPagingTest, ThePageMetricsComeFromThePrinterAndTheScreen) {
   EXPECT_EQ(h, 0);
   // ... and a fit to the height of a page of height 0 changes nothing.
   EXPECT_EQ(frame->ue_dwn_zoom_full("h"), 1);
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), "100");
+  EXPECT_EQ(dw->report().Describe("datawindow.print.preview.zoom"), "100");
   // Without a printer no metrics.
   {
     PrinterSourceScope none(platform::print::PrinterSource::None);
@@ -214,7 +215,7 @@ TEST_F(PreviewPagingTest, FitToHeightOrWidthLeavesRoomForTheRulersAndAScrollBar)
   // Less the rulers, a scroll bar, the frame and the gaps round the sheet.
   auto allowance = [&](int ruler) {
     return ruler + std::max(17, dw->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) +
-           2 * platform::dw::DwPreview::kGap + 2 * dw->frameWidth();
+           2 * report::grid::DwPreview::kGap + 2 * dw->frameWidth();
   };
   auto expected = [&](bool height, int ruler) {
     const double room =
@@ -223,21 +224,21 @@ TEST_F(PreviewPagingTest, FitToHeightOrWidthLeavesRoomForTheRulersAndAScrollBar)
     return QString::number(static_cast<int>(room / (height ? h : w) * 100));
   };
   frame->ue_dwn_zoom_full("Height");
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), expected(true, 0));
+  EXPECT_EQ(dw->report().Describe("datawindow.print.preview.zoom"), expected(true, 0));
   frame->ue_set_ruler(true);
   frame->ue_dwn_zoom_full("h");
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), expected(true, 36));
+  EXPECT_EQ(dw->report().Describe("datawindow.print.preview.zoom"), expected(true, 36));
   frame->ue_dwn_zoom_full("w");
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), expected(false, 36));
+  EXPECT_EQ(dw->report().Describe("datawindow.print.preview.zoom"), expected(false, 36));
   // The whole sheet fits the width or the height it was fitted to, with
   // the rulers or without: no scroll bar across it.
-  platform::dw::DwPreview* view = dw->previewView();
+  report::grid::DwPreview* view = dw->previewView();
   for (bool rulers : {true, false}) {
     frame->ue_set_ruler(rulers);
     frame->ue_dwn_zoom_full("w");
     settle();
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0) << rulers;
-    EXPECT_LE(view->paperPixels().width() + 2 * platform::dw::DwPreview::kGap,
+    EXPECT_LE(view->paperPixels().width() + 2 * report::grid::DwPreview::kGap,
               view->viewport()->width())
         << rulers;
     frame->ue_dwn_zoom_full("h");
@@ -246,18 +247,18 @@ TEST_F(PreviewPagingTest, FitToHeightOrWidthLeavesRoomForTheRulersAndAScrollBar)
   }
   frame->ue_set_ruler(true);
   // Landscape turns the sheet: the fit to the width uses the sheet's height.
-  dw->Modify("datawindow.print.orientation=1");
+  dw->report().Modify("datawindow.print.orientation=1");
   frame->ue_dwn_zoom_full("w");
   const double room = layout_units::fromX(dw->width()) - layout_units::fromX(allowance(36));
   EXPECT_EQ(
-      dw->Describe("datawindow.print.preview.zoom"),
+      dw->report().Describe("datawindow.print.preview.zoom"),
       QString::number(static_cast<int>(room / layout_units::fromX(layout_units::y(h)) * 100)));
   // Another mode, or no room: nothing.
-  const QString zoom = dw->Describe("datawindow.print.preview.zoom");
+  const QString zoom = dw->report().Describe("datawindow.print.preview.zoom");
   frame->ue_dwn_zoom_full("x");
   dw->resize(dw->width(), 10);
   frame->ue_dwn_zoom_full("h");
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.zoom"), zoom);
+  EXPECT_EQ(dw->report().Describe("datawindow.print.preview.zoom"), zoom);
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
 }
 
@@ -267,14 +268,14 @@ TEST_F(PreviewPagingTest, TheRulerMarkFollowsWhatThePreviewShows) {
   EXPECT_FALSE(menu->m_ruler->isChecked());
   EXPECT_FALSE(dw->previewView()->rulersShown());
   menu->m_ruler->trigger();
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.rulers"), "yes");
+  EXPECT_EQ(dw->report().Describe("datawindow.print.preview.rulers"), "yes");
   EXPECT_TRUE(dw->previewView()->rulersShown());
   EXPECT_FALSE(menu->m_ruler->isChecked());  // until the posted ue_dwn_ruler
   settle();
   EXPECT_TRUE(menu->m_ruler->isChecked());
   menu->m_ruler->trigger();
   settle();
-  EXPECT_EQ(dw->Describe("datawindow.print.preview.rulers"), "no");
+  EXPECT_EQ(dw->report().Describe("datawindow.print.preview.rulers"), "no");
   EXPECT_FALSE(menu->m_ruler->isChecked());
   // mf_set_ruler with the state shown changes nothing; null neither.
   menu->mf_set_ruler(false);
@@ -285,7 +286,7 @@ TEST_F(PreviewPagingTest, TheRulerMarkFollowsWhatThePreviewShows) {
 }
 
 TEST_F(PreviewPagingTest, KeysInThePreviewReachThePageDisplayTwoStepsLater) {
-  platform::dw::DwPreview* view = dw->previewView();
+  report::grid::DwPreview* view = dw->previewView();
   QKeyEvent next(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
   QApplication::sendEvent(view, &next);
   EXPECT_EQ(page(), 2);

@@ -6,37 +6,37 @@
 #include "views/grid_definitions.h"
 #include "views/grid_rows.h"
 
-using platform::dw::DataWindow;
+using report::grid::DataWindow;
 
 namespace preview_test {
 
 std::unique_ptr<DataWindow> itemsGrid(int rows) {
   testing_support::registerItems();
   auto dw = std::make_unique<DataWindow>();
-  dw->setDataObject(QStringLiteral("t_items"));
+  dw->report().setDataObject(QStringLiteral("t_items"));
   std::vector<testing_support::Item> items;
   for (int i = 1; i <= rows; ++i)
     items.push_back({"row" + std::to_string(i), i, i % 2 ? "W" : "M", std::nullopt,
                      static_cast<uint32_t>(i) * 512});
-  dw->SetRows(items, testing_support::itemBinder());
+  dw->report().SetRows(items, testing_support::itemBinder());
   return dw;
 }
 
 std::unique_ptr<DataWindow> xrefGrid(int blocks) {
   register_grid_definitions();
   auto dw = std::make_unique<DataWindow>();
-  dw->setDataObject(QStringLiteral("dw_lib_xref_block"));
+  dw->report().setDataObject(QStringLiteral("dw_lib_xref_block"));
   std::vector<s_xref_block> rows;
   for (int i = 1; i <= blocks; ++i)
     rows.push_back({i, 'D', static_cast<int16_t>(i), static_cast<int16_t>(i % 3 + 5), i + 1, 0});
   bind_rows(*dw, rows);
   DataWindow objects;
-  objects.setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
+  objects.report().setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
   bind_rows(objects, std::vector<s_xref_libentry>{
                          {5, "w_main.srw", 4}, {6, "d_list.srd", 5}, {7, "m_frame.srm", 6}});
-  platform::dw::DataWindowChild* child = nullptr;
-  dw->GetChild(QStringLiteral("objectid"), child);
-  child->takeRows(objects.store().copyRows(objects.store().shownRows()));
+  report::DataWindowChild* child = nullptr;
+  dw->report().GetChild(QStringLiteral("objectid"), child);
+  child->takeRows(objects.report().store().copyRows(objects.report().store().shownRows()));
   return dw;
 }
 
@@ -61,9 +61,9 @@ w_printpreview* openPreviewOf(QObject* source) {
 
 QStringList shownCells(const DataWindow& dw) {
   QStringList out;
-  for (long r = 1; r <= dw.RowCount(); ++r)
-    for (size_t c = 0; c < dw.displayColumns().size(); ++c)
-      out << dw.displayText(r, static_cast<int>(c));
+  for (long r = 1; r <= dw.report().RowCount(); ++r)
+    for (size_t c = 0; c < dw.report().displayColumns().size(); ++c)
+      out << dw.report().displayText(r, static_cast<int>(c));
   return out;
 }
 

@@ -9,19 +9,19 @@
 #include <memory>
 #include <vector>
 
-#include "platform/dw/datawindow.h"
 #include "platform/print/device_context.h"
 #include "platform/print/printers.h"
 #include "preview/w_printpreview.h"
+#include "report/grid/datawindow.h"
 
 namespace preview_test {
 
 // A grid of "t_items" with `rows` rows named "row1" ... (size = row number).
-std::unique_ptr<platform::dw::DataWindow> itemsGrid(int rows);
+std::unique_ptr<report::grid::DataWindow> itemsGrid(int rows);
 // A grid of "dw_lib_xref_block" with `blocks` blocks owned in turn by the
 // objects "w_main.srw", "d_list.srd", "m_frame.srm", its "objectid" column
 // showing their names from its drop-down child.
-std::unique_ptr<platform::dw::DataWindow> xrefGrid(int blocks);
+std::unique_ptr<report::grid::DataWindow> xrefGrid(int blocks);
 
 // Opens the preview with the parameter (owner: none) and runs its posted
 // events; the frame, or null.
@@ -31,7 +31,7 @@ w_printpreview* openPreviewOf(QObject* source);
 void settle();
 
 // Every cell the report shows, row after row.
-QStringList shownCells(const platform::dw::DataWindow& dw);
+QStringList shownCells(const report::grid::DataWindow& dw);
 
 // Records what the dialogs send to their requestor.
 class Requestor : public QObject {

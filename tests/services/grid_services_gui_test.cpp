@@ -16,7 +16,8 @@
 #include "tests/services/env_util.h"
 #include "tests/support/gui_test.h"
 
-using namespace platform::dw;
+using namespace report;
+using namespace report::grid;
 
 // The sheet the grid sits in; its class names the settings section.
 class w_s_library_dump : public QWidget {
@@ -82,8 +83,8 @@ class GridServices : public ::testing::Test {
     gnv_stringf = &strings;
     grid = new dump_grid(&sheet);
     grid->setObjectName("dw_lib_blocks");
-    grid->setDataObject("t_srv_items");
-    grid->ImportString("delta\t40\tW\nalpha\t10\tD\ncharlie\t30\tW\nbravo\t10\tF\n");
+    grid->report().setDataObject("t_srv_items");
+    grid->report().ImportString("delta\t40\tW\nalpha\t10\tD\ncharlie\t30\tW\nbravo\t10\tF\n");
     sheet.resize(700, 300);
     grid->resize(700, 300);
     sheet.show();
@@ -101,7 +102,8 @@ class GridServices : public ::testing::Test {
   }
   QStringList names() {
     QStringList out;
-    for (long r = 1; r <= grid->RowCount(); ++r) out << grid->GetItemString(r, "name");
+    for (long r = 1; r <= grid->report().RowCount(); ++r)
+      out << grid->report().GetItemString(r, "name");
     return out;
   }
   void doubleClickHeading(int section) {
@@ -113,7 +115,8 @@ class GridServices : public ::testing::Test {
     QApplication::sendEvent(header->viewport(), &press);
   }
   QString indicator() {
-    return grid->Describe("sort_ln1.x1 sort_ln1.y1 sort_ln1.x2 sort_ln1.y2 sort_ln1.pen.color");
+    return grid->report().Describe(
+        "sort_ln1.x1 sort_ln1.y1 sort_ln1.x2 sort_ln1.y2 sort_ln1.pen.color");
   }
 
   QTemporaryDir dir;
@@ -157,7 +160,7 @@ TEST_F(GridServices, LayoutIsSavedAndRestored) {
   gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout",
                                "name nan name 700 size abc kind 250 size inf xdummy_nox 12 size");
   layout.of_load_gridlayout();
-  EXPECT_EQ(grid->Describe("name.width size.width kind.width"), "700\n300\n250");
+  EXPECT_EQ(grid->report().Describe("name.width size.width kind.width"), "700\n300\n250");
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
   // A width the user dragged is what the next save writes.
   auto* view = grid->findChild<QTableView*>();
@@ -173,7 +176,7 @@ TEST_F(GridServices, StoredLayoutsThatNameNoColumnAreIgnored) {
     gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout", stored);
     layout.of_load_gridlayout();
     EXPECT_TRUE(testing_support::globalUi().messages.empty()) << stored;
-    EXPECT_EQ(grid->Describe("name.width"), "500") << stored;
+    EXPECT_EQ(grid->report().Describe("name.width"), "500") << stored;
   }
   // A stale column beside a known one reaches the grid, which reports it.
   gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout",
@@ -182,14 +185,14 @@ TEST_F(GridServices, StoredLayoutsThatNameNoColumnAreIgnored) {
   ASSERT_EQ(testing_support::globalUi().messages.size(), 1u);
   EXPECT_EQ(testing_support::globalUi().messages[0].title, "unv_dw_grid_srv.of_set_gridlayout");
   EXPECT_TRUE(testing_support::globalUi().messages[0].text.contains("gone"));
-  EXPECT_EQ(grid->Describe("kind.width"), "210");
+  EXPECT_EQ(grid->report().Describe("kind.width"), "210");
   // A width the grid cannot take is reported the same way and changes nothing.
   testing_support::globalUi().clear();
   gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_grid_layout", "size 1e12 ");
   layout.of_load_gridlayout();
   ASSERT_EQ(testing_support::globalUi().messages.size(), 1u);
   EXPECT_EQ(testing_support::globalUi().messages[0].title, "unv_dw_grid_srv.of_set_gridlayout");
-  EXPECT_EQ(grid->Describe("size.width"), "300");
+  EXPECT_EQ(grid->report().Describe("size.width"), "300");
 }
 
 TEST_F(GridServices, SortOrderIsSavedRestoredAndShownByTheIndicator) {
@@ -197,14 +200,15 @@ TEST_F(GridServices, SortOrderIsSavedRestoredAndShownByTheIndicator) {
   EXPECT_EQ(ini("dw_lib_blocks_sort_expr"), "NULL");
   gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_sort_expr", "size D, name A");
   sort.of_load_sortexpr();
-  EXPECT_EQ(grid->Describe("datawindow.table.sort"), "size D, name A");
+  EXPECT_EQ(grid->report().Describe("datawindow.table.sort"), "size D, name A");
   EXPECT_EQ(names().first(), "delta");  // not sorted before of_sort
-  EXPECT_EQ(grid->Describe("sort_ln1.type"), "!");
+  EXPECT_EQ(grid->report().Describe("sort_ln1.type"), "!");
   sort.of_sort();
   EXPECT_EQ(names(), (QStringList{"delta", "charlie", "alpha", "bravo"}));
   // The restored sort shows its indicator at the first sort column (descending shape).
-  EXPECT_EQ(grid->Describe("sort_ln1.type sort_ln2.type sort_ln3.type"), "line\nline\nline");
-  EXPECT_EQ(grid->Describe("sort_ln1.x1"), "523");
+  EXPECT_EQ(grid->report().Describe("sort_ln1.type sort_ln2.type sort_ln3.type"),
+            "line\nline\nline");
+  EXPECT_EQ(grid->report().Describe("sort_ln1.x1"), "523");
   sort.of_save_sortexpr();
   EXPECT_EQ(ini("dw_lib_blocks_sort_expr"), "size D, name A");
 }
@@ -213,9 +217,9 @@ TEST_F(GridServices, StoredSortsThatNameNoColumnAreIgnored) {
   for (const char* stored : {"NULL", "ab", "gone A", "gone A, other D"}) {
     gnv_app->uf_setprofilestring("w_s_library_dump", "dw_lib_blocks_sort_expr", stored);
     sort.of_load_sortexpr();
-    EXPECT_EQ(grid->Describe("datawindow.table.sort"), "?") << stored;
+    EXPECT_EQ(grid->report().Describe("datawindow.table.sort"), "?") << stored;
     sort.of_sort();
-    EXPECT_EQ(grid->Describe("sort_ln1.type"), "!") << stored;
+    EXPECT_EQ(grid->report().Describe("sort_ln1.type"), "!") << stored;
   }
   EXPECT_EQ(sort.of_set_sortexpr(""), 0);
   QString expr = "x";
@@ -225,62 +229,63 @@ TEST_F(GridServices, StoredSortsThatNameNoColumnAreIgnored) {
 
 TEST_F(GridServices, HeadingDoubleClickTogglesTheSortAndDrawsTheIndicator) {
   doubleClickHeading(0);
-  EXPECT_EQ(grid->Describe("datawindow.table.sort"), "name A");
+  EXPECT_EQ(grid->report().Describe("datawindow.table.sort"), "name A");
   EXPECT_EQ(names(), (QStringList{"alpha", "bravo", "charlie", "delta"}));
   // Ascending: a triangle pointing down beside the heading "name_t" (x 9, y 8).
   EXPECT_EQ(indicator(), "14\n11\n50\n11\n33554432");
-  EXPECT_EQ(grid->Describe(
+  EXPECT_EQ(grid->report().Describe(
                 "sort_ln2.x2 sort_ln2.y2 sort_ln3.x1 sort_ln3.x2 sort_ln3.y2 sort_ln3.pen.color"),
             "32\n28\n50\n27\n32\n1089522856");
   doubleClickHeading(0);
-  EXPECT_EQ(grid->Describe("datawindow.table.sort"), "name D");
+  EXPECT_EQ(grid->report().Describe("datawindow.table.sort"), "name D");
   EXPECT_EQ(names(), (QStringList{"delta", "charlie", "bravo", "alpha"}));
   EXPECT_EQ(indicator(), "14\n28\n50\n28\n1089522856");  // pointing up
   doubleClickHeading(1);
-  EXPECT_EQ(grid->Describe("datawindow.table.sort"), "size A");
-  EXPECT_EQ(grid->Describe("sort_ln1.x1"), "523");
+  EXPECT_EQ(grid->report().Describe("datawindow.table.sort"), "size A");
+  EXPECT_EQ(grid->report().Describe("sort_ln1.x1"), "523");
   // The indicator stays beside its heading when that column or one before it
   // changes its width, by Modify or by the user's drag.
-  grid->Modify("size.width=400");
-  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.x2"), "523\n558");
-  grid->Modify("name.width=600");
-  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.x2"), "623\n658");
+  grid->report().Modify("size.width=400");
+  EXPECT_EQ(grid->report().Describe("sort_ln1.x1 sort_ln1.x2"), "523\n558");
+  grid->report().Modify("name.width=600");
+  EXPECT_EQ(grid->report().Describe("sort_ln1.x1 sort_ln1.x2"), "623\n658");
   auto* header = grid->findChild<QTableView*>()->horizontalHeader();
   header->resizeSection(1, header->sectionSize(1) + 30);
-  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.x2"), "623\n658");
+  EXPECT_EQ(grid->report().Describe("sort_ln1.x1 sort_ln1.x2"), "623\n658");
   header->resizeSection(0, header->sectionSize(0) + 10);
-  EXPECT_EQ(grid->Describe("sort_ln1.x1"), QString::number(grid->Describe("size_t.x").toInt() + 5));
-  grid->Modify("name.width=500 size.width=300");
+  EXPECT_EQ(grid->report().Describe("sort_ln1.x1"),
+            QString::number(grid->report().Describe("size_t.x").toInt() + 5));
+  grid->report().Modify("name.width=500 size.width=300");
   // A later key of a sort on several columns is toggled and becomes the only key.
   grid->SetSort("kind A, name A");
   doubleClickHeading(0);
-  EXPECT_EQ(grid->Describe("datawindow.table.sort"), "name D");
+  EXPECT_EQ(grid->report().Describe("datawindow.table.sort"), "name D");
   // A double-click on a row sorts nothing and leaves the indicator.
   auto* view = grid->findChild<QTableView*>();
   const QPoint cell = view->visualRect(view->model()->index(1, 1)).center();
   QMouseEvent dbl(QEvent::MouseButtonDblClick, cell, view->viewport()->mapToGlobal(cell),
                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(view->viewport(), &dbl);
-  EXPECT_EQ(grid->Describe("datawindow.table.sort"), "name D");
+  EXPECT_EQ(grid->report().Describe("datawindow.table.sort"), "name D");
   EXPECT_EQ(indicator(), "14\n28\n50\n28\n1089522856");
 }
 
 TEST_F(GridServices, IndicatorFollowsSortsMadeElsewhereAndGoesWithTheSort) {
   doubleClickHeading(0);
   grid->SetSort("kind D");  // as the sort dialog does
-  grid->Sort();
-  EXPECT_EQ(grid->Describe("sort_ln1.x1"), "832");
+  grid->report().Sort();
+  EXPECT_EQ(grid->report().Describe("sort_ln1.x1"), "832");
   grid->SetSort("");
-  grid->Sort();
-  EXPECT_EQ(grid->Describe("sort_ln1.type"), "!");
+  grid->report().Sort();
+  EXPECT_EQ(grid->report().Describe("sort_ln1.type"), "!");
   // A sort whose first column has no heading has no place for the indicator.
   doubleClickHeading(0);
   grid->SetSort("note A, name A");
-  grid->Sort();
-  EXPECT_EQ(grid->Describe("sort_ln1.type sort_ln2.type sort_ln3.type"), "!\n!\n!");
+  grid->report().Sort();
+  EXPECT_EQ(grid->report().Describe("sort_ln1.type sort_ln2.type sort_ln3.type"), "!\n!\n!");
   // A heading that does not exist reads as 0: the lines still go somewhere valid.
   sort.of_set_sortindicator("", "A");
-  EXPECT_EQ(grid->Describe("sort_ln1.x1 sort_ln1.y1"), "5\n3");
+  EXPECT_EQ(grid->report().Describe("sort_ln1.x1 sort_ln1.y1"), "5\n3");
 }
 
 }  // namespace

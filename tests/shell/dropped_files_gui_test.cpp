@@ -118,7 +118,7 @@ TEST_F(DroppedFilesTest, EveryDroppedNameOpensInTheSheetOfItsKindInTheDropsOrder
   EXPECT_EQ(sheetTitles(), (QStringList{"w_s_filemon " + log, library, "w_lib_notepad " + text}));
   auto* dump = qobject_cast<w_s_library_dump*>(sheets().value(1));
   ASSERT_TRUE(dump);
-  EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 3);
+  EXPECT_EQ(dump->dw_lib_blocks->report().RowCount(), 3);
 }
 
 TEST_F(DroppedFilesTest, ALongNameOpensTheFileItNames) {
@@ -136,7 +136,7 @@ TEST_F(DroppedFilesTest, ALongNameOpensTheFileItNames) {
   EXPECT_EQ(sheetTitles(), QStringList{library});
   auto* dump = qobject_cast<w_s_library_dump*>(sheets().value(0));
   ASSERT_TRUE(dump);
-  EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 1);
+  EXPECT_EQ(dump->dw_lib_blocks->report().RowCount(), 1);
   EXPECT_TRUE(ui().messages.empty());
 }
 

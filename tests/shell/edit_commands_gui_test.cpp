@@ -16,7 +16,7 @@
 
 #include "controls/ucst_ms_rte.h"
 #include "controls/w_blockdump.h"
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 #include "shell/m_frame.h"
 #include "shell/unv_mnu_srv.h"
 #include "shell/vendrak.h"
@@ -33,7 +33,7 @@ namespace {
 using shell_test::settle;
 
 // A grid that records the selection the Select All command asks of it.
-class SelectionGrid : public platform::dw::DataWindow {
+class SelectionGrid : public report::grid::DataWindow {
   Q_OBJECT
 
  public:
@@ -60,9 +60,9 @@ class EditCommandsTest : public shell_test::FrameTest {
     sheet = new shell_test::TestSheet({QStringLiteral("")});
     ASSERT_TRUE(dump && xref && empty && frame_->openSheet(sheet));
     settle();
-    ASSERT_EQ(dump->dw_lib_blocks->RowCount(), 3);
-    ASSERT_GT(xref->dw_lib->RowCount(), 3);
-    ASSERT_EQ(empty->dw_lib_blocks->RowCount(), 0);
+    ASSERT_EQ(dump->dw_lib_blocks->report().RowCount(), 3);
+    ASSERT_GT(xref->dw_lib->report().RowCount(), 3);
+    ASSERT_EQ(empty->dw_lib_blocks->report().RowCount(), 0);
 
     int y = 40;
     auto place = [&](QWidget* w) {
@@ -97,7 +97,7 @@ class EditCommandsTest : public shell_test::FrameTest {
     }
     pane->uf_set_displayonly(true);
     grid = new SelectionGrid(sheet);
-    grid->setDataObject(QStringLiteral("dw_lib_dump_objects"));
+    grid->report().setDataObject(QStringLiteral("dw_lib_dump_objects"));
     place(grid);
     settle();
   }
@@ -116,7 +116,7 @@ class EditCommandsTest : public shell_test::FrameTest {
 
   // Makes the current cell of a library grid the one in row 1 and column
   // `column` (0-based, as shown).
-  static void currentCell(platform::dw::DataWindow* g, int column) {
+  static void currentCell(report::grid::DataWindow* g, int column) {
     auto* view = g->findChild<QTableView*>();
     ASSERT_TRUE(view);
     view->setCurrentIndex(view->model()->index(0, column));

@@ -8,9 +8,9 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-#include "platform/dw/datawindow.h"
 #include "preview/udw_report.h"
 #include "preview/w_printpreview.h"
+#include "report/grid/datawindow.h"
 #include "shell/w_genapp_frame.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/shell/shell_test_util.h"
@@ -56,7 +56,7 @@ TEST_F(FilemonFrameTest, LogsOpenAFileMonitorSheetWhileReloadIsOff) {
     auto* sheet = qobject_cast<w_s_filemon*>(activeSheet());
     ASSERT_TRUE(sheet) << name.toStdString();
     EXPECT_EQ(sheet->windowTitle(), "FileMon: " + dir_.filePath(name));
-    EXPECT_EQ(sheet->dw_filemon->GetItemString(1, "object"), "HDR*; FRE*");
+    EXPECT_EQ(sheet->dw_filemon->report().GetItemString(1, "object"), "HDR*; FRE*");
     EXPECT_FALSE(item("m_refresh")->isEnabled());
     EXPECT_TRUE(item("m_close")->isEnabled());
     // The focused grid takes the main menu's Data items.
@@ -97,7 +97,7 @@ TEST_F(FilemonFrameTest, VerControlInfoOfBothGridsOpensTheVersionControlSheet) {
   auto* xref = qobject_cast<w_s_library_xref*>(activeSheet());
   ASSERT_TRUE(xref);
 
-  const std::pair<platform::dw::DataWindow*, m_popup*> grids[] = {
+  const std::pair<report::grid::DataWindow*, m_popup*> grids[] = {
       {dump->dw_lib_blocks, udw_pbl_dump::im_popup()}, {xref->dw_lib, udw_pbl_xref::im_popup()}};
   for (const auto& [grid, popup] : grids) {
     popup->mf_set_dw(grid);
@@ -109,8 +109,8 @@ TEST_F(FilemonFrameTest, VerControlInfoOfBothGridsOpensTheVersionControlSheet) {
     auto* sheet = qobject_cast<w_s_library_object_info*>(activeSheet());
     ASSERT_TRUE(sheet) << grid->objectName().toStdString();
     EXPECT_EQ(sheet->windowTitle(), library);
-    ASSERT_EQ(sheet->dw_1->RowCount(), 1);
-    EXPECT_EQ(sheet->dw_1->GetItemString(1, "s_username"), "anna");
+    ASSERT_EQ(sheet->dw_1->report().RowCount(), 1);
+    EXPECT_EQ(sheet->dw_1->report().GetItemString(1, "s_username"), "anna");
   }
   EXPECT_EQ(sheets().size(), 4);
   // File > Close and Print follow the version-control sheets like any other.
@@ -156,7 +156,7 @@ TEST_F(FilemonFrameTest, TheVersionControlGridTakesTheGridCommandsWhileReloadIsO
   settle();
   auto* sheet = qobject_cast<w_s_library_object_info*>(activeSheet());
   ASSERT_TRUE(sheet);
-  ASSERT_EQ(sheet->dw_1->RowCount(), 3);
+  ASSERT_EQ(sheet->dw_1->report().RowCount(), 3);
   // Reload is off while the sheet is active; its grid has the focus and takes
   // the grid commands.
   EXPECT_FALSE(item("m_refresh")->isEnabled());
@@ -165,8 +165,8 @@ TEST_F(FilemonFrameTest, TheVersionControlGridTakesTheGridCommandsWhileReloadIsO
     EXPECT_TRUE(item(data_item)->isEnabled()) << data_item;
   auto users = [&] {
     QStringList out;
-    for (long r = 1; r <= sheet->dw_1->RowCount(); ++r)
-      out << sheet->dw_1->GetItemString(r, "s_username");
+    for (long r = 1; r <= sheet->dw_1->report().RowCount(); ++r)
+      out << sheet->dw_1->report().GetItemString(r, "s_username");
     return out;
   };
   testing_support::ScriptedDialogs dialogs;
@@ -186,8 +186,8 @@ TEST_F(FilemonFrameTest, TheVersionControlGridTakesTheGridCommandsWhileReloadIsO
   settle();
   QPointer<w_printpreview> preview = frame_->findChild<w_printpreview*>();
   ASSERT_TRUE(preview);
-  EXPECT_EQ(preview->dw_report->dataObject(), "dw_lib_object_info");
-  EXPECT_EQ(preview->dw_report->RowCount(), 1);
+  EXPECT_EQ(preview->dw_report->report().dataObject(), "dw_lib_object_info");
+  EXPECT_EQ(preview->dw_report->report().RowCount(), 1);
   preview->close();
   settle();
   // Back on the entry dump, Reload is on again.

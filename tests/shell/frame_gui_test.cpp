@@ -467,11 +467,11 @@ TEST_F(FrameTest, TheFocusedEntryDumpGridEnablesTheDataItemsAndAnswersReload) {
   settle();
   for (const char* name : {"m_sort", "m_filter", "m_printpreview", "m_saveas"})
     EXPECT_TRUE(item(name)->isEnabled()) << name;
-  ASSERT_EQ(sheet->dw_lib_blocks->RowCount(), 3);
+  ASSERT_EQ(sheet->dw_lib_blocks->report().RowCount(), 3);
   writeLibrary(QStringLiteral("a.pbl"), 5);
   // F5: the sheet has no ue_reload, its focused grid has.
   item("m_refresh")->trigger();
-  EXPECT_EQ(sheet->dw_lib_blocks->RowCount(), 5);
+  EXPECT_EQ(sheet->dw_lib_blocks->report().RowCount(), 5);
   // The focus moves to a line edit: the Data items follow it.
   auto* edit = new QLineEdit(sheet);
   edit->show();
@@ -634,7 +634,7 @@ TEST_F(FrameTest, EveryLibraryKindOpensAnEntryDumpWithItsEntries) {
     auto* dump = qobject_cast<w_s_library_dump*>(open[i]);
     ASSERT_TRUE(dump);
     EXPECT_EQ(dump->windowTitle(), dir_.filePath(QString::fromUtf8(files[i].name)));
-    EXPECT_EQ(dump->dw_lib_blocks->RowCount(), files[i].entries) << files[i].name;
+    EXPECT_EQ(dump->dw_lib_blocks->report().RowCount(), files[i].entries) << files[i].name;
   }
   EXPECT_TRUE(ui().messages.empty());
 }

@@ -132,7 +132,7 @@ TEST_F(FrameSheetsTest, CopyAndSelectAllFollowTheGridsCurrentCellAtOnce) {
     settle();
   };
   click(objectid);
-  ASSERT_EQ(xref->dw_lib->GetRow(), 1);
+  ASSERT_EQ(xref->dw_lib->report().GetRow(), 1);
   ASSERT_EQ(xref->dw_lib->GetColumnName(), "objectid");
   EXPECT_TRUE(item("m_copy")->isEnabled());
   EXPECT_FALSE(item("m_selectall")->isEnabled());
@@ -250,8 +250,8 @@ TEST_F(FrameSheetsTest, PrintPreviewShowsTheFocusedGridAndGoesWithTheFrame) {
   ASSERT_TRUE(preview);
   EXPECT_TRUE(preview->isWindow());
   EXPECT_TRUE(preview->isVisible());
-  EXPECT_EQ(preview->dw_report->dataObject(), "dw_lib_dump_objects");
-  EXPECT_EQ(preview->dw_report->RowCount(), 5);
+  EXPECT_EQ(preview->dw_report->report().dataObject(), "dw_lib_dump_objects");
+  EXPECT_EQ(preview->dw_report->report().RowCount(), 5);
   // A hidden preview goes with the frame too, so the program can end.
   preview->hide();
   frame_->close();
@@ -269,7 +269,7 @@ TEST_F(FrameSheetsTest, AFileOpenedDuringALoadOpensOnceTheLoadHasEnded) {
   EXPECT_EQ(during, 0);
   settle();
   ASSERT_EQ(sheets().size(), 1);
-  EXPECT_EQ(qobject_cast<w_s_library_dump*>(sheets()[0])->dw_lib_blocks->RowCount(), 3);
+  EXPECT_EQ(qobject_cast<w_s_library_dump*>(sheets()[0])->dw_lib_blocks->report().RowCount(), 3);
 }
 
 }  // namespace

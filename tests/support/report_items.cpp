@@ -2,9 +2,9 @@
 
 #include <QtEndian>
 
-#include "platform/dw/report_file.h"
+#include "report/report_file.h"
 
-using namespace platform::dw;
+using namespace report;
 
 namespace testing_support {
 
@@ -103,7 +103,7 @@ void putText(QByteArray& b, const QString& s) {
 
 QByteArray craftedReportFile(int columns, const QString& type, quint32 rows, qsizetype size,
                              const QString& print) {
-  using platform::dw::ColType;
+  using report::ColType;
   QString syntax =
       QStringLiteral("release 6;\r\ndatawindow(units=0 ") + print + QStringLiteral(" )\r\ntable(");
   for (int c = 1; c <= columns; ++c)

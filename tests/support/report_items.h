@@ -7,26 +7,26 @@
 #include <optional>
 #include <string>
 
-#include "platform/dw/report.h"
+#include "report/report.h"
 
 namespace testing_support {
 
 // "t_items": name char(20) "Name", size long "Size", kind char(4) "Kind",
 // stamp datetime (hidden), offset ulong "Offset".
-platform::dw::Definition itemsDefinition();
+report::Definition itemsDefinition();
 void registerItems();
 
 struct Item {
   std::string name;
   int32_t size = 0;
   std::string kind;
-  std::optional<platform::dw::DateTime> stamp;
+  std::optional<report::DateTime> stamp;
   uint32_t offset = 0;
 };
-const platform::dw::RowBinder<Item>& itemBinder();
+const report::RowBinder<Item>& itemBinder();
 
 // The values of column "name" in the report's display order.
-QStringList names(const platform::dw::Report& report);
+QStringList names(const report::Report& report);
 
 // The bytes of a report file whose definition has `columns` columns of
 // `type` (syntax: "long", "datetime", "char(10)" ...) and `print` as the

@@ -12,12 +12,12 @@ bool ScriptedDialogs::answer(QString& value) {
   return true;
 }
 
-bool ScriptedDialogs::sortDialog(platform::dw::DataWindow&, QString& criteria) {
+bool ScriptedDialogs::sortDialog(report::grid::DataWindow&, QString& criteria) {
   ++sort_calls;
   return answer(criteria);
 }
 
-bool ScriptedDialogs::filterDialog(platform::dw::DataWindow&, QString& filter) {
+bool ScriptedDialogs::filterDialog(report::grid::DataWindow&, QString& filter) {
   ++filter_calls;
   return answer(filter);
 }

@@ -5,17 +5,17 @@
 #include <deque>
 #include <optional>
 
-#include "platform/dw/dw_dialogs.h"
+#include "report/grid/dw_dialogs.h"
 
 namespace testing_support {
 
-class ScriptedDialogs : public platform::dw::DialogProvider {
+class ScriptedDialogs : public report::grid::DialogProvider {
  public:
   std::deque<std::optional<QString>> answers;
   int sort_calls = 0, filter_calls = 0;
   QString last_shown;  // the text the last dialog was opened with
-  bool sortDialog(platform::dw::DataWindow& dw, QString& criteria) override;
-  bool filterDialog(platform::dw::DataWindow& dw, QString& filter) override;
+  bool sortDialog(report::grid::DataWindow& dw, QString& criteria) override;
+  bool filterDialog(report::grid::DataWindow& dw, QString& filter) override;
 
  private:
   bool answer(QString& value);
@@ -24,10 +24,10 @@ class ScriptedDialogs : public platform::dw::DialogProvider {
 // Installs a provider for the lifetime of the scope.
 class DialogScope {
  public:
-  explicit DialogScope(platform::dw::DialogProvider& p) {
-    platform::dw::DialogProvider::setCurrent(&p);
+  explicit DialogScope(report::grid::DialogProvider& p) {
+    report::grid::DialogProvider::setCurrent(&p);
   }
-  ~DialogScope() { platform::dw::DialogProvider::setCurrent(nullptr); }
+  ~DialogScope() { report::grid::DialogProvider::setCurrent(nullptr); }
   DialogScope(const DialogScope&) = delete;
   DialogScope& operator=(const DialogScope&) = delete;
 };

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   gw_frame()->showMaximized();
 
   QTimer::singleShot(500, [&] {
-    platform::dw::DataWindow* grid = nullptr;
+    report::grid::DataWindow* grid = nullptr;
     if (xref) {
       if (w_s_library_xref* sheet = w_s_library_xref::uf_open(file)) grid = sheet->dw_lib;
     } else if (auto* sheet = qobject_cast<w_s_library_dump*>(gw_frame()->activeSheet())) {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 #include "tests/tools/view_probe.h"
 #include "views/udw_base.h"
 #include "views/w_s_filemon.h"
@@ -14,10 +14,11 @@ namespace view_probe {
 
 namespace {
 
-void print_rows(const platform::dw::DataWindow& grid, int columns) {
-  for (long row = 1; row <= grid.RowCount(); ++row) {
+void print_rows(const report::grid::DataWindow& grid, int columns) {
+  for (long row = 1; row <= grid.report().RowCount(); ++row) {
     QStringList fields;
-    for (int column = 1; column <= columns; ++column) fields << grid.GetItemString(row, column);
+    for (int column = 1; column <= columns; ++column)
+      fields << grid.report().GetItemString(row, column);
     std::fputs(fields.join(QLatin1Char('\t')).toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
   }

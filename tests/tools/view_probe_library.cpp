@@ -28,8 +28,8 @@ class session {
     QCoreApplication::processEvents();
     if (!sheet_) return false;
     udw_pbl_dump& grid = *sheet_->dw_lib_blocks;
-    for (long row = 1; row <= grid.RowCount(); ++row) {
-      if (grid.GetItemString(row, QStringLiteral("objectname")) == entry) {
+    for (long row = 1; row <= grid.report().RowCount(); ++row) {
+      if (grid.report().GetItemString(row, QStringLiteral("objectname")) == entry) {
         grid.SetRow(row);
         return true;
       }

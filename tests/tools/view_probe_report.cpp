@@ -60,8 +60,8 @@ int run_report(const QStringList& args) {
     delete frame.data();
     return 1;
   }
-  print_line(QStringLiteral("pages %1").arg(frame->dw_report->PageCount()));
-  print_line(QStringLiteral("rows %1").arg(frame->dw_report->RowCount()));
+  print_line(QStringLiteral("pages %1").arg(frame->dw_report->report().PageCount()));
+  print_line(QStringLiteral("rows %1").arg(frame->dw_report->report().RowCount()));
   if (press_print) {
     const size_t dialogs = ui().file_dialogs.size();
     messages = ui().messages.size();

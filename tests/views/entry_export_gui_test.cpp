@@ -134,7 +134,7 @@ TEST_F(EntryExportTest, ExportFilesOfSourcesAndOtherEntries) {
   for (const auto& c : cases) {
     ui().clear();
     udw_pbl_dump& grid = open({c.entry});
-    ASSERT_EQ(grid.RowCount(), 1) << c.what;
+    ASSERT_EQ(grid.report().RowCount(), 1) << c.what;
     const QString target = path("export.out");
     QFile::remove(target);
     ui().file_answers.push_back({1, target, {}});

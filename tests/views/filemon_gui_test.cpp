@@ -86,7 +86,8 @@ class FilemonTest : public ::testing::Test {
 
   static QStringList objects(const udw_base& grid) {
     QStringList out;
-    for (long r = 1; r <= grid.RowCount(); ++r) out << grid.GetItemString(r, "object");
+    for (long r = 1; r <= grid.report().RowCount(); ++r)
+      out << grid.report().GetItemString(r, "object");
     return out;
   }
 
@@ -166,23 +167,23 @@ TEST_F(FilemonMapping, EveryAccessNamesTheOwnersOfTheBlocksItTouches) {
   w_s_filemon sheet;
   sheet.wf_load_file(log);
   udw_base& grid = *sheet.dw_filemon;
-  ASSERT_EQ(grid.RowCount(), static_cast<long>(std::size(cases)));
-  for (long r = 1; r <= grid.RowCount(); ++r)
-    EXPECT_EQ(grid.GetItemString(r, "object"), cases[r - 1].object)
+  ASSERT_EQ(grid.report().RowCount(), static_cast<long>(std::size(cases)));
+  for (long r = 1; r <= grid.report().RowCount(); ++r)
+    EXPECT_EQ(grid.report().GetItemString(r, "object"), cases[r - 1].object)
         << "line " << r << ": " << cases[r - 1].line.toStdString();
   // The fields as the log gives them.
-  EXPECT_EQ(grid.GetItemNumber(3, "sequence"), 2.0);
-  EXPECT_EQ(grid.GetItemTime(3, "time"), QTime(10, 0, 2));
-  EXPECT_EQ(grid.GetItemString(3, "process"), "pb080.exe:1200");
-  EXPECT_EQ(grid.GetItemString(3, "request"), "READ");
-  EXPECT_EQ(grid.GetItemString(3, "path"), pbl);
-  EXPECT_EQ(grid.GetItemString(3, "result"), "SUCCESS");
-  EXPECT_EQ(grid.GetItemString(3, "other"), "Offset: 0 Length: 512");
-  EXPECT_FALSE(grid.GetItemNumber(1, "sequence").has_value());  // the heading line
-  EXPECT_EQ(grid.GetItemString(1, "other"), "Other");
-  EXPECT_EQ(grid.GetItemString(26, "path"), "");                        // too few fields
-  EXPECT_EQ(grid.GetItemString(27, "other"), "Offset: 0 Length: 512");  // too many
-  EXPECT_FALSE(grid.GetItemNumber(28, "sequence").has_value());
+  EXPECT_EQ(grid.report().GetItemNumber(3, "sequence"), 2.0);
+  EXPECT_EQ(grid.report().GetItemTime(3, "time"), QTime(10, 0, 2));
+  EXPECT_EQ(grid.report().GetItemString(3, "process"), "pb080.exe:1200");
+  EXPECT_EQ(grid.report().GetItemString(3, "request"), "READ");
+  EXPECT_EQ(grid.report().GetItemString(3, "path"), pbl);
+  EXPECT_EQ(grid.report().GetItemString(3, "result"), "SUCCESS");
+  EXPECT_EQ(grid.report().GetItemString(3, "other"), "Offset: 0 Length: 512");
+  EXPECT_FALSE(grid.report().GetItemNumber(1, "sequence").has_value());  // the heading line
+  EXPECT_EQ(grid.report().GetItemString(1, "other"), "Other");
+  EXPECT_EQ(grid.report().GetItemString(26, "path"), "");                        // too few fields
+  EXPECT_EQ(grid.report().GetItemString(27, "other"), "Offset: 0 Length: 512");  // too many
+  EXPECT_FALSE(grid.report().GetItemNumber(28, "sequence").has_value());
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
 }
 
@@ -226,7 +227,7 @@ TEST_F(FilemonMapping, AFifoOrAFolderNamedInALogMapsToNothing) {
   w_s_filemon empty;
   empty.wf_load_file(path("fifo.log"));
   EXPECT_EQ(empty.windowTitle(), "Untitled");
-  EXPECT_EQ(empty.dw_filemon->RowCount(), 0);
+  EXPECT_EQ(empty.dw_filemon->report().RowCount(), 0);
 }
 
 TEST_F(FilemonMapping, EachLibraryPathIsReadOnceForTheWholeRun) {
@@ -345,7 +346,7 @@ TEST_F(FilemonTest, TheLogIsReadBesideTheWindowIntoRowsOfAtMostTwiceItsSize) {
   });
   w_s_filemon sheet;
   sheet.show();
-  sheet.dw_filemon->Modify("path.width=1500");  // as the stored widths set it
+  sheet.dw_filemon->report().Modify("path.width=1500");  // as the stored widths set it
   int ticks = 0;
   QTimer tick;
   QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
@@ -356,14 +357,14 @@ TEST_F(FilemonTest, TheLogIsReadBesideTheWindowIntoRowsOfAtMostTwiceItsSize) {
   EXPECT_EQ(g_log_reads_on_the_window_thread, 0);
   EXPECT_EQ(g_log_reads_outside_a_busy_load, 0);
   EXPECT_GE(ticks, 5);  // the window was served while the log was read
-  ASSERT_EQ(sheet.dw_filemon->RowCount(), 20'000);
-  EXPECT_EQ(sheet.dw_filemon->GetItemString(20'000, "other"), access(20'000 * 4096, 4096));
-  EXPECT_EQ(sheet.dw_filemon->GetItemNumber(7, "sequence"), 7.0);
-  EXPECT_EQ(sheet.dw_filemon->dataObject(), "dw_filemon");
-  EXPECT_EQ(sheet.dw_filemon->Describe("path.width"), "1500");
+  ASSERT_EQ(sheet.dw_filemon->report().RowCount(), 20'000);
+  EXPECT_EQ(sheet.dw_filemon->report().GetItemString(20'000, "other"), access(20'000 * 4096, 4096));
+  EXPECT_EQ(sheet.dw_filemon->report().GetItemNumber(7, "sequence"), 7.0);
+  EXPECT_EQ(sheet.dw_filemon->report().dataObject(), "dw_filemon");
+  EXPECT_EQ(sheet.dw_filemon->report().Describe("path.width"), "1500");
   const size_t log_bytes = static_cast<size_t>(QFileInfo(log).size());
-  EXPECT_LE(sheet.dw_filemon->store().memoryBytes(), 2 * log_bytes)
-      << sheet.dw_filemon->store().memoryBytes() << " bytes for a log of " << log_bytes;
+  EXPECT_LE(sheet.dw_filemon->report().store().memoryBytes(), 2 * log_bytes)
+      << sheet.dw_filemon->report().store().memoryBytes() << " bytes for a log of " << log_bytes;
 }
 
 TEST_F(FilemonTest, TheLogIsReadAsUtf8ElseAsWindows1252) {
@@ -377,9 +378,9 @@ TEST_F(FilemonTest, TheLogIsReadAsUtf8ElseAsWindows1252) {
   a.wf_load_file(utf8);
   w_s_filemon b;
   b.wf_load_file(ansi);
-  EXPECT_EQ(a.dw_filemon->GetItemNumber(1, "sequence"), 1.0);
-  EXPECT_EQ(a.dw_filemon->GetItemString(1, "process"), QString::fromUtf8("café.exe"));
-  EXPECT_EQ(b.dw_filemon->GetItemString(1, "process"), QString::fromUtf8("café €.exe"));
+  EXPECT_EQ(a.dw_filemon->report().GetItemNumber(1, "sequence"), 1.0);
+  EXPECT_EQ(a.dw_filemon->report().GetItemString(1, "process"), QString::fromUtf8("café.exe"));
+  EXPECT_EQ(b.dw_filemon->report().GetItemString(1, "process"), QString::fromUtf8("café €.exe"));
 }
 
 TEST_F(FilemonTest, TheSheetShowsTheLogThroughACopyItDeletes) {
@@ -392,13 +393,13 @@ TEST_F(FilemonTest, TheSheetShowsTheLogThroughACopyItDeletes) {
   EXPECT_EQ(sheet.windowTitle(), "Untitled");
   EXPECT_EQ(sheet.inv_mnu_ifc.is_event, QStringList{""});
   EXPECT_EQ(sheet.dw_filemon->objectName(), "dw_filemon");
-  EXPECT_EQ(sheet.dw_filemon->dataObject(), "dw_filemon");
+  EXPECT_EQ(sheet.dw_filemon->report().dataObject(), "dw_filemon");
   EXPECT_TRUE(sheet.dw_filemon->inv_dw_grid_srv);
   EXPECT_FALSE(sheet.dw_filemon->inv_dw_sort_srv);
   const QString as_given = dir_.path() + "//Trace.LOG";
   sheet.wf_load_file(as_given);
   EXPECT_EQ(sheet.windowTitle(), "FileMon: " + as_given);
-  EXPECT_EQ(sheet.dw_filemon->RowCount(), 1);
+  EXPECT_EQ(sheet.dw_filemon->report().RowCount(), 1);
   EXPECT_EQ(objects(*sheet.dw_filemon), QStringList{""});  // a path that is not there
   EXPECT_TRUE(QDir(path("tmp")).isEmpty());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -407,21 +408,21 @@ TEST_F(FilemonTest, TheSheetShowsTheLogThroughACopyItDeletes) {
   w_s_filemon missing;
   missing.wf_load_file(path("missing.log"));
   EXPECT_EQ(missing.windowTitle(), "Untitled");
-  EXPECT_EQ(missing.dw_filemon->RowCount(), 0);
+  EXPECT_EQ(missing.dw_filemon->report().RowCount(), 0);
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
 }
 
 TEST_F(FilemonTest, ColumnWidthsOfTheLastSheetClosedOpenTheNext) {
   auto first = std::make_unique<w_s_filemon>();
   first->show();
-  first->dw_filemon->Modify("path.width=1500");
+  first->dw_filemon->report().Modify("path.width=1500");
   first->close();
   EXPECT_NE(platform::ini::profileString(gnv_app->is_inifile, "w_s_filemon",
                                          "dw_filemon_grid_layout", "NULL"),
             "NULL");
   first.reset();
   w_s_filemon second;
-  EXPECT_EQ(second.dw_filemon->Describe("path.width"), "1500");
+  EXPECT_EQ(second.dw_filemon->report().Describe("path.width"), "1500");
 }
 
 TEST_F(FilemonTest, TheGridSplitsIntoTwoPanesThatScrollSidewaysApart) {
@@ -489,7 +490,7 @@ TEST_F(FilemonRealDataTest, AnAccessToOneBlockNamesTheOwnerTheCrossReferenceShow
     const QString library = QString::fromStdString(file.string());
     w_s_library_xref xref;
     xref.wf_set_filename(library);
-    const long blocks = xref.dw_lib->RowCount();
+    const long blocks = xref.dw_lib->report().RowCount();
     ASSERT_GT(blocks, 0) << file;
     QList<QByteArray> lines;
     for (long b = 1; b <= blocks; ++b)
@@ -497,12 +498,13 @@ TEST_F(FilemonRealDataTest, AnAccessToOneBlockNamesTheOwnerTheCrossReferenceShow
                        access(uint64_t(b - 1) * 512 + uint64_t(b * 37 % 512), 1));
     w_s_filemon sheet;
     sheet.wf_load_file(writeLog(QString::fromLatin1(name) + ".log", lines));
-    ASSERT_EQ(sheet.dw_filemon->RowCount(), blocks);
+    ASSERT_EQ(sheet.dw_filemon->report().RowCount(), blocks);
     for (long b = 1; b <= blocks; ++b) {
       // Unowned blocks show their object number 0 in the cross-reference.
-      QString owner = xref.dw_lib->displayText(b, 3);
+      QString owner = xref.dw_lib->report().displayText(b, 3);
       if (owner == "0") owner.clear();
-      ASSERT_EQ(sheet.dw_filemon->GetItemString(b, "object"), owner) << file << " block " << b;
+      ASSERT_EQ(sheet.dw_filemon->report().GetItemString(b, "object"), owner)
+          << file << " block " << b;
     }
   }
 }

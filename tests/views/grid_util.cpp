@@ -63,18 +63,18 @@ std::vector<s_object_info> objectInfos() {
           {"c:\\lib\\b.pbl", "d_list.srd", "bert", "o"}};
 }
 
-QStringList titles(platform::dw::DataWindow& dw) {
+QStringList titles(report::grid::DataWindow& dw) {
   QStringList out;
-  for (const auto& dc : dw.displayColumns())
-    out << (dc.header >= 0 ? dw.definition().objects[static_cast<size_t>(dc.header)].text
+  for (const auto& dc : dw.report().displayColumns())
+    out << (dc.header >= 0 ? dw.report().definition().objects[static_cast<size_t>(dc.header)].text
                            : QString());
   return out;
 }
 
-QStringList shownRow(platform::dw::DataWindow& dw, long row) {
+QStringList shownRow(report::grid::DataWindow& dw, long row) {
   QStringList out;
-  for (size_t c = 0; c < dw.displayColumns().size(); ++c)
-    out << dw.displayText(row, static_cast<int>(c));
+  for (size_t c = 0; c < dw.report().displayColumns().size(); ++c)
+    out << dw.report().displayText(row, static_cast<int>(c));
   return out;
 }
 

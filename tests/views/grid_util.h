@@ -10,7 +10,7 @@
 #include "engine/s_object_info.h"
 #include "engine/s_xref_block.h"
 #include "engine/s_xref_libentry.h"
-#include "platform/dw/datawindow.h"
+#include "report/grid/datawindow.h"
 #include "tests/support/scripted_dialogs.h"
 
 namespace grid_test {
@@ -21,9 +21,9 @@ std::vector<s_xref_libentry> xrefObjects();
 std::vector<s_object_info> objectInfos();
 
 // The titles of the shown columns, in screen order.
-QStringList titles(platform::dw::DataWindow& dw);
+QStringList titles(report::grid::DataWindow& dw);
 // What row `row` shows, column by column in screen order.
-QStringList shownRow(platform::dw::DataWindow& dw, long row);
+QStringList shownRow(report::grid::DataWindow& dw, long row);
 
 using testing_support::DialogScope;
 using testing_support::ScriptedDialogs;

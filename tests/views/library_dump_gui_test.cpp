@@ -49,8 +49,8 @@ class LibraryDumpTest : public ::testing::Test {
 
   static QStringList names(const udw_pbl_dump& grid) {
     QStringList out;
-    for (long row = 1; row <= grid.RowCount(); ++row)
-      out << grid.GetItemString(row, QStringLiteral("objectname"));
+    for (long row = 1; row <= grid.report().RowCount(); ++row)
+      out << grid.report().GetItemString(row, QStringLiteral("objectname"));
     return out;
   }
 
@@ -67,12 +67,12 @@ TEST_F(LibraryDumpTest, ShowsTheEntriesOfTheLibraryUnderItsPath) {
   EXPECT_EQ(sheet.windowTitle(), path);
   udw_pbl_dump& grid = *sheet.dw_lib_blocks;
   EXPECT_EQ(grid.objectName(), "dw_lib_blocks");
-  EXPECT_EQ(grid.dataObject(), "dw_lib_dump_objects");
-  ASSERT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.report().dataObject(), "dw_lib_dump_objects");
+  ASSERT_EQ(grid.report().RowCount(), 3);
   EXPECT_EQ(names(grid), QStringList({"w_main.srw", "d_list.srd", "n_util.sru"}));
-  EXPECT_EQ(grid.GetItemNumber(1, QStringLiteral("l_offset")),
+  EXPECT_EQ(grid.report().GetItemNumber(1, QStringLiteral("l_offset")),
             double(library_.entries[0].blocks.front()));
-  EXPECT_EQ(grid.GetItemNumber(1, QStringLiteral("comment_len")), 11.0);
+  EXPECT_EQ(grid.report().GetItemNumber(1, QStringLiteral("comment_len")), 11.0);
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(LibraryDumpTest, ReloadReadsTheFileAgain) {
   const QString path = writeLibrary(QStringLiteral("app.pbl"));
   w_s_library_dump sheet;
   sheet.wf_set_filename(path);
-  ASSERT_EQ(sheet.dw_lib_blocks->RowCount(), 3);
+  ASSERT_EQ(sheet.dw_lib_blocks->report().RowCount(), 3);
   writeLibrary(QStringLiteral("app.pbl"), {"a.srw", "b.srw"});
   // Reload is the tag event the menu raises on the grid.
   ASSERT_EQ(QMetaObject::invokeMethod(sheet.dw_lib_blocks, "ue_reload"), true);
@@ -94,21 +94,22 @@ TEST_F(LibraryDumpTest, ReloadShowsEveryEntryAgainInTheSortOrderWhateverTheFilte
   udw_pbl_dump& grid = *sheet.dw_lib_blocks;
   ASSERT_EQ(grid.SetSort(QStringLiteral("objectname D")), 1);
   ASSERT_EQ(grid.SetFilter(QStringLiteral("objectname like 'w%'")), 1);
-  ASSERT_EQ(grid.Filter(), 1);
+  ASSERT_EQ(grid.report().Filter(), 1);
   ASSERT_EQ(names(grid), QStringList({"w_main.srw"}));
   // The reload sets the rows anew and sorts them; the filter is no longer in
   // effect, though the filter dialog still proposes it.
   grid.ue_reload();
   EXPECT_EQ(names(grid), QStringList({"w_main.srw", "n_util.sru", "d_list.srd"}));
-  EXPECT_EQ(grid.FilteredCount(), 0);
-  EXPECT_EQ(grid.Describe(QStringLiteral("datawindow.table.filter")), "objectname like 'w%'");
+  EXPECT_EQ(grid.report().FilteredCount(), 0);
+  EXPECT_EQ(grid.report().Describe(QStringLiteral("datawindow.table.filter")),
+            "objectname like 'w%'");
 }
 
 TEST_F(LibraryDumpTest, AFileThatCannotBeOpenedIsReportedAndTheRowsOnShowStay) {
   const QString path = writeLibrary(QStringLiteral("gone.pbl"));
   w_s_library_dump sheet;
   sheet.wf_set_filename(path);
-  ASSERT_EQ(sheet.dw_lib_blocks->RowCount(), 3);
+  ASSERT_EQ(sheet.dw_lib_blocks->report().RowCount(), 3);
   ASSERT_TRUE(QFile::remove(path));
   sheet.dw_lib_blocks->ue_reload();
   auto& ui = testing_support::globalUi();
@@ -117,7 +118,7 @@ TEST_F(LibraryDumpTest, AFileThatCannotBeOpenedIsReportedAndTheRowsOnShowStay) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].title, "FileOpen");
   EXPECT_EQ(ui.messages[0].text, "Cannot open file " + path);
-  EXPECT_EQ(sheet.dw_lib_blocks->RowCount(), 3);
+  EXPECT_EQ(sheet.dw_lib_blocks->report().RowCount(), 3);
 }
 
 TEST_F(LibraryDumpTest, AFileWithoutALibraryShowsNoRowsAndNoMessage) {
@@ -138,7 +139,7 @@ TEST_F(LibraryDumpTest, AFileWithoutALibraryShowsNoRowsAndNoMessage) {
     w_s_library_dump sheet;
     sheet.wf_set_filename(path);
     QCoreApplication::processEvents();
-    EXPECT_EQ(sheet.dw_lib_blocks->RowCount(), 0) << f.name;
+    EXPECT_EQ(sheet.dw_lib_blocks->report().RowCount(), 0) << f.name;
     EXPECT_TRUE(testing_support::globalUi().messages.empty()) << f.name;
   }
 }
@@ -248,7 +249,7 @@ TEST_F(LibraryDumpTest, TheGridSplitsAndEitherPaneSortsByItsHeadingsAndPopsUpThe
   right->horizontalScrollBar()->setValue(right->horizontalHeader()->sectionPosition(2));
   doubleClickHeading(grid, 2, right);
   EXPECT_EQ(names(grid), QStringList({"d_list.srd", "n_util.sru", "w_main.srw"}));
-  EXPECT_EQ(grid.sortCriteria(), "objectname A");
+  EXPECT_EQ(grid.report().sortCriteria(), "objectname A");
   // A right click on a row of the right pane makes it current and pops up
   // the row menu for this grid.
   const QRect cell = right->visualRect(right->model()->index(2, 2));
@@ -256,7 +257,7 @@ TEST_F(LibraryDumpTest, TheGridSplitsAndEitherPaneSortsByItsHeadingsAndPopsUpThe
                     right->viewport()->mapToGlobal(cell.center()), Qt::RightButton, Qt::RightButton,
                     Qt::NoModifier);
   QApplication::sendEvent(right->viewport(), &press);
-  EXPECT_EQ(grid.GetRow(), 3);
+  EXPECT_EQ(grid.report().GetRow(), 3);
   m_popup* menu = udw_pbl_dump::im_popup();
   EXPECT_EQ(menu->dw_popup(), &grid);
   EXPECT_TRUE(menu->m_rows()->isVisible());
@@ -271,7 +272,7 @@ TEST_F(LibraryDumpTest, ColumnWidthsAndSortOrderAreKeptForTheNextSheet) {
     sheet.show();
     sheet.wf_set_filename(path);
     doubleClickHeading(*sheet.dw_lib_blocks, 2);
-    ASSERT_TRUE(sheet.dw_lib_blocks->sortCriteria().contains("objectname"));
+    ASSERT_TRUE(sheet.dw_lib_blocks->report().sortCriteria().contains("objectname"));
     auto* header = sheet.dw_lib_blocks->findChild<QTableView*>()->horizontalHeader();
     header->resizeSection(2, 333);
     sheet.close();

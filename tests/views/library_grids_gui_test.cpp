@@ -33,34 +33,35 @@ class LibraryGrids : public ::testing::Test {
 
 TEST_F(LibraryGrids, EntryDumpShowsTheEngineRows) {
   udw_base grid;
-  grid.setDataObject("dw_lib_dump_objects");
+  grid.report().setDataObject("dw_lib_dump_objects");
   grid_row_target<s_libentry> target(grid);
   ASSERT_EQ(library.uf_load_library_dump_fast(&target), 1);
   const auto& rows = library.uf_get_libentries();
-  ASSERT_EQ(grid.RowCount(), static_cast<long>(rows.size()));
-  ASSERT_EQ(grid.RowCount(), 3);
-  for (long r = 1; r <= grid.RowCount(); ++r) {
+  ASSERT_EQ(grid.report().RowCount(), static_cast<long>(rows.size()));
+  ASSERT_EQ(grid.report().RowCount(), 3);
+  for (long r = 1; r <= grid.report().RowCount(); ++r) {
     const s_libentry& e = rows[static_cast<size_t>(r - 1)];
-    EXPECT_EQ(grid.GetItemString(r, "objecttype"), QString::fromLatin1(e.s_objecttype));
-    EXPECT_EQ(grid.GetItemString(r, "objectname"), QString::fromLatin1(e.s_objectname.c_str()));
-    EXPECT_EQ(grid.GetItemNumber(r, "comment_len"), e.i_comment_len);
-    EXPECT_EQ(grid.GetItemNumber(r, "l_offset"), static_cast<uint32_t>(e.ul_offset));
-    EXPECT_EQ(grid.GetItemString(r, "hexoffset"), QString::fromLatin1(e.s_offset.c_str()));
-    EXPECT_EQ(grid.GetItemNumber(r, "size"), e.l_size);
+    EXPECT_EQ(grid.report().GetItemString(r, "objecttype"), QString::fromLatin1(e.s_objecttype));
+    EXPECT_EQ(grid.report().GetItemString(r, "objectname"),
+              QString::fromLatin1(e.s_objectname.c_str()));
+    EXPECT_EQ(grid.report().GetItemNumber(r, "comment_len"), e.i_comment_len);
+    EXPECT_EQ(grid.report().GetItemNumber(r, "l_offset"), static_cast<uint32_t>(e.ul_offset));
+    EXPECT_EQ(grid.report().GetItemString(r, "hexoffset"), QString::fromLatin1(e.s_offset.c_str()));
+    EXPECT_EQ(grid.report().GetItemNumber(r, "size"), e.l_size);
   }
-  EXPECT_EQ(grid.displayText(2, 0), "Datawindow");  // neither "DataWindow" nor "2"
-  EXPECT_EQ(grid.GetItemNumber(1, "comment_len"), 11);
-  EXPECT_EQ(grid.displayText(1, 9), "main window");
+  EXPECT_EQ(grid.report().displayText(2, 0), "Datawindow");  // neither "DataWindow" nor "2"
+  EXPECT_EQ(grid.report().GetItemNumber(1, "comment_len"), 11);
+  EXPECT_EQ(grid.report().displayText(1, 9), "main window");
   // Sort, filter and zoom on the loaded rows.
   grid.SetSort("objectname A");
-  grid.Sort();
-  EXPECT_EQ(grid.GetItemString(1, "objectname"), "d_list.srd");
+  grid.report().Sort();
+  EXPECT_EQ(grid.report().GetItemString(1, "objectname"), "d_list.srd");
   grid.SetFilter("objecttype <> 'Datawindow' and size > 100");
-  grid.Filter();
-  ASSERT_EQ(grid.RowCount(), 1);
-  EXPECT_EQ(grid.GetItemString(1, "objectname"), "w_main.srw");
+  grid.report().Filter();
+  ASSERT_EQ(grid.report().RowCount(), 1);
+  EXPECT_EQ(grid.report().GetItemString(1, "objectname"), "w_main.srw");
   QMetaObject::invokeMethod(&grid, "ue_font_medium");
-  EXPECT_EQ(grid.Describe("datawindow.zoom"), "110");
+  EXPECT_EQ(grid.report().Describe("datawindow.zoom"), "110");
   // Save-as writes what the grid shows: the filtered rows in their order.
   const QString out = dir.filePath("dump.txt");
   testing_support::globalUi().file_answers.push_back({1, out, {}});
@@ -74,41 +75,41 @@ TEST_F(LibraryGrids, EntryDumpShowsTheEngineRows) {
   // A load that fails leaves the grid as it was.
   library.uf_set_filename(dir.filePath("missing.pbl").toStdString());
   EXPECT_EQ(library.uf_load_library_dump_fast(&target), -1);
-  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.report().RowCount(), 1);
 }
 
 TEST_F(LibraryGrids, CrossReferenceShowsOwnersByName) {
   QWidget sheet;
   udw_base grid(&sheet), objects(&sheet);
-  grid.setDataObject("dw_lib_xref_block");
-  objects.setDataObject("dddw_lib_xref_objectid");
+  grid.report().setDataObject("dw_lib_xref_block");
+  objects.report().setDataObject("dddw_lib_xref_objectid");
   ASSERT_EQ(library.uf_load_library_xref(), 1);
   grid_row_target<s_xref_block> blocks(grid);
   grid_row_target<s_xref_libentry> list(objects);
   library.uf_get_xref_data(&blocks, &list);
-  platform::dw::DataWindowChild* child = nullptr;
-  ASSERT_EQ(grid.GetChild("objectid", child), 1);
-  ASSERT_EQ(objects.ShareData(*child), 1);
+  report::DataWindowChild* child = nullptr;
+  ASSERT_EQ(grid.report().GetChild("objectid", child), 1);
+  ASSERT_EQ(objects.report().ShareData(*child), 1);
   const auto& rows = library.uf_get_xref_blocks();
   const auto& objs = library.uf_get_xref_objects();
-  ASSERT_EQ(grid.RowCount(), static_cast<long>(rows.size()));
-  ASSERT_GT(grid.RowCount(), 4);
+  ASSERT_EQ(grid.report().RowCount(), static_cast<long>(rows.size()));
+  ASSERT_GT(grid.report().RowCount(), 4);
   EXPECT_EQ(grid_test::shownRow(grid, 1).mid(0, 2), (QStringList{"1", "H"}));
-  EXPECT_EQ(grid.displayText(1, 3), "HDR*");
-  EXPECT_EQ(grid.displayText(2, 1), "F");
+  EXPECT_EQ(grid.report().displayText(1, 3), "HDR*");
+  EXPECT_EQ(grid.report().displayText(2, 1), "F");
   // Every owned block shows its owner's name; unowned ones their number.
-  for (long r = 1; r <= grid.RowCount(); ++r) {
+  for (long r = 1; r <= grid.report().RowCount(); ++r) {
     const s_xref_block& b = rows[static_cast<size_t>(r - 1)];
     const QString expected =
         b.i_object_idx >= 1 && b.i_object_idx <= static_cast<int>(objs.size())
             ? QString::fromLatin1(
                   objs[static_cast<size_t>(b.i_object_idx - 1)].s_objectname.c_str())
             : QString::number(b.i_object_idx);
-    EXPECT_EQ(grid.displayText(r, 3), expected) << r;
+    EXPECT_EQ(grid.report().displayText(r, 3), expected) << r;
   }
   bool names_w_main = false;
-  for (long r = 1; r <= grid.RowCount(); ++r)
-    names_w_main = names_w_main || grid.displayText(r, 3) == "w_main.srw";
+  for (long r = 1; r <= grid.report().RowCount(); ++r)
+    names_w_main = names_w_main || grid.report().displayText(r, 3) == "w_main.srw";
   EXPECT_TRUE(names_w_main);
   EXPECT_EQ(child->RowCount(), static_cast<long>(objs.size()));
 }

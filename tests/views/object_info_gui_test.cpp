@@ -5,8 +5,8 @@
 
 #include <QTemporaryDir>
 
-#include "platform/dw/datawindow.h"
 #include "platform/mdi/named_event.h"
+#include "report/grid/datawindow.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/support/gui_test.h"
 #include "tests/views/grid_util.h"
@@ -31,9 +31,10 @@ class ObjectInfoTest : public ::testing::Test {
     return path;
   }
 
-  static std::vector<QStringList> rows(platform::dw::DataWindow& grid) {
+  static std::vector<QStringList> rows(report::grid::DataWindow& grid) {
     std::vector<QStringList> out;
-    for (long r = 1; r <= grid.RowCount(); ++r) out.push_back(grid_test::shownRow(grid, r));
+    for (long r = 1; r <= grid.report().RowCount(); ++r)
+      out.push_back(grid_test::shownRow(grid, r));
     return out;
   }
 
@@ -46,7 +47,7 @@ TEST_F(ObjectInfoTest, ListsTheRecordsInStoredOrder) {
                                                 {"", "u_tools.sru", "carla", 'i'}});
   w_s_library_object_info sheet;
   EXPECT_EQ(sheet.windowTitle(), "Untitled");
-  EXPECT_EQ(sheet.dw_1->dataObject(), "dw_lib_object_info");
+  EXPECT_EQ(sheet.dw_1->report().dataObject(), "dw_lib_object_info");
   sheet.wf_set_filename(path);
   EXPECT_EQ(sheet.windowTitle(), path);
   EXPECT_EQ(grid_test::titles(*sheet.dw_1),
@@ -69,7 +70,7 @@ TEST_F(ObjectInfoTest, NoRecordsGiveAnEmptySheetWithoutAMessage) {
     w_s_library_object_info sheet;
     sheet.wf_set_filename(path);
     EXPECT_EQ(sheet.windowTitle(), path);
-    EXPECT_EQ(sheet.dw_1->RowCount(), 0) << path.toStdString();
+    EXPECT_EQ(sheet.dw_1->report().RowCount(), 0) << path.toStdString();
   }
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
 }

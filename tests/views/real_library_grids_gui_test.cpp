@@ -31,8 +31,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::dw::ColType;
-using platform::dw::DataWindow;
+using report::ColType;
+using report::grid::DataWindow;
 
 const fs::path kGolden = fs::path(VENDRAK_SOURCE_DIR) / "tests" / "views" / "golden";
 
@@ -55,24 +55,25 @@ std::string plain(const QString& text) {
 // Every row of `grid` as described above; `dropdown` names the column whose
 // drop-down text follows its value.
 std::string grid_text(const DataWindow& grid, const QString& dropdown = {}) {
-  const auto& columns = grid.definition().columns;
+  const auto& columns = grid.report().definition().columns;
   std::string out;
   for (const auto& c : columns) out += plain(c.name) + (&c == &columns.back() ? "\n" : "\t");
   int shown = -1;  // display position of the drop-down column
-  for (size_t d = 0; d < grid.displayColumns().size(); ++d)
-    if (grid.displayColumns()[d].data_column >= 0 &&
-        columns[static_cast<size_t>(grid.displayColumns()[d].data_column)].name == dropdown)
+  for (size_t d = 0; d < grid.report().displayColumns().size(); ++d)
+    if (grid.report().displayColumns()[d].data_column >= 0 &&
+        columns[static_cast<size_t>(grid.report().displayColumns()[d].data_column)].name ==
+            dropdown)
       shown = static_cast<int>(d);
-  for (long r = 1; r <= grid.RowCount(); ++r) {
+  for (long r = 1; r <= grid.report().RowCount(); ++r) {
     for (size_t c = 0; c < columns.size(); ++c) {
       const QString& name = columns[c].name;
       if (c > 0) out += '\t';
       switch (columns[c].type) {
         case ColType::Char:
-          out += plain(grid.GetItemString(r, name));
+          out += plain(grid.report().GetItemString(r, name));
           break;
         case ColType::DateTime:
-          if (const auto dt = grid.GetItemDateTime(r, name)) {
+          if (const auto dt = grid.report().GetItemDateTime(r, name)) {
             char buf[32];
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt->year, dt->month,
                           dt->day, dt->hour, dt->minute, dt->second);
@@ -80,11 +81,11 @@ std::string grid_text(const DataWindow& grid, const QString& dropdown = {}) {
           }
           break;
         default:
-          if (const auto v = grid.GetItemNumber(r, name))
+          if (const auto v = grid.report().GetItemNumber(r, name))
             out += std::to_string(static_cast<long long>(*v));
           break;
       }
-      if (name == dropdown && shown >= 0) out += " " + plain(grid.displayText(r, shown));
+      if (name == dropdown && shown >= 0) out += " " + plain(grid.report().displayText(r, shown));
     }
     out += '\n';
   }

@@ -25,12 +25,13 @@ class BaseGrid : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::globalUi().clear();
-    grid.setDataObject("dw_lib_dump_objects");
+    grid.report().setDataObject("dw_lib_dump_objects");
     bind_rows(grid, grid_test::libentries());
   }
   QStringList names() {
     QStringList out;
-    for (long r = 1; r <= grid.RowCount(); ++r) out << grid.GetItemString(r, "objectname");
+    for (long r = 1; r <= grid.report().RowCount(); ++r)
+      out << grid.report().GetItemString(r, "objectname");
     return out;
   }
   udw_base grid;
@@ -63,7 +64,7 @@ TEST_F(BaseGrid, SortAndFilterDialogsApplyOnlyWhatIsConfirmed) {
   dialogs.answers = {std::nullopt};
   QMetaObject::invokeMethod(&grid, "ue_sortdlg");
   EXPECT_EQ(names(), before);
-  EXPECT_EQ(grid.Describe("datawindow.table.sort"), "?");
+  EXPECT_EQ(grid.report().Describe("datawindow.table.sort"), "?");
   EXPECT_EQ(QApplication::focusWidget(), grid.focusProxy());  // focus back on the grid
   dialogs.answers = {QString("objectname A")};
   QMetaObject::invokeMethod(&grid, "ue_sortdlg");
@@ -84,13 +85,13 @@ TEST_F(BaseGrid, ZoomEventsSetTheLevelEvenWhenItIsAlreadySet) {
                                                        {"ue_font_small", "100"}};
   for (const auto& [ev, zoom] : steps) {
     QMetaObject::invokeMethod(&grid, ev);
-    EXPECT_EQ(grid.Describe("datawindow.zoom"), zoom) << ev;
+    EXPECT_EQ(grid.report().Describe("datawindow.zoom"), zoom) << ev;
   }
   // A new grid starts at the definition's zoom.
   QMetaObject::invokeMethod(&grid, "ue_font_large");
   udw_base fresh;
-  fresh.setDataObject("dw_lib_dump_objects");
-  EXPECT_EQ(fresh.Describe("datawindow.zoom"), "100");
+  fresh.report().setDataObject("dw_lib_dump_objects");
+  EXPECT_EQ(fresh.report().Describe("datawindow.zoom"), "100");
 }
 
 TEST_F(BaseGrid, SaveAsAsksForFileAndFormat) {

@@ -66,15 +66,15 @@ TEST_F(UnicodeLibraryTest, EntryDumpIsEmptyAndSaysWhy) {
   w_s_library_dump sheet;
   sheet.wf_set_filename(path);
   EXPECT_EQ(sheet.windowTitle(), path);
-  EXPECT_EQ(sheet.dw_lib_blocks->RowCount(), 0);
+  EXPECT_EQ(sheet.dw_lib_blocks->report().RowCount(), 0);
   expectTheMessageLater(path);
   // A reload after the file has become one: the rows go, the message comes.
   write(false);
   sheet.dw_lib_blocks->ue_reload();
-  ASSERT_EQ(sheet.dw_lib_blocks->RowCount(), 2);
+  ASSERT_EQ(sheet.dw_lib_blocks->report().RowCount(), 2);
   write(true);
   sheet.dw_lib_blocks->ue_reload();
-  EXPECT_EQ(sheet.dw_lib_blocks->RowCount(), 0);
+  EXPECT_EQ(sheet.dw_lib_blocks->report().RowCount(), 0);
   expectTheMessageLater(path);
 }
 
@@ -83,14 +83,14 @@ TEST_F(UnicodeLibraryTest, CrossReferenceIsEmptyAndSaysWhy) {
   w_s_library_xref sheet;
   sheet.wf_set_filename(path);
   udw_pbl_xref* dw = sheet.dw_lib;
-  ASSERT_GT(dw->RowCount(), 0);
-  ASSERT_GT(dw->idw_lib_xref_objectid->RowCount(), 0);
+  ASSERT_GT(dw->report().RowCount(), 0);
+  ASSERT_GT(dw->idw_lib_xref_objectid->report().RowCount(), 0);
   QCoreApplication::processEvents();
   ASSERT_TRUE(ui().messages.empty());
   write(true);
   dw->ue_reload();
-  EXPECT_EQ(dw->RowCount(), 0);
-  EXPECT_EQ(dw->idw_lib_xref_objectid->RowCount(), 0);
+  EXPECT_EQ(dw->report().RowCount(), 0);
+  EXPECT_EQ(dw->idw_lib_xref_objectid->report().RowCount(), 0);
   expectTheMessageLater(path);
 }
 

@@ -25,6 +25,7 @@
 #include "engine/unv_library.h"
 #include "platform/mdi/mdi.h"
 #include "platform/mdi/named_event.h"
+#include "report/report_export.h"
 #include "services/globals.h"
 #include "services/nvo_app.h"
 #include "tests/fixtures/library_builder.h"
@@ -112,7 +113,7 @@ class XrefTest : public ::testing::Test {
 
   // A pixel of the grid's body that lies on row `row` (found by asking the
   // grid what lies under it), or (-1, -1).
-  static QPoint pointOfRow(platform::dw::DataWindow& dw, long row) {
+  static QPoint pointOfRow(report::grid::DataWindow& dw, long row) {
     for (int y = 0; y < dw.height(); ++y) {
       const QPoint p(dw.width() / 2, y);
       if (dw.bandAt(p) == QStringLiteral("detail\t%1").arg(row)) return p;
@@ -133,43 +134,43 @@ TEST_F(XrefTest, EveryBlockOfALibraryIsARowWithItsOwnerByName) {
   EXPECT_EQ(sheet->windowTitle(), path("three.pbl"));
   udw_pbl_xref* dw = sheet->dw_lib;
 
-  ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
+  ASSERT_EQ(dw->report().RowCount(), static_cast<long>(lib.block_count()));
   const std::map<int32_t, QString> owners = expectedOwners(lib);
-  for (long r = 1; r <= dw->RowCount(); ++r) {
-    EXPECT_EQ(dw->GetItemNumber(r, "blockid"), static_cast<double>(r));
-    EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r)))
+  for (long r = 1; r <= dw->report().RowCount(); ++r) {
+    EXPECT_EQ(dw->report().GetItemNumber(r, "blockid"), static_cast<double>(r));
+    EXPECT_EQ(dw->report().displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r)))
         << "block " << r;
   }
   // Types by their first letter, the node's blocks numbered 1 to 6.
-  EXPECT_EQ(dw->GetItemString(1, "blocktype"), "H");
-  EXPECT_EQ(dw->GetItemString(2, "blocktype"), "F");
+  EXPECT_EQ(dw->report().GetItemString(1, "blocktype"), "H");
+  EXPECT_EQ(dw->report().GetItemString(2, "blocktype"), "F");
   const long node = blockOf(lib.root_node());
-  EXPECT_EQ(dw->GetItemString(node, "blocktype"), "N");
-  for (long s = 0; s < 6; ++s) EXPECT_EQ(dw->GetItemNumber(node + s, "sequence"), s + 1.0);
-  EXPECT_EQ(dw->GetItemString(node + 1, "blocktype"), "");
+  EXPECT_EQ(dw->report().GetItemString(node, "blocktype"), "N");
+  for (long s = 0; s < 6; ++s) EXPECT_EQ(dw->report().GetItemNumber(node + s, "sequence"), s + 1.0);
+  EXPECT_EQ(dw->report().GetItemString(node + 1, "blocktype"), "");
 
   // A data chain: each block names the next, the last none.
   const std::vector<uint32_t>& chain = lib.entries[0].blocks;
   ASSERT_EQ(chain.size(), 3u);
-  EXPECT_EQ(dw->GetItemString(blockOf(chain[0]), "blocktype"), "D");
-  EXPECT_EQ(dw->GetItemNumber(blockOf(chain[0]), "nextblock"), blockOf(chain[1]));
-  EXPECT_EQ(dw->GetItemNumber(blockOf(chain[2]), "nextblock"), 0.0);
+  EXPECT_EQ(dw->report().GetItemString(blockOf(chain[0]), "blocktype"), "D");
+  EXPECT_EQ(dw->report().GetItemNumber(blockOf(chain[0]), "nextblock"), blockOf(chain[1]));
+  EXPECT_EQ(dw->report().GetItemNumber(blockOf(chain[2]), "nextblock"), 0.0);
 
   // The hidden object list: the pseudo-objects in the order met, then the
   // entries, each with its first block; the drop-down shows these very rows.
-  platform::dw::DataWindow* objects = dw->idw_lib_xref_objectid;
+  report::grid::DataWindow* objects = dw->idw_lib_xref_objectid;
   ASSERT_TRUE(objects);
   EXPECT_FALSE(objects->isVisible());
-  ASSERT_EQ(objects->RowCount(), 6);
+  ASSERT_EQ(objects->report().RowCount(), 6);
   const char* names[] = {"HDR*", "FRE*", "NOD*", "w_main.srw", "d_list.srd", "f_util.srf"};
   for (long r = 1; r <= 6; ++r) {
-    EXPECT_EQ(objects->GetItemNumber(r, "objectid"), static_cast<double>(r));
-    EXPECT_EQ(objects->GetItemString(r, "objectname"), names[r - 1]);
+    EXPECT_EQ(objects->report().GetItemNumber(r, "objectid"), static_cast<double>(r));
+    EXPECT_EQ(objects->report().GetItemString(r, "objectname"), names[r - 1]);
   }
-  EXPECT_EQ(objects->GetItemNumber(4, "firstblock"), blockOf(chain[0]));
-  platform::dw::DataWindowChild* child = nullptr;
-  ASSERT_EQ(dw->GetChild("objectid", child), 1);
-  EXPECT_EQ(&child->store(), &objects->store());
+  EXPECT_EQ(objects->report().GetItemNumber(4, "firstblock"), blockOf(chain[0]));
+  report::DataWindowChild* child = nullptr;
+  ASSERT_EQ(dw->report().GetChild("objectid", child), 1);
+  EXPECT_EQ(&child->store(), &objects->report().store());
 }
 
 TEST_F(XrefTest, HostFileListsItsOwnBlocksUnownedAndTheTrailerPointsAtTheLibrary) {
@@ -180,23 +181,24 @@ TEST_F(XrefTest, HostFileListsItsOwnBlocksUnownedAndTheTrailerPointsAtTheLibrary
   ASSERT_TRUE(sheet);
   udw_pbl_xref* dw = sheet->dw_lib;
 
-  ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
+  ASSERT_EQ(dw->report().RowCount(), static_cast<long>(lib.block_count()));
   const long h = blockOf(lib.lib_start);
   ASSERT_EQ(h, 9);
   for (long r = 1; r < h; ++r) {
-    EXPECT_EQ(dw->GetItemString(r, "blocktype"), "");
-    EXPECT_EQ(dw->GetItemNumber(r, "sequence"), 0.0);
-    EXPECT_EQ(dw->GetItemNumber(r, "nextblock"), 0.0);
-    EXPECT_EQ(dw->displayText(r, kObjectidColumn), "0");
+    EXPECT_EQ(dw->report().GetItemString(r, "blocktype"), "");
+    EXPECT_EQ(dw->report().GetItemNumber(r, "sequence"), 0.0);
+    EXPECT_EQ(dw->report().GetItemNumber(r, "nextblock"), 0.0);
+    EXPECT_EQ(dw->report().displayText(r, kObjectidColumn), "0");
   }
-  EXPECT_EQ(dw->displayText(h, kObjectidColumn), "HDR*");
-  const long last = dw->RowCount();
-  EXPECT_EQ(dw->GetItemString(last, "blocktype"), "T");
-  EXPECT_EQ(dw->GetItemNumber(last, "nextblock2"), static_cast<double>(h));
-  EXPECT_EQ(dw->displayText(last, kObjectidColumn), "TRL*");
+  EXPECT_EQ(dw->report().displayText(h, kObjectidColumn), "HDR*");
+  const long last = dw->report().RowCount();
+  EXPECT_EQ(dw->report().GetItemString(last, "blocktype"), "T");
+  EXPECT_EQ(dw->report().GetItemNumber(last, "nextblock2"), static_cast<double>(h));
+  EXPECT_EQ(dw->report().displayText(last, kObjectidColumn), "TRL*");
   const std::map<int32_t, QString> owners = expectedOwners(lib);
   for (long r = 1; r <= last; ++r)
-    EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r))) << r;
+    EXPECT_EQ(dw->report().displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r)))
+        << r;
 }
 
 TEST_F(XrefTest, FileWithoutLibraryShowsNoRowsAndTheRowCommandsDoNothing) {
@@ -207,8 +209,8 @@ TEST_F(XrefTest, FileWithoutLibraryShowsNoRowsAndTheRowCommandsDoNothing) {
   w_s_library_xref* sheet = openXref(path("plain.dll"));
   ASSERT_TRUE(sheet);
   udw_pbl_xref* dw = sheet->dw_lib;
-  EXPECT_EQ(dw->RowCount(), 0);
-  EXPECT_EQ(dw->idw_lib_xref_objectid->RowCount(), 0);
+  EXPECT_EQ(dw->report().RowCount(), 0);
+  EXPECT_EQ(dw->idw_lib_xref_objectid->report().RowCount(), 0);
   dw->ue_export();
   dw->ue_dumpblock();
   EXPECT_TRUE(ui().file_dialogs.empty());
@@ -222,7 +224,7 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   w_s_library_xref* sheet = openXref(file);
   ASSERT_TRUE(sheet);
   udw_pbl_xref* dw = sheet->dw_lib;
-  const long before = dw->RowCount();
+  const long before = dw->report().RowCount();
 
   fixtures::LibraryBuilder changed;
   changed.add_entry("w_new.srw", std::string(3000, 'n'));
@@ -230,59 +232,61 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   const fixtures::Library lib = changed.write(file.toStdString());
   // A filter in effect before the reload hides nothing after it.
   ASSERT_EQ(dw->SetFilter("blocktype = 'D'"), 1);
-  ASSERT_EQ(dw->Filter(), 1);
-  ASSERT_LT(dw->RowCount(), before);
+  ASSERT_EQ(dw->report().Filter(), 1);
+  ASSERT_LT(dw->report().RowCount(), before);
   ASSERT_EQ(platform::triggerEvent(dw, "ue_reload"), 1);  // Reload (F5) reaches the grid so
 
-  ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
-  EXPECT_EQ(dw->FilteredCount(), 0);
-  EXPECT_NE(dw->RowCount(), before);
-  ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), 5);
-  EXPECT_EQ(dw->idw_lib_xref_objectid->GetItemString(4, "objectname"), "w_new.srw");
+  ASSERT_EQ(dw->report().RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(dw->report().FilteredCount(), 0);
+  EXPECT_NE(dw->report().RowCount(), before);
+  ASSERT_EQ(dw->idw_lib_xref_objectid->report().RowCount(), 5);
+  EXPECT_EQ(dw->idw_lib_xref_objectid->report().GetItemString(4, "objectname"), "w_new.srw");
   const std::map<int32_t, QString> owners = expectedOwners(lib);
-  for (long r = 1; r <= dw->RowCount(); ++r)
-    EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r))) << r;
-  platform::dw::DataWindowChild* child = nullptr;
-  ASSERT_EQ(dw->GetChild("objectid", child), 1);
-  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
+  for (long r = 1; r <= dw->report().RowCount(); ++r)
+    EXPECT_EQ(dw->report().displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r)))
+        << r;
+  report::DataWindowChild* child = nullptr;
+  ASSERT_EQ(dw->report().GetChild("objectid", child), 1);
+  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->report().store());
 
   // The file is gone: the user is told, and the grid shows the rows of the
   // last load again, in their own order, whatever the user did to them.
   dw->SetSort("blockid D");
-  dw->Sort();
-  dw->SetItem(1, "sequence", 99.0);
+  dw->report().Sort();
+  dw->report().SetItem(1, "sequence", 99.0);
   ASSERT_TRUE(QFile::remove(file));
   dw->ue_reload();
   settle();
   ASSERT_EQ(ui().messages.size(), 1u);
   EXPECT_EQ(ui().messages[0].title, "FileOpen");
   EXPECT_EQ(ui().messages[0].text, "Cannot open file " + file);
-  ASSERT_EQ(dw->RowCount(), static_cast<long>(lib.block_count()));
-  for (long r = 1; r <= dw->RowCount(); ++r) {
-    EXPECT_EQ(dw->GetItemNumber(r, "blockid"), static_cast<double>(r));
-    EXPECT_EQ(dw->displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r))) << r;
+  ASSERT_EQ(dw->report().RowCount(), static_cast<long>(lib.block_count()));
+  for (long r = 1; r <= dw->report().RowCount(); ++r) {
+    EXPECT_EQ(dw->report().GetItemNumber(r, "blockid"), static_cast<double>(r));
+    EXPECT_EQ(dw->report().displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r)))
+        << r;
   }
-  EXPECT_EQ(dw->GetItemNumber(dw->RowCount(), "sequence"), 0.0);
-  ASSERT_EQ(dw->GetChild("objectid", child), 1);
-  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
+  EXPECT_EQ(dw->report().GetItemNumber(dw->report().RowCount(), "sequence"), 0.0);
+  ASSERT_EQ(dw->report().GetChild("objectid", child), 1);
+  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->report().store());
 }
 
 // What the grid shows for the block of row `row` against the engine's row of
 // that block: block type, sequence, owner by name, next blocks.
 void expectRowOfEngine(udw_pbl_xref& dw, long row, const unv_library& engine) {
-  const auto block = dw.GetItemNumber(row, "blockid");
+  const auto block = dw.report().GetItemNumber(row, "blockid");
   ASSERT_TRUE(block) << row;
   const s_xref_block& r = engine.uf_get_xref_blocks().at(static_cast<size_t>(*block) - 1);
-  EXPECT_EQ(dw.GetItemString(row, "blocktype").toStdString(),
+  EXPECT_EQ(dw.report().GetItemString(row, "blocktype").toStdString(),
             std::string(xref_block_tag(r.c_blocktype).substr(0, 1)))
       << row;
-  EXPECT_EQ(dw.GetItemNumber(row, "sequence"), r.i_seq) << row;
-  EXPECT_EQ(dw.GetItemNumber(row, "nextblock"), r.l_next_block) << row;
+  EXPECT_EQ(dw.report().GetItemNumber(row, "sequence"), r.i_seq) << row;
+  EXPECT_EQ(dw.report().GetItemNumber(row, "nextblock"), r.l_next_block) << row;
   const QString owner =
       r.i_object_idx >= 1
           ? QString::fromStdString(engine.uf_get_xref_objects()[r.i_object_idx - 1].s_objectname)
           : "0";
-  EXPECT_EQ(dw.displayText(row, kObjectidColumn), owner) << row;
+  EXPECT_EQ(dw.report().displayText(row, kObjectidColumn), owner) << row;
 }
 
 TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
@@ -293,52 +297,53 @@ TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
   udw_pbl_xref* dw = sheet->dw_lib;
   const unv_library& engine = *dw->library();
   const std::vector<s_xref_block>& rows = engine.uf_get_xref_blocks();
-  ASSERT_EQ(dw->RowCount(), static_cast<long>(rows.size()));
+  ASSERT_EQ(dw->report().RowCount(), static_cast<long>(rows.size()));
   // The block columns read the engine's rows themselves: no copy of them.
-  const platform::dw::RowStore& store = dw->store();
+  const report::RowStore& store = dw->report().store();
   for (int c = 0; c < store.columnCount(); ++c)
-    EXPECT_NE(store.column(c).in_place, platform::dw::InPlace::None) << c;
+    EXPECT_NE(store.column(c).in_place, report::InPlace::None) << c;
   EXPECT_EQ(store.column(0).field, reinterpret_cast<const char*>(&rows[0].l_blockid));
 
   // Sorted and filtered, every row still shows its block as the engine has it.
   dw->SetSort("objectid D, blockid A");
-  dw->Sort();
-  EXPECT_EQ(dw->displayText(1, kObjectidColumn), "f_util.srf");
-  for (long r = 1; r <= dw->RowCount(); ++r) expectRowOfEngine(*dw, r, engine);
+  dw->report().Sort();
+  EXPECT_EQ(dw->report().displayText(1, kObjectidColumn), "f_util.srf");
+  for (long r = 1; r <= dw->report().RowCount(); ++r) expectRowOfEngine(*dw, r, engine);
   ASSERT_EQ(dw->SetFilter("blocktype = 'D'"), 1);
-  ASSERT_EQ(dw->Filter(), 1);
+  ASSERT_EQ(dw->report().Filter(), 1);
   const long data_blocks = std::count_if(
       rows.begin(), rows.end(), [](const s_xref_block& r) { return r.c_blocktype == 'D'; });
-  ASSERT_EQ(dw->RowCount(), data_blocks);
-  for (long r = 1; r <= dw->RowCount(); ++r) {
-    EXPECT_EQ(dw->GetItemString(r, "blocktype"), "D");
+  ASSERT_EQ(dw->report().RowCount(), data_blocks);
+  for (long r = 1; r <= dw->report().RowCount(); ++r) {
+    EXPECT_EQ(dw->report().GetItemString(r, "blocktype"), "D");
     expectRowOfEngine(*dw, r, engine);
   }
   // Another grid sharing the rows, and a copy of the rows shown (as the
   // print preview takes them), show the same.
-  platform::dw::DataWindow other;
-  other.setDataObject("dw_lib_xref_block");
-  ASSERT_EQ(dw->ShareData(other), 1);
-  platform::dw::DataWindow copy;
-  copy.setDataObject("dw_lib_xref_block");
-  ASSERT_EQ(dw->RowsCopyTo(copy), 1);
-  ASSERT_EQ(other.RowCount(), data_blocks);
-  ASSERT_EQ(copy.RowCount(), data_blocks);
+  report::grid::DataWindow other;
+  other.report().setDataObject("dw_lib_xref_block");
+  ASSERT_EQ(dw->report().ShareData(other.report()), 1);
+  report::grid::DataWindow copy;
+  copy.report().setDataObject("dw_lib_xref_block");
+  ASSERT_EQ(dw->report().RowsCopyTo(copy.report()), 1);
+  ASSERT_EQ(other.report().RowCount(), data_blocks);
+  ASSERT_EQ(copy.report().RowCount(), data_blocks);
   for (long r = 1; r <= data_blocks; ++r)
     for (const char* c : {"blockid", "sequence", "objectid", "nextblock", "nextblock2"}) {
-      EXPECT_EQ(other.GetItemNumber(r, c), dw->GetItemNumber(r, c)) << r << c;
-      EXPECT_EQ(copy.GetItemNumber(r, c), dw->GetItemNumber(r, c)) << r << c;
+      EXPECT_EQ(other.report().GetItemNumber(r, c), dw->report().GetItemNumber(r, c)) << r << c;
+      EXPECT_EQ(copy.report().GetItemNumber(r, c), dw->report().GetItemNumber(r, c)) << r << c;
     }
   // A report file of the grid holds the rows shown with the values the grid
   // reads in place, and opens again as they were.
-  ASSERT_EQ(dw->SaveAs(path("blocks.psr"), platform::dw::SaveAsType::PSReport, true), 1);
-  platform::dw::DataWindow opened;
-  ASSERT_EQ(opened.setDataObject(path("blocks.psr")), 1);
-  ASSERT_EQ(opened.RowCount(), data_blocks);
+  ASSERT_EQ(
+      report::saveReport(dw->report(), path("blocks.psr"), report::SaveAsType::PSReport, true), 1);
+  report::grid::DataWindow opened;
+  ASSERT_EQ(opened.report().setDataObject(path("blocks.psr")), 1);
+  ASSERT_EQ(opened.report().RowCount(), data_blocks);
   for (long r = 1; r <= data_blocks; ++r) {
     for (const char* c : {"blockid", "sequence", "objectid", "nextblock", "nextblock2"})
-      EXPECT_EQ(opened.GetItemNumber(r, c), dw->GetItemNumber(r, c)) << r << c;
-    EXPECT_EQ(opened.GetItemString(r, "blocktype"), "D") << r;
+      EXPECT_EQ(opened.report().GetItemNumber(r, c), dw->report().GetItemNumber(r, c)) << r << c;
+    EXPECT_EQ(opened.report().GetItemString(r, "blocktype"), "D") << r;
   }
 
   // A reload after the file changed: the grid, the grid that shares its
@@ -352,19 +357,20 @@ TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
   dw->ue_reload();
   settle();
   EXPECT_EQ(engine.uf_get_xref_blocks().data(), memory);
-  ASSERT_EQ(dw->RowCount(), static_cast<long>(engine.uf_get_xref_blocks().size()));
-  EXPECT_EQ(other.RowCount(), dw->RowCount());
-  for (long r = 1; r <= dw->RowCount(); ++r) {
-    EXPECT_EQ(dw->GetItemNumber(r, "blockid"), static_cast<double>(r));
-    EXPECT_EQ(other.GetItemNumber(r, "blockid"), static_cast<double>(r));
+  ASSERT_EQ(dw->report().RowCount(), static_cast<long>(engine.uf_get_xref_blocks().size()));
+  EXPECT_EQ(other.report().RowCount(), dw->report().RowCount());
+  for (long r = 1; r <= dw->report().RowCount(); ++r) {
+    EXPECT_EQ(dw->report().GetItemNumber(r, "blockid"), static_cast<double>(r));
+    EXPECT_EQ(other.report().GetItemNumber(r, "blockid"), static_cast<double>(r));
     expectRowOfEngine(*dw, r, engine);
   }
-  EXPECT_EQ(dw->displayText(blockOf(now.entries[0].blocks[0]), kObjectidColumn), "w_new.srw");
-  platform::dw::DataWindowChild* child = nullptr;
-  ASSERT_EQ(dw->GetChild("objectid", child), 1);
-  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->store());
-  EXPECT_EQ(copy.RowCount(), data_blocks);
-  EXPECT_EQ(copy.GetItemString(1, "blocktype"), "D");
+  EXPECT_EQ(dw->report().displayText(blockOf(now.entries[0].blocks[0]), kObjectidColumn),
+            "w_new.srw");
+  report::DataWindowChild* child = nullptr;
+  ASSERT_EQ(dw->report().GetChild("objectid", child), 1);
+  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->report().store());
+  EXPECT_EQ(copy.report().RowCount(), data_blocks);
+  EXPECT_EQ(copy.report().GetItemString(1, "blocktype"), "D");
 }
 
 TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHasReturned) {
@@ -376,7 +382,7 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
       ui().clear();
       QWidget* sheet = xref ? static_cast<QWidget*>(new w_s_library_xref) : new w_s_library_dump;
       ASSERT_TRUE(frame->openSheet(sheet));
-      platform::dw::DataWindow* grid = nullptr;
+      report::grid::DataWindow* grid = nullptr;
       if (auto* x = qobject_cast<w_s_library_xref*>(sheet)) {
         x->wf_set_filename(file);
         grid = x->dw_lib;
@@ -389,7 +395,7 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
       EXPECT_TRUE(ui().messages.empty()) << what;
       settle();
       EXPECT_EQ(sheet->windowTitle(), file) << what;
-      EXPECT_EQ(grid->RowCount(), 0) << what;
+      EXPECT_EQ(grid->report().RowCount(), 0) << what;
       ASSERT_EQ(ui().messages.size(), 1u) << what;
       EXPECT_EQ(ui().messages[0].title, "FileOpen") << what;
       EXPECT_EQ(ui().messages[0].text, "Cannot open file " + file) << what;
@@ -401,7 +407,7 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
   ui().clear();
   ASSERT_EQ(platform::triggerEvent(sheet->dw_lib, "ue_reload"), 1);
   settle();
-  EXPECT_EQ(sheet->dw_lib->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(sheet->dw_lib->report().RowCount(), static_cast<long>(lib.block_count()));
   EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -415,8 +421,8 @@ TEST_F(XrefTest, AFileOfMoreBlocksThanAGridHoldsIsRefusedWithAMessage) {
   w_s_library_xref* sheet = openXref(file);
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->windowTitle(), file);
-  EXPECT_EQ(sheet->dw_lib->RowCount(), 0);
-  EXPECT_EQ(sheet->dw_lib->idw_lib_xref_objectid->RowCount(), 0);
+  EXPECT_EQ(sheet->dw_lib->report().RowCount(), 0);
+  EXPECT_EQ(sheet->dw_lib->idw_lib_xref_objectid->report().RowCount(), 0);
   ASSERT_EQ(ui().messages.size(), 1u);
   EXPECT_EQ(ui().messages[0].title, "FileOpen");
   EXPECT_EQ(ui().messages[0].text,
@@ -428,7 +434,7 @@ TEST_F(XrefTest, AFileOfMoreBlocksThanAGridHoldsIsRefusedWithAMessage) {
   ASSERT_TRUE(frame->openSheet(dump));
   dump->wf_set_filename(file);
   settle();
-  EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 3);
+  EXPECT_EQ(dump->dw_lib_blocks->report().RowCount(), 3);
   EXPECT_EQ(ui().messages.size(), 1u);
 }
 
@@ -468,8 +474,8 @@ TEST_F(XrefTest, DuringALoadNeitherLibrarySheetClosesAndReloadsWaitUntilItHasEnd
   dump->wf_set_filename(file);
   w_s_library_xref* xref = openXref(file);
   ASSERT_TRUE(xref);
-  dump->dw_lib_blocks->Reset();
-  xref->dw_lib->Reset();
+  dump->dw_lib_blocks->report().Reset();
+  xref->dw_lib->report().Reset();
   long during_dump = -1, during_xref = -1;
   whileALoadRuns(frame.get(), [&] {
     // The user (or the frame, which closes its sheets first) closes them.
@@ -477,16 +483,16 @@ TEST_F(XrefTest, DuringALoadNeitherLibrarySheetClosesAndReloadsWaitUntilItHasEnd
     EXPECT_FALSE(xref->parentWidget()->close());
     dump->dw_lib_blocks->ue_reload();
     xref->dw_lib->ue_reload();
-    during_dump = dump->dw_lib_blocks->RowCount();
-    during_xref = xref->dw_lib->RowCount();
+    during_dump = dump->dw_lib_blocks->report().RowCount();
+    during_xref = xref->dw_lib->report().RowCount();
   });
   EXPECT_EQ(during_dump, 0);
   EXPECT_EQ(during_xref, 0);
   EXPECT_EQ(frame->sheets<w_s_library_dump>().size(), 1u);
   EXPECT_EQ(frame->sheets<w_s_library_xref>().size(), 1u);
   // The reloads ran once the load had ended.
-  EXPECT_EQ(dump->dw_lib_blocks->RowCount(), 3);
-  EXPECT_EQ(xref->dw_lib->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(dump->dw_lib_blocks->report().RowCount(), 3);
+  EXPECT_EQ(xref->dw_lib->report().RowCount(), static_cast<long>(lib.block_count()));
   // Afterwards both close as usual.
   EXPECT_TRUE(xref->parentWidget()->close());
   EXPECT_TRUE(dump->parentWidget()->close());
@@ -518,7 +524,7 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   EXPECT_EQ(frame->opened, 2);
   EXPECT_NE(one->library(), two->library());
   EXPECT_EQ(one->dw_lib->library(), one->library());
-  EXPECT_EQ(one->dw_lib->RowCount(), two->dw_lib->RowCount());
+  EXPECT_EQ(one->dw_lib->report().RowCount(), two->dw_lib->report().RowCount());
   EXPECT_EQ(one->inv_mnu_ifc.is_event, QStringList{"ue_reload"});
 
   // Activation tells the menu the subscriptions; the grid's focus and its
@@ -540,7 +546,7 @@ TEST_F(XrefTest, SheetTitleContractAndIndependentReaders) {
   settle();
   EXPECT_EQ(frame->closed, 1);
   two->dw_lib->ue_reload();
-  EXPECT_GT(two->dw_lib->RowCount(), 0);
+  EXPECT_GT(two->dw_lib->report().RowCount(), 0);
   EXPECT_TRUE(ui().messages.empty());
   two->parentWidget()->close();
   settle();
@@ -560,12 +566,13 @@ TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOtherwiseStayAsDesigned) {
       {"blockid", "247"},  {"blocktype", "283"}, {"sequence", "265"},
       {"objectid", "229"}, {"nextblock", "293"}, {"nextblock2", "315"}};
   for (const auto& [column, width] : designed)
-    EXPECT_EQ(first->dw_lib->Describe(QStringLiteral("%1.width").arg(column)), width) << column;
+    EXPECT_EQ(first->dw_lib->report().Describe(QStringLiteral("%1.width").arg(column)), width)
+        << column;
   EXPECT_EQ(first->size(), QSize(layout_units::x(1870), layout_units::y(1568)));
 
   // The widths are stored when the sheet closes, under the sheet's class and
   // the grid's name, and the next sheet opens with them.
-  first->dw_lib->Modify("objectid.width=700");
+  first->dw_lib->report().Modify("objectid.width=700");
   first->parentWidget()->close();
   settle();
   const QString layout =
@@ -577,7 +584,7 @@ TEST_F(XrefTest, ColumnWidthsLiveInTheSettingsFileAndOtherwiseStayAsDesigned) {
 
   w_s_library_xref* second = openXref(path("a.pbl"));
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->dw_lib->Describe("objectid.width"), "700");
+  EXPECT_EQ(second->dw_lib->report().Describe("objectid.width"), "700");
 }
 
 // ----------------------------------------------------------------- pop-up
@@ -599,7 +606,7 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
   EXPECT_NE(xmenu, dmenu);
 
   struct Case {
-    platform::dw::DataWindow* grid;
+    report::grid::DataWindow* grid;
     m_popup* menu;
     bool dump_only;
   } cases[] = {{x1->dw_lib, xmenu, false}, {dump->dw_lib_blocks, dmenu, true}};
@@ -610,7 +617,7 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
     ASSERT_NE(p.y(), -1) << c.grid->objectName().toStdString() << " " << c.grid->width() << "x"
                          << c.grid->height();
     c.grid->mouseEventAt(p, 2);
-    EXPECT_EQ(c.grid->GetRow(), 3);
+    EXPECT_EQ(c.grid->report().GetRow(), 3);
     EXPECT_EQ(c.menu->dw_popup(), c.grid);
     EXPECT_TRUE(c.menu->m_rows()->isVisible());
     c.menu->m_rows()->hide();
@@ -631,7 +638,7 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
       if (dw->bandAt(QPoint(dw->width() / 2, y)) == "detail\t0") below = QPoint(dw->width() / 2, y);
     ASSERT_NE(below.y(), -1);
     dw->mouseEventAt(below, 2);
-    EXPECT_EQ(dw->GetRow(), 2);
+    EXPECT_EQ(dw->report().GetRow(), 2);
     EXPECT_TRUE(xmenu->m_rows()->isVisible());
     xmenu->m_rows()->hide();
   }
@@ -661,10 +668,10 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
   platform::triggerEvent(x2->dw_lib, "ue_popup");
   xmenu->m_rows()->hide();
   xmenu->item("m_large")->trigger();
-  EXPECT_EQ(x2->dw_lib->Describe("datawindow.zoom"), "100");
+  EXPECT_EQ(x2->dw_lib->report().Describe("datawindow.zoom"), "100");
   settle();
-  EXPECT_EQ(x2->dw_lib->Describe("datawindow.zoom"), "120");
-  EXPECT_EQ(x1->dw_lib->Describe("datawindow.zoom"), "100");
+  EXPECT_EQ(x2->dw_lib->report().Describe("datawindow.zoom"), "120");
+  EXPECT_EQ(x1->dw_lib->report().Describe("datawindow.zoom"), "100");
 
   // The check mark follows the zoom of the grid the menu was opened for,
   // each time the user moves onto "Fontsize".
@@ -676,7 +683,7 @@ TEST_F(XrefTest, PopupOffersTheCommandsOfEachGridAndPostsThemToTheGridClicked) {
                {"datawindow.zoom=120", false, false, true},
                {"datawindow.zoom=135", false, false, false}};
   for (const Zoom& z : zooms) {
-    x2->dw_lib->Modify(z.modify);
+    x2->dw_lib->report().Modify(z.modify);
     xmenu->m_fontsize()->popup(QPoint(10, 10));  // "selected": about to open the sub-menu
     xmenu->m_fontsize()->hide();
     EXPECT_EQ(xmenu->item("m_small")->isChecked(), z.small) << z.modify;
@@ -708,13 +715,13 @@ TEST_F(XrefTest, XRefOfTheEntryDumpOpensTheCrossReferenceOfItsLibrary) {
   ASSERT_EQ(frame->sheets<w_s_library_xref>().size(), 1u);
   w_s_library_xref* x = frame->sheets<w_s_library_xref>()[0];
   EXPECT_EQ(x->windowTitle(), path("a.pbl"));
-  EXPECT_EQ(x->dw_lib->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(x->dw_lib->report().RowCount(), static_cast<long>(lib.block_count()));
 
   // Closing the entry dump leaves the cross-reference on its own reader.
   dump->parentWidget()->close();
   settle();
   x->dw_lib->ue_reload();
-  EXPECT_EQ(x->dw_lib->RowCount(), static_cast<long>(lib.block_count()));
+  EXPECT_EQ(x->dw_lib->report().RowCount(), static_cast<long>(lib.block_count()));
 }
 
 // ----------------------------------------------------------------- commands
@@ -835,15 +842,15 @@ TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
     w_s_library_xref* sheet = openXref(QString::fromStdString(file.string()));
     ASSERT_TRUE(sheet);
     udw_pbl_xref* dw = sheet->dw_lib;
-    ASSERT_EQ(dw->RowCount(), static_cast<long>(blocks.size())) << file;
-    ASSERT_EQ(dw->idw_lib_xref_objectid->RowCount(), static_cast<long>(objects.size()));
+    ASSERT_EQ(dw->report().RowCount(), static_cast<long>(blocks.size())) << file;
+    ASSERT_EQ(dw->idw_lib_xref_objectid->report().RowCount(), static_cast<long>(objects.size()));
     for (size_t i = 0; i < blocks.size(); ++i) {
       const int idx = blocks[i].i_object_idx;
       const QString expected =
           idx >= 1 && static_cast<size_t>(idx) <= objects.size()
               ? QString::fromLatin1(objects[static_cast<size_t>(idx) - 1].s_objectname)
               : QString::number(idx);
-      ASSERT_EQ(dw->displayText(static_cast<long>(i) + 1, kObjectidColumn), expected)
+      ASSERT_EQ(dw->report().displayText(static_cast<long>(i) + 1, kObjectidColumn), expected)
           << file << " block " << i + 1;
     }
     sheet->parentWidget()->close();
