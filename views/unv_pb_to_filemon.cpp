@@ -38,7 +38,7 @@ class library_cache {
 
   found reader(const std::string& path) {
     std::lock_guard lock(mutex_);
-    if (const auto known = by_path_.find(path); known != by_path_.end()) return {known->second};
+    if (const auto known = by_path_.find(path); known != by_path_.end()) return {known->second, {}};
     const unv_library*& reader = by_path_[path];
     const std::optional<platform::file_identity> file = platform::file_identity_of(path);
     if (!file) return {};

@@ -420,8 +420,9 @@ TEST_F(NotepadTest, AWriteThatFailsIsReportedAndChangesNothing) {
     ASSERT_FALSE(ui().messages.empty()) << name;
     EXPECT_EQ(ui().messages.back().title, "FileWrite") << name;
     EXPECT_EQ(ui().messages.back().text, "This File Suffix is not allowed") << name;
-    if (QString(name) == "link.txt")  // the question names the file behind the link
+    if (QString(name) == "link.txt") {  // the question names the file behind the link
       EXPECT_EQ(ui().messages.front().text, "Do you want to replace " + path("host.dll") + "?");
+    }
     EXPECT_EQ(QFile::exists(path(name)), QString(name) == "link.txt") << name;
     EXPECT_TRUE(sheet.ib_save_failed) << name;
   }
@@ -491,7 +492,9 @@ TEST_F(NotepadTest, ViewProbeEditSavesWhatTheEditorOpened) {
     const QString file = path(c.name);
     const QString out = path("saved ") + QString::fromUtf8(c.name);
     QFile::remove(out);
-    if (!c.bytes.isNull()) ASSERT_TRUE(writeFile(file, c.bytes));
+    if (!c.bytes.isNull()) {
+      ASSERT_TRUE(writeFile(file, c.bytes));
+    }
     QProcess probe;
     probe.start(QStringLiteral(VENDRAK_BINARY_DIR "/tests/tools/view_probe"), {"edit", file, out});
     ASSERT_TRUE(probe.waitForFinished(60000)) << c.name;

@@ -74,7 +74,9 @@ TEST_F(PreviewDialogsTest, TheMenuHasItsItemsAndTheToolbarItsButtonsInTheirOwnOr
   // A separator is a line: the styles draw a separator's text beside it.
   for (QMenu* m : {menu->m_file, menu->m_view})
     for (QAction* a : m->actions())
-      if (a->isSeparator()) EXPECT_EQ(a->text(), "") << a->objectName().toStdString();
+      if (a->isSeparator()) {
+        EXPECT_EQ(a->text(), "") << a->objectName().toStdString();
+      }
   EXPECT_FALSE(menu->m_hilfe_topic->isEnabled());
   EXPECT_EQ(menu->m_open->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(menu->m_saveas->shortcut(), QKeySequence("Ctrl+S"));
@@ -253,9 +255,10 @@ TEST_F(PreviewDialogsTest, ThePrintOptionsShowAndWriteTheGridsPrintProperties) {
     for (bool to_file : {false, true, false}) {
       if (to_file != dialog.cbx_print_to_file->isChecked()) dialog.cbx_print_to_file->click();
       for (QWidget* control : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (control->isVisibleTo(&dialog))
+        if (control->isVisibleTo(&dialog)) {
           EXPECT_TRUE(dialog.rect().contains(control->geometry()))
               << control->objectName().toStdString() << (to_file ? " to file" : "");
+        }
       // The box's text is not covered by the file's field beside it.
       EXPECT_LE(dialog.cbx_print_to_file->sizeHint().width(), dialog.cbx_print_to_file->width());
       EXPECT_FALSE(

@@ -124,7 +124,9 @@ TEST(StartUp, ARuntimeFolderTakenByAnotherUserLeavesAPrivateOneInTheHome) {
   ASSERT_EQ(::mkdir(taken.constData(), 0777), 0);
   // Another user's, or, without the rights to give it away, one that others
   // may enter: refused either way.
-  if (::geteuid() == 0) ASSERT_EQ(::chown(taken.constData(), 4242, 4242), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(taken.constData(), 4242, 4242), 0);
+  }
   ASSERT_EQ(::chmod(taken.constData(), 0777), 0);
 
   testing_support::globalUi().clear();

@@ -31,8 +31,7 @@ TEST(FileIdentity, EverySpellingOfAFileIsTheFileAndNothingElseIsAFile) {
     EXPECT_EQ(file_identity_of(spelling), x) << spelling;
   EXPECT_NE(file_identity_of(dir + "/y.pbl"), x);
   // A file made in the place of one deleted, which may well get its inode.
-  for (const std::string& name : {"/link.pbl", "/hard.pbl", "/x.pbl"})
-    std::filesystem::remove(dir + name);
+  for (const char* name : {"/link.pbl", "/hard.pbl", "/x.pbl"}) std::filesystem::remove(dir + name);
   std::ofstream(dir + "/z.pbl") << "x";
   EXPECT_NE(file_identity_of(dir + "/z.pbl"), x);
   for (const std::string& none : {dir + "/missing.pbl", dir + "/sub", dir + "/pipe.pbl",

@@ -476,8 +476,9 @@ TEST_F(GridTest, SaveAsWritesEachFormat) {
     QFile f(dir.filePath(c.written));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.written;
     EXPECT_TRUE(f.readAll().startsWith(c.starts)) << c.written;
-    if (QLatin1String(c.typed) != QLatin1String(c.written))
+    if (QLatin1String(c.typed) != QLatin1String(c.written)) {
       EXPECT_FALSE(QFile::exists(dir.filePath(c.typed))) << c.typed;
+    }
   }
 }
 
