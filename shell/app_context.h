@@ -7,9 +7,7 @@
 // does; gnv_mnu_srv lives until the context goes, at the end of the program.
 //
 // The globals (services/globals.h, shell/vendrak.h) only point at what the
-// context holds; nothing else creates or destroys these services. While it
-// lives, the grids' print preview opens the preview frame
-// (udw_base::set_print_preview_opener). The frame
+// context holds; nothing else creates or destroys these services. The frame
 // is no service of the context: it registers itself while it is open
 // (w_genapp_frame::open), and gw_frame() answers it.
 

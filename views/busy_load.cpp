@@ -1,7 +1,6 @@
 #include "views/busy_load.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QProgressDialog>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/input_blocker.h"
 #include "platform/ui/ui.h"
 
 namespace views {
@@ -50,49 +50,6 @@ struct RunningGuard {
     for (idle_call& call : due)
       if (call.context) post_idle(call.context, std::move(call.fn));
   }
-};
-
-bool is_user_input(QEvent::Type type) {
-  switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TabletPress:
-    case QEvent::TabletRelease:
-    case QEvent::TabletMove:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Discards user input while the busy dialog is the top modal window. A dialog
-// opened above it meanwhile (by a handler that ran during the wait) gets its
-// input, or it could never be closed.
-class InputBlocker : public QObject {
- public:
-  explicit InputBlocker(QWidget* busy) : busy_(busy) { qApp->installEventFilter(this); }
-  ~InputBlocker() override { qApp->removeEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (!is_user_input(event->type())) return false;
-    QWidget* modal = QApplication::activeModalWidget();
-    return !modal || modal == busy_;
-  }
-
- private:
-  QWidget* busy_;
 };
 
 }  // namespace
@@ -160,7 +117,7 @@ std::exception_ptr run_waiting(QWidget* parent, const QString& label,
     progress.setFixedSize(progress.sizeHint());
     progress.show();
     {
-      InputBlocker blocker(&progress);
+      platform::InputBlocker blocker(&progress);
       while (!thread->wait(QDeadlineTimer(30)))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
     }

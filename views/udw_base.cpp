@@ -2,25 +2,17 @@
 
 #include <QScrollBar>
 #include <QTableView>
+#include <QVariant>
 
+#include "platform/mdi/mdi.h"
 #include "platform/mdi/named_event.h"
+#include "preview/w_printpreview.h"
 #include "views/grid_definitions.h"
-
-namespace {
-udw_base::print_preview_opener& opener() {
-  static udw_base::print_preview_opener o;
-  return o;
-}
-}  // namespace
 
 udw_base::udw_base(QWidget* parent) : report::grid::DataWindow(parent) {
   register_grid_definitions();
   // Live scrolling: the rows follow the scroll box while it is dragged.
   if (auto* view = findChild<QTableView*>()) view->verticalScrollBar()->setTracking(true);
-}
-
-void udw_base::set_print_preview_opener(print_preview_opener o) {
-  opener() = std::move(o);
 }
 
 void udw_base::ue_saveas() {
@@ -38,8 +30,10 @@ void udw_base::ue_filterdlg() {
 }
 
 void udw_base::ue_printpreview() {
-  // w_printpreview with an s_w_printpreview whose apo_datasource is this grid.
-  if (opener()) opener()(*this);
+  s_w_printpreview parameter;
+  parameter.apo_datasource = this;
+  platform::mdi::Frame* frame = platform::mdi::frame();
+  w_printpreview::uf_open(QVariant::fromValue(parameter), frame ? frame->frameWindow() : window());
 }
 
 void udw_base::getfocus() {

@@ -7,7 +7,6 @@
 // (ue_control_editaction), so that the Edit and Data items follow it.
 
 #include <QPointer>
-#include <functional>
 
 #include "report/grid/datawindow.h"
 #include "services/unv_dw_grid_srv.h"
@@ -26,6 +25,9 @@ class udw_base : public report::grid::DataWindow {
   Q_INVOKABLE void ue_saveas();
   Q_INVOKABLE void ue_sortdlg();
   Q_INVOKABLE void ue_filterdlg();
+  // Opens the print preview of this grid (w_printpreview, a window of the
+  // main frame; without one, of the grid's window), which shows a copy of
+  // its definition and rows; nothing comes back to the grid.
   Q_INVOKABLE void ue_printpreview();
   Q_INVOKABLE void ue_font_small();
   Q_INVOKABLE void ue_font_large();
@@ -33,12 +35,6 @@ class udw_base : public report::grid::DataWindow {
   // Declared without an action and not invokable by name here: a grid
   // handles "ue_reload" only when its class declares its own Q_INVOKABLE one.
   virtual void ue_reload() {}
-
-  // Opening the print preview window with this grid as its data source. The
-  // preview subsystem installs the opener; until then ue_printpreview opens
-  // nothing.
-  using print_preview_opener = std::function<void(udw_base& grid)>;
-  static void set_print_preview_opener(print_preview_opener opener);
 
  protected:
   void getfocus() override;

@@ -3,16 +3,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "platform/os/os.h"
 #include "platform/print/printers.h"
+#include "platform/ui/input_blocker.h"
 #include "platform/ui/ui.h"
 #include "report/grid/dw_header.h"
 #include "report/grid/dw_model.h"
@@ -20,7 +19,7 @@
 #include "report/grid/dw_split.h"
 #include "report/grid/dw_table.h"
 #include "report/report_export.h"
-#include "report/report_page_painter.h"
+#include "report/report_print_job.h"
 
 namespace report::grid {
 
@@ -727,62 +726,53 @@ int DataWindow::Print(bool cancel_dialog) {
   const PrintSettings ps = report_.definition().print;
   const QString printer = ps.printer.isEmpty() ? defaultPrinter() : ps.printer;
   if (printer.isEmpty() || report_.pages().printSequence(ps).empty()) return -1;
-  QString file = ps.filename;
-  if (file.isEmpty() && platform::print::isPdfPrinter(printer)) {
-    QString name = ps.documentname.isEmpty() ? report_.dataObject() : ps.documentname;
+  const ReportPrintJob job(report_);
+  PrintTarget target;
+  target.file = ps.filename;
+  if (target.file.isEmpty() && platform::print::isPdfPrinter(printer)) {
+    QString name = job.title();
     if (!name.isEmpty()) name += QStringLiteral(".pdf");
-    if (platform::Ui::current().getFileSaveName(QStringLiteral("Print to File"), file, name,
+    if (platform::Ui::current().getFileSaveName(QStringLiteral("Print to File"), target.file, name,
                                                 QStringLiteral("PDF"),
                                                 QStringLiteral("PDF (*.PDF),*.PDF")) != 1)
       return 0;
   }
-  const QPageLayout layout = platform::print::pageLayout(printer, ps.paper_size, ps.orientation);
-  const QString title = ps.documentname.isEmpty() ? report_.dataObject() : ps.documentname;
+  target.layout = platform::print::pageLayout(printer, ps.paper_size, ps.orientation);
+  // Without a file the pages go onto the printer itself.
+  std::unique_ptr<QPrinter> device;
+  if (target.file.isEmpty()) {
+    device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    device->setPrinterName(printer);
+    device->setFullPage(true);
+    device->setPageLayout(target.layout);
+    device->setDocName(job.title());
+    device->setCopyCount(1);  // the copies are in the page sequence
+    target.printer = device.get();
+  }
 
+  // The cancel box: while the pages print, the event loop runs for it alone;
+  // the other windows paint but take no input.
   std::unique_ptr<QProgressDialog> box;
-  ReportPagePainter::PageStep step;
+  std::unique_ptr<platform::InputBlocker> blocker;
+  ReportPrintJob::PageStep step;
   if (cancel_dialog) {
-    box = std::make_unique<QProgressDialog>(QStringLiteral("Printing ") + title,
+    box = std::make_unique<QProgressDialog>(QStringLiteral("Printing ") + job.title(),
                                             QStringLiteral("Cancel"), 0, 100, this);
     box->setWindowTitle(QStringLiteral("Print"));
     box->setWindowModality(Qt::WindowModal);
     box->setMinimumDuration(0);
     box->setAutoClose(false);
     box->show();
+    blocker = std::make_unique<platform::InputBlocker>(box.get(),
+                                                       platform::InputBlocker::BoxInput::Taken);
     step = [&box](int64_t done, int64_t total) {
       box->setValue(static_cast<int>(done * 100 / std::max<int64_t>(1, total)));
       QCoreApplication::processEvents();
       return !box->wasCanceled();
     };
   }
-  const ReportPagePainter painter(report_);
-  if (!file.isEmpty()) {
-    // Into a PDF file, which replaces the old one only when it is whole.
-    std::unique_ptr<QSaveFile> out = platform::os::openReplacement(file);
-    if (!out) return -1;
-    int rc = -1;
-    {
-      QPdfWriter writer(out.get());
-      writer.setPageLayout(layout);
-      writer.setResolution(600);
-      writer.setTitle(title);
-      writer.setCreator(QStringLiteral("Vendrak"));
-      rc = painter.print(writer, step);
-    }
-    if (rc != 1) {
-      out->cancelWriting();
-      return rc;
-    }
-    return out->commit() ? 1 : -1;
-  }
-  QPrinter device(QPrinter::HighResolution);
-  device.setPrinterName(printer);
-  device.setFullPage(true);
-  device.setPageLayout(layout);
-  device.setDocName(title);
-  device.setCopyCount(1);  // the copies are in the page sequence
-  const int rc = painter.print(device, step);
-  if (rc == 0) device.abort();
+  const int rc = job.print(target, step);
+  if (rc == 0 && device) device->abort();
   return rc;
 }
 

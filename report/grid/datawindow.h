@@ -8,7 +8,8 @@
 // drop-down children (GetChild) and the pages. The control holds what takes
 // a window: the table that shows the rows, the current row as the user moves
 // it, the pointer answers, the edit commands, the drop-down lists, the split,
-// the print-preview view, the sort, filter and save-as dialogs and the print.
+// the print-preview view, the sort, filter and save-as dialogs, and what a
+// print asks the user (the print itself is ReportPrintJob's).
 // Where the control's operation does more than the report's of the same name
 // (SetSort and SetFilter open the dialogs, SetRow and the page moves move the
 // view), a caller that has the control calls the control's. Rows and columns
@@ -151,15 +152,16 @@ class DataWindow : public QFrame, private ReportHost {
   long ScrollToPage(long page);
   // The print-preview view (shown while the report is in print-preview mode).
   DwPreview* previewView() const { return preview_; }
-  // Prints the report with its print settings: on "datawindow.printer" (the
-  // default printer when it names none), or into the PDF file that
-  // "datawindow.print.filename" names, which is written as every file of the
-  // engine is (platform::os::openReplacement). The PDF stand-in printer
-  // prints into a file only: without a file name it asks for one ("Print to
-  // File"). With `cancel_dialog` a box with a Cancel button stands while the
-  // pages print, and Cancel stops them. 1 printed; 0 cancelled (the file
-  // question or the box), nothing printed or the file left as it was; -1
-  // failed (no printer, no page selected, the file or the printer refused).
+  // Prints the report with its print settings (ReportPrintJob): on
+  // "datawindow.printer" (the default printer when it names none), or into
+  // the PDF file that "datawindow.print.filename" names. What asks the user
+  // is the control's: the PDF stand-in printer prints into a file only, and
+  // without a file name the control asks for one ("Print to File"); with
+  // `cancel_dialog` a box with a Cancel button stands while the pages print,
+  // the only window that takes the user's input meanwhile, and Cancel stops
+  // them. 1 printed; 0 cancelled (the file question or the box), nothing
+  // printed or the file left as it was; -1 failed (no printer, no page
+  // selected, the file or the printer refused).
   int Print(bool cancel_dialog);
 
   // --- the current cell and its edit field. The grid takes no edits: the

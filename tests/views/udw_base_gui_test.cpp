@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
+#include "preview/udw_report.h"
+#include "preview/w_printpreview.h"
 #include "tests/support/gui_test.h"
 #include "tests/views/grid_util.h"
 #include "views/grid_rows.h"
@@ -131,14 +134,20 @@ TEST_F(BaseGrid, SaveAsAsksForFileAndFormat) {
   EXPECT_TRUE(testing_support::globalUi().messages.empty());
 }
 
-TEST_F(BaseGrid, PrintPreviewGoesThroughTheInstalledOpener) {
-  EXPECT_TRUE(
-      QMetaObject::invokeMethod(&grid, "ue_printpreview"));  // no opener yet: nothing happens
-  udw_base* seen = nullptr;
-  udw_base::set_print_preview_opener([&seen](udw_base& g) { seen = &g; });
-  QMetaObject::invokeMethod(&grid, "ue_printpreview");
-  EXPECT_EQ(seen, &grid);
-  udw_base::set_print_preview_opener(nullptr);
+TEST_F(BaseGrid, PrintPreviewOpensThePreviewOfTheGrid) {
+  // Without a frame the preview is a window of the grid's window, with a copy
+  // of the grid's definition and rows.
+  grid.show();
+  EXPECT_TRUE(QMetaObject::invokeMethod(&grid, "ue_printpreview"));
+  QPointer<w_printpreview> preview = grid.findChild<w_printpreview*>();
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->isWindow());
+  EXPECT_EQ(preview->dw_report->report().dataObject(), "dw_lib_dump_objects");
+  EXPECT_EQ(preview->dw_report->report().RowCount(), grid.report().RowCount());
+  EXPECT_EQ(preview->dw_report->report().Describe("datawindow.print.preview"), "yes");
+  preview->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(preview);
 }
 
 }  // namespace

@@ -1,18 +1,21 @@
 // Printing: the default printer (the PDF stand-in here, or none), the print
 // dialog's records, the printer's paper, a grid printed into a PDF file with
 // its page range, copies and collation, the question for a file, the cancel
-// box, a print file that would reach a library, and the grid's print-preview
-// view.
+// box (the only window that takes the user's input while it stands), a print
+// file that would reach a library, and the grid's print-preview view.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/print/print_dialog.h"
@@ -220,6 +223,46 @@ TEST_F(PrintTest, TheCancelBoxStopsThePrintAndKeepsTheOldFile) {
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "old");
+}
+
+TEST_F(PrintTest, WhileTheCancelBoxStandsOnlyItTakesTheUsersInput) {
+  QWidget other;
+  auto* edit = new QLineEdit(&other);
+  auto* button = new QPushButton(QStringLiteral("Other"), &other);
+  button->move(0, 40);
+  other.show();
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  dw.report().Modify("datawindow.print.filename='" + path("guarded.pdf") +
+                     "' datawindow.print.copies=50");
+  // While the pages print: input for another window, then a click on the
+  // box's own Cancel button.
+  bool typed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) {
+        if (!typed) {
+          QTest::keyClicks(edit, QStringLiteral("abc"));
+          QTest::mouseClick(button, Qt::LeftButton);
+          typed = true;
+        } else if (auto* cancel = box->findChild<QPushButton*>()) {
+          QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+      }
+  });
+  poll.start(0);
+  EXPECT_EQ(dw.Print(true), 0);  // the click on Cancel came through
+  poll.stop();
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(edit->text(), "");
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(QFile::exists(path("guarded.pdf")));
+  // Afterwards the other window takes input again.
+  QTest::keyClicks(edit, QStringLiteral("d"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(edit->text(), "d");
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PrintTest, InPrintPreviewTheGridShowsItsPageAtThePreviewZoomWithRulers) {
