@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/unv_long.h"
-#include "platform/richedit/rich_edit.h"
+#include "platform/text/ansi.h"
 
 namespace blockdump {
 

@@ -4,6 +4,7 @@
 // characters, 16 bytes to a row) and, for a style, the coloured fields. The
 // fields are listed once, as byte ranges of the block; each pane's positions
 // follow from the layout of its rows. w_blockdump fills its panes from here.
+// No widgets: Qt Core, the engine's unv_long and the ANSI code page only.
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-// What a load hands its rows to: in the program a grid (the grid layer
-// implements this), in tests and tools anything that keeps them. Rows are
+// What a load hands its rows to: in the program a grid (grid_row_target,
+// views/grid_rows.h), in tests and tools anything that keeps them. Rows are
 // bound by position: element i becomes row i + 1, field k fills column k.
 
 #include <memory>

@@ -44,8 +44,8 @@ int32_t block_number(int32_t offset) {
   return offset > 0 ? offset / k_block + 1 : offset;
 }
 
-// The four-character tag of a block as text (up to a NUL); empty when it is
-// none of the five block kinds.
+// The five kinds of block by their four-character tag; none for a block
+// whose first four bytes are no tag.
 enum class tag { none, hdr, fre, nod, dat, trl };
 
 constexpr uint32_t tag_word(const char (&t)[5]) {
@@ -55,6 +55,7 @@ constexpr uint32_t tag_word(const char (&t)[5]) {
          static_cast<uint32_t>(static_cast<unsigned char>(t[3])) << 24;
 }
 
+// The kind of the block that starts at `b` (at least four bytes).
 tag tag_of(const char* b) {
   switch (static_cast<uint32_t>(s32_fast(b))) {
     case tag_word("DAT*"):
@@ -72,6 +73,8 @@ tag tag_of(const char* b) {
   }
 }
 
+// The tag of a kind as text, the name of its pseudo-object in the
+// cross-reference's object list; empty for none.
 const char* tag_text(tag t) {
   switch (t) {
     case tag::hdr:

@@ -20,8 +20,8 @@
 //
 //   RowBinder<s_xref_block> b;
 //   b.field(&s_xref_block::l_blockid).field(&s_xref_block::c_blocktype);
-//   grid.SetRows(rows, b);           // a copy
-//   grid.SetRows(shared_rows, b);    // the two columns read the rows in place
+//   report.SetRows(rows, b);         // a copy
+//   report.SetRows(shared_rows, b);  // the two columns read the rows in place
 
 #include <algorithm>
 #include <functional>

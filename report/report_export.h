@@ -1,7 +1,8 @@
 #pragma once
 // A report's rows as a file: tab-separated text or CSV of the data columns,
-// an HTML table of the columns shown, or XML of the data columns. Rows are
-// taken as shown (sorted, filtered ones left out).
+// an HTML table of the columns shown, XML of the data columns, or a report
+// file (report_file.h). Rows are taken as shown (sorted, filtered ones left
+// out).
 
 #include <QString>
 

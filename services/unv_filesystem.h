@@ -1,6 +1,6 @@
 #pragma once
-// File helpers of the library views: temporary copies, saving a blob through
-// the save dialog, and writing a blob piece by piece.
+// File helpers of the views and the text editor: temporary copies, saving a
+// blob through the save dialog, and writing a blob piece by piece.
 
 #include <QByteArray>
 #include <QString>

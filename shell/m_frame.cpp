@@ -17,175 +17,157 @@
 
 namespace {
 
-// One item as the tables give it.
-struct item_def {
-  QAction* m_frame::*member;  // null for a separator
+// A top-level menu.
+struct menu_row {
+  QMenu* m_frame::*member;
   const char* name;
   const char* text;
-  QKeySequence shortcut;
-  const char* tag;
-  bool enabled;
   const char* microhelp;
 };
 
 }  // namespace
 
-m_frame::m_frame(w_genapp_frame* frame) : QObject(frame), frame_(frame) {
-  QMenuBar* bar = frame->menuBar();
-  auto addMenu = [&](QMenu*& menu, const char* name, const char* caption) {
-    menu = bar->addMenu(QString::fromUtf8(caption));
-    menu->setObjectName(QLatin1String(name));
-    menu->menuAction()->setObjectName(QLatin1String(name));
-    menu->setToolTipsVisible(false);
+std::span<const m_frame::item_row> m_frame::item_table() {
+  using M = m_frame;
+  static constexpr item_row rows[] = {
+      // File
+      {&M::m_file, &M::m_new, "m_new", "&New\tCtrl+N", "Ctrl+N", "", true, "New Textfile",
+       [](M& m, QAction*) { m.frame_->wf_open_new_text(); }},
+      {&M::m_file, &M::m_open, "m_open", "&Open...\tCtrl+O", "Ctrl+O", "", true, "Open File",
+       [](M& m, QAction*) {
+         QString path;
+         QString name;
+         if (platform::Ui::current().getFileOpenName(QStringLiteral("Select File"), path, name,
+                                                     QStringLiteral("PBL"), open_filter()) < 1)
+           return;
+         m.frame_->wf_open_file(path);
+       }},
+      {&M::m_file, &M::m_close, "m_close", "&Close\tCtrl+W", "Ctrl+W", "", false,
+       "Close active sheet",
+       [](M& m, QAction*) {
+         if (QWidget* sheet = m.frame_->activeSheet()) {
+           if (auto* window = qobject_cast<QMdiSubWindow*>(sheet->parentWidget())) window->close();
+         }
+         // The sheet's own report is posted; the menu is brought up to date now.
+         m.frame_->ue_sheet_closed();
+       }},
+      {&M::m_file, nullptr, "m_-dash13", "-", "", "", true, "", nullptr},
+      {&M::m_file, &M::m_saveas, "m_saveas", "&Save As\tCtrl+S", "Ctrl+S", "Event:ue_saveas", false,
+       "", hand_to_service},
+      {&M::m_file, nullptr, "m_dash11", "-", "", "", true, "", nullptr},
+      {&M::m_file, &M::m_print, "m_print", "&Print\tCtrl+P", "Ctrl+P", "", false,
+       "Print active sheet", [](M& m, QAction*) { m.frame_->wf_print_active_sheet(); }},
+      {&M::m_file, &M::m_printersetup, "m_printersetup", "Print &Setup...            ", "", "",
+       true, "Setup printer", [](M&, QAction*) { platform::printSetup(); }},
+      {&M::m_file, nullptr, "m_dash13", "-", "", "", true, "", nullptr},
+      {&M::m_file, &M::m_exit, "m_exit", "E&xit\tAlt+F4", "Alt+F4", "", true, "Exit program",
+       [](M& m, QAction*) { m.frame_->close(); }},
+      // Edit
+      {&M::m_edit, &M::m_undo, "m_undo", "&Undo\tCtrl+Z", "Ctrl+Z", "", false, "",
+       [](M& m, QAction*) { m.edit_command("undo"); }},
+      {&M::m_edit, nullptr, "m_-edit2", "-", "", "", true, "", nullptr},
+      {&M::m_edit, &M::m_cut, "m_cut", "Cu&t\tCtrl+X", "Ctrl+X", "", false, "Cut text to clipboard",
+       [](M& m, QAction*) { m.edit_command("cut"); }},
+      {&M::m_edit, &M::m_copy, "m_copy", "&Copy\tCtrl+C", "Ctrl+C", "", false,
+       "Copy text to clipboard", [](M& m, QAction*) { m.edit_command("copy"); }},
+      {&M::m_edit, &M::m_paste, "m_paste", "&Paste\tCtrl+V", "Ctrl+V", "", false,
+       "Paste text from clipboard", [](M& m, QAction*) { m.edit_command("paste"); }},
+      {&M::m_edit, &M::m_clear, "m_clear", "&Clear\tDel", "Del", "", false, "Clear text",
+       [](M& m, QAction*) { m.edit_command("clear"); }},
+      {&M::m_edit, nullptr, "m_-edit1", "-", "", "", true, "", nullptr},
+      {&M::m_edit, &M::m_selectall, "m_selectall", "Select &All\tCtrl+A", "Ctrl+A", "", false,
+       "Select All", [](M& m, QAction*) { m.edit_command("selectall"); }},
+      // Data
+      {&M::m_data, &M::m_sort, "m_sort", "&Sort...\tCtrl+Shift+S", "Ctrl+Shift+S",
+       "Event:ue_sortdlg", false, "Open Sort Dialog", hand_to_service},
+      {&M::m_data, &M::m_filter, "m_filter", "&Filter...\tCtrl+Shift+F", "Ctrl+Shift+F",
+       "Event:ue_filterdlg", false, "Open Filter Dialog", hand_to_service},
+      {&M::m_data, nullptr, "m_-data1", "-", "", "", true, "", nullptr},
+      {&M::m_data, &M::m_printpreview, "m_printpreview", "&PrintPreview...                       ",
+       "", "Event:ue_printpreview", false, "Open Print Preview", hand_to_service},
+      {&M::m_data, nullptr, "m_-data2", "-", "", "", true, "", nullptr},
+      {&M::m_data, &M::m_refresh, "m_refresh", "&Reload\tF5", "F5", "Event:ue_reload;subscribe:1",
+       false, "Reload Data", hand_to_service},
+      // Tools
+      {&M::m_tools, &M::m_preferences, "m_preferences", "&Preferences", "", "", true,
+       "Genereal Preferences", [](M& m, QAction*) { m.frame_->wf_open_preferences(); }},
+      {&M::m_tools, nullptr, "m_-", "-", "", "", true, "", nullptr},
+      // Enabled until the menu-command service takes its subscriptions.
+      {&M::m_tools, &M::m_launchpb, "m_launchpb", "&Launch PB...\tCtrl+Shift+L", "Ctrl+Shift+L",
+       "Event:ue_launch_pb;subscribe:1", true, "Launch Powerbuilder with selected Datawindow",
+       hand_to_service},
+      // Window
+      {&M::m_window, &M::m_tilevertical, "m_tilevertical", "Tile &Vertical", "", "", false,
+       "Arrange all as vertically tiled", [](M& m, QAction*) { m.frame_->wf_tile_vertical(); }},
+      {&M::m_window, &M::m_tilehorizontal, "m_tilehorizontal", "Tile &Horizontal", "", "", false,
+       "Arrange all as horizontally tiled", [](M& m, QAction*) { m.frame_->wf_tile_horizontal(); }},
+      {&M::m_window, &M::m_layer, "m_layer", "&Layer", "", "", false, "Arrange all as layered",
+       [](M& m, QAction*) { m.frame_->wf_layer(); }},
+      {&M::m_window, &M::m_cascade, "m_cascade", "&Cascade", "", "", false,
+       "Arrange all as cascaded", [](M& m, QAction*) { m.frame_->wf_cascade(); }},
+      {&M::m_window, nullptr, "m_dash12", "-", "", "", true, "", nullptr},
+      // The click has inverted the check mark already (a checkable item).
+      {&M::m_window, &M::m_showtoolbar, "m_showtoolbar", "Show &Toolbar", "", "", true,
+       "Show/Hide Toolbars",
+       [](M& m, QAction*) { m.toolbar_->setVisible(m.m_showtoolbar->isChecked()); }},
+      // Help: the program has no help, so its two items do nothing.
+      {&M::m_help, &M::m_helpindex, "m_helpindex", "Help &Index\tF1", "F1", "", false,
+       "Display Help index", [](M&, QAction*) {}},
+      {&M::m_help, &M::m_search, "m_search", "&Search for Help on...", "", "", false,
+       "Search for Help topic", [](M&, QAction*) {}},
+      {&M::m_help, nullptr, "m_dash21", "-", "", "", true, "", nullptr},
+      {&M::m_help, &M::m_aboutsaltmere, "m_aboutsaltmere", "&About...", "", "", true,
+       "Display \"About\" window", [](M& m, QAction*) { m.frame_->wf_open_about(); }},
   };
-  auto addItems = [&](QMenu* menu, std::initializer_list<item_def> items) {
-    for (const item_def& d : items) {
-      if (!d.member) {
-        QAction* separator = menu->addSeparator();
-        separator->setObjectName(QLatin1String(d.name));
-        continue;
-      }
-      QAction* action = menu->addAction(QString::fromUtf8(d.text));
-      action->setObjectName(QLatin1String(d.name));
-      if (!d.shortcut.isEmpty()) action->setShortcut(d.shortcut);
-      action->setProperty("tag", QString::fromUtf8(d.tag));
-      action->setEnabled(d.enabled);
-      if (d.microhelp && *d.microhelp) action->setStatusTip(QString::fromUtf8(d.microhelp));
-      this->*(d.member) = action;
-      connect(action, &QAction::triggered, this, [this, action] { clicked(action); });
-    }
-  };
+  return rows;
+}
 
-  addMenu(m_file, "m_file", "&File");
-  addItems(m_file, {
-                       {&m_frame::m_new, "m_new", "&New\tCtrl+N",
-                        QKeySequence(Qt::CTRL | Qt::Key_N), "", true, "New Textfile"},
-                       {&m_frame::m_open, "m_open", "&Open...\tCtrl+O",
-                        QKeySequence(Qt::CTRL | Qt::Key_O), "", true, "Open File"},
-                       {&m_frame::m_close, "m_close", "&Close\tCtrl+W",
-                        QKeySequence(Qt::CTRL | Qt::Key_W), "", false, "Close active sheet"},
-                       {nullptr, "m_-dash13", "-", {}, "", true, ""},
-                       {&m_frame::m_saveas, "m_saveas", "&Save As\tCtrl+S",
-                        QKeySequence(Qt::CTRL | Qt::Key_S), "Event:ue_saveas", false, ""},
-                       {nullptr, "m_dash11", "-", {}, "", true, ""},
-                       {&m_frame::m_print, "m_print", "&Print\tCtrl+P",
-                        QKeySequence(Qt::CTRL | Qt::Key_P), "", false, "Print active sheet"},
-                       {&m_frame::m_printersetup,
-                        "m_printersetup",
-                        "Print &Setup...            ",
-                        {},
-                        "",
-                        true,
-                        "Setup printer"},
-                       {nullptr, "m_dash13", "-", {}, "", true, ""},
-                       {&m_frame::m_exit, "m_exit", "E&xit\tAlt+F4",
-                        QKeySequence(Qt::ALT | Qt::Key_F4), "", true, "Exit program"},
-                   });
-  addMenu(m_edit, "m_edit", "&Edit");
-  m_edit->menuAction()->setStatusTip(QStringLiteral("Undo last operation"));
-  addItems(m_edit, {
-                       {&m_frame::m_undo, "m_undo", "&Undo\tCtrl+Z",
-                        QKeySequence(Qt::CTRL | Qt::Key_Z), "", false, ""},
-                       {nullptr, "m_-edit2", "-", {}, "", true, ""},
-                       {&m_frame::m_cut, "m_cut", "Cu&t\tCtrl+X",
-                        QKeySequence(Qt::CTRL | Qt::Key_X), "", false, "Cut text to clipboard"},
-                       {&m_frame::m_copy, "m_copy", "&Copy\tCtrl+C",
-                        QKeySequence(Qt::CTRL | Qt::Key_C), "", false, "Copy text to clipboard"},
-                       {&m_frame::m_paste, "m_paste", "&Paste\tCtrl+V",
-                        QKeySequence(Qt::CTRL | Qt::Key_V), "", false, "Paste text from clipboard"},
-                       {&m_frame::m_clear, "m_clear", "&Clear\tDel", QKeySequence(Qt::Key_Delete),
-                        "", false, "Clear text"},
-                       {nullptr, "m_-edit1", "-", {}, "", true, ""},
-                       {&m_frame::m_selectall, "m_selectall", "Select &All\tCtrl+A",
-                        QKeySequence(Qt::CTRL | Qt::Key_A), "", false, "Select All"},
-                   });
-  addMenu(m_data, "m_data", "&Data");
-  addItems(m_data, {
-                       {&m_frame::m_sort, "m_sort", "&Sort...\tCtrl+Shift+S",
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "Event:ue_sortdlg", false,
-                        "Open Sort Dialog"},
-                       {&m_frame::m_filter, "m_filter", "&Filter...\tCtrl+Shift+F",
-                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), "Event:ue_filterdlg", false,
-                        "Open Filter Dialog"},
-                       {nullptr, "m_-data1", "-", {}, "", true, ""},
-                       {&m_frame::m_printpreview,
-                        "m_printpreview",
-                        "&PrintPreview...                       ",
-                        {},
-                        "Event:ue_printpreview",
-                        false,
-                        "Open Print Preview"},
-                       {nullptr, "m_-data2", "-", {}, "", true, ""},
-                       {&m_frame::m_refresh, "m_refresh", "&Reload\tF5", QKeySequence(Qt::Key_F5),
-                        "Event:ue_reload;subscribe:1", false, "Reload Data"},
-                   });
-  addMenu(m_tools, "m_tools", "&Tools");
-  addItems(m_tools,
-           {
-               {&m_frame::m_preferences,
-                "m_preferences",
-                "&Preferences",
-                {},
-                "",
-                true,
-                "Genereal Preferences"},
-               {nullptr, "m_-", "-", {}, "", true, ""},
-               {&m_frame::m_launchpb, "m_launchpb", "&Launch PB...\tCtrl+Shift+L",
-                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), "Event:ue_launch_pb;subscribe:1",
-                true, "Launch Powerbuilder with selected Datawindow"},
-           });
-  addMenu(m_window, "m_window", "&Window");
-  addItems(
-      m_window,
-      {
-          {&m_frame::m_tilevertical,
-           "m_tilevertical",
-           "Tile &Vertical",
-           {},
-           "",
-           false,
-           "Arrange all as vertically tiled"},
-          {&m_frame::m_tilehorizontal,
-           "m_tilehorizontal",
-           "Tile &Horizontal",
-           {},
-           "",
-           false,
-           "Arrange all as horizontally tiled"},
-          {&m_frame::m_layer, "m_layer", "&Layer", {}, "", false, "Arrange all as layered"},
-          {&m_frame::m_cascade, "m_cascade", "&Cascade", {}, "", false, "Arrange all as cascaded"},
-          {nullptr, "m_dash12", "-", {}, "", true, ""},
-          {&m_frame::m_showtoolbar,
-           "m_showtoolbar",
-           "Show &Toolbar",
-           {},
-           "",
-           true,
-           "Show/Hide Toolbars"},
-      });
+void m_frame::hand_to_service(m_frame& menu, QAction* item) {
+  if (menu.inv_mnu_service) menu.inv_mnu_service->uf_clicked(item);
+}
+
+void m_frame::edit_command(const char* word) {
+  if (inv_mnu_service) inv_mnu_service->uf_do_edit_command(QString::fromLatin1(word));
+}
+
+m_frame::m_frame(w_genapp_frame* frame) : QObject(frame), frame_(frame) {
+  static constexpr menu_row menus[] = {
+      {&m_frame::m_file, "m_file", "&File", ""},
+      {&m_frame::m_edit, "m_edit", "&Edit", "Undo last operation"},
+      {&m_frame::m_data, "m_data", "&Data", ""},
+      {&m_frame::m_tools, "m_tools", "&Tools", ""},
+      {&m_frame::m_window, "m_window", "&Window", ""},
+      {&m_frame::m_help, "m_help", "&Help", ""},
+  };
+  QMenuBar* bar = frame->menuBar();
+  for (const menu_row& row : menus) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(row.text));
+    menu->setObjectName(QLatin1String(row.name));
+    menu->menuAction()->setObjectName(QLatin1String(row.name));
+    if (*row.microhelp) menu->menuAction()->setStatusTip(QString::fromUtf8(row.microhelp));
+    menu->setToolTipsVisible(false);
+    this->*(row.member) = menu;
+  }
+  for (const item_row& row : item_table()) {
+    QMenu* menu = this->*(row.menu);
+    if (!row.member) {
+      menu->addSeparator()->setObjectName(QLatin1String(row.name));
+      continue;
+    }
+    QAction* action = menu->addAction(QString::fromUtf8(row.text));
+    action->setObjectName(QLatin1String(row.name));
+    if (*row.shortcut)
+      action->setShortcut(QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
+    action->setProperty("tag", QString::fromUtf8(row.tag));
+    action->setEnabled(row.enabled);
+    if (*row.microhelp) action->setStatusTip(QString::fromUtf8(row.microhelp));
+    this->*(row.member) = action;
+    connect(action, &QAction::triggered, this,
+            [this, action, clicked = row.clicked] { clicked(*this, action); });
+  }
   m_showtoolbar->setCheckable(true);
   m_showtoolbar->setChecked(true);
   connect(m_window, &QMenu::aboutToShow, this, &m_frame::list_sheets);
-  addMenu(m_help, "m_help", "&Help");
-  addItems(m_help, {
-                       {&m_frame::m_helpindex, "m_helpindex", "Help &Index\tF1",
-                        QKeySequence(Qt::Key_F1), "", false, "Display Help index"},
-                       {&m_frame::m_search,
-                        "m_search",
-                        "&Search for Help on...",
-                        {},
-                        "",
-                        false,
-                        "Search for Help topic"},
-                       {nullptr, "m_dash21", "-", {}, "", true, ""},
-                       {&m_frame::m_aboutsaltmere,
-                        "m_aboutsaltmere",
-                        "&About...",
-                        {},
-                        "",
-                        true,
-                        "Display \"About\" window"},
-                   });
   build_toolbar();
 }
 
@@ -321,60 +303,5 @@ void m_frame::list_sheets() {
     connect(action, &QAction::triggered, area,
             [area, window] { area->setActiveSubWindow(window); });
     sheet_list_ << action;
-  }
-}
-
-void m_frame::clicked(QAction* item) {
-  if (item == m_new) {
-    frame_->wf_open_new_text();
-  } else if (item == m_open) {
-    QString path;
-    QString name;
-    if (platform::Ui::current().getFileOpenName(QStringLiteral("Select File"), path, name,
-                                                QStringLiteral("PBL"), open_filter()) < 1)
-      return;
-    frame_->wf_open_file(path);
-  } else if (item == m_close) {
-    if (QWidget* sheet = frame_->activeSheet()) {
-      if (auto* window = qobject_cast<QMdiSubWindow*>(sheet->parentWidget())) window->close();
-    }
-    // The sheet's own report is posted; the menu is brought up to date now.
-    frame_->ue_sheet_closed();
-  } else if (item == m_print) {
-    frame_->wf_print_active_sheet();
-  } else if (item == m_printersetup) {
-    platform::printSetup();
-  } else if (item == m_exit) {
-    frame_->close();
-  } else if (item == m_undo || item == m_cut || item == m_copy || item == m_paste ||
-             item == m_clear || item == m_selectall) {
-    static const QHash<QString, QString> words = {
-        {QStringLiteral("m_undo"), QStringLiteral("undo")},
-        {QStringLiteral("m_cut"), QStringLiteral("cut")},
-        {QStringLiteral("m_copy"), QStringLiteral("copy")},
-        {QStringLiteral("m_paste"), QStringLiteral("paste")},
-        {QStringLiteral("m_clear"), QStringLiteral("clear")},
-        {QStringLiteral("m_selectall"), QStringLiteral("selectall")}};
-    if (inv_mnu_service) inv_mnu_service->uf_do_edit_command(words.value(item->objectName()));
-  } else if (item == m_preferences) {
-    frame_->wf_open_preferences();
-  } else if (item == m_tilevertical) {
-    frame_->wf_tile_vertical();
-  } else if (item == m_tilehorizontal) {
-    frame_->wf_tile_horizontal();
-  } else if (item == m_layer) {
-    frame_->wf_layer();
-  } else if (item == m_cascade) {
-    frame_->wf_cascade();
-  } else if (item == m_showtoolbar) {
-    // The check mark was inverted by the click itself (a checkable action).
-    toolbar_->setVisible(m_showtoolbar->isChecked());
-  } else if (item == m_helpindex || item == m_search) {
-    // Nothing: the program has no help.
-  } else if (item == m_aboutsaltmere) {
-    frame_->wf_open_about();
-  } else if (item == m_saveas || item == m_sort || item == m_filter || item == m_printpreview ||
-             item == m_refresh || item == m_launchpb) {
-    if (inv_mnu_service) inv_mnu_service->uf_clicked(item);
   }
 }

@@ -3,10 +3,17 @@
 // item (objectName "m_open", ...) whose dynamic property "tag" holds its tag
 // in the menu tag protocol; the items that have a toolbar picture are also
 // the toolbar's buttons (one action: enabled and shown together).
+//
+// The menu is built from its item table (item_table()): one row per item of
+// the six drop-down menus, in menu order, with what the item shows and the
+// handler that choosing it runs. The items with a tag hand themselves to the
+// menu-command service (hand_to_service), which raises the event the tag
+// names; the Edit items hand it a command word; the others act at once.
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <span>
 
 class QAction;
 class QKeySequence;
@@ -40,6 +47,28 @@ class m_frame : public QObject {
   QList<QKeySequence> shortcuts() const;
   // The file-type list of the open dialog.
   static QString open_filter();
+
+  // What choosing an item does: `menu` is the menu the item belongs to.
+  using handler = void (*)(m_frame& menu, QAction* item);
+
+  // One row of the item table: an item of a drop-down menu as the menu makes
+  // it (a row without a member is a separator) and its handler.
+  struct item_row {
+    QMenu* m_frame::*menu;
+    QAction* m_frame::*member;
+    const char* name;
+    const char* text;
+    const char* shortcut;  // in portable text ("Ctrl+Shift+S"); "" for none
+    const char* tag;       // "" for none
+    bool enabled;          // at start
+    const char* microhelp;
+    handler clicked;  // null for a separator
+  };
+  // Every item of the six drop-down menus, menu by menu, in menu order.
+  static std::span<const item_row> item_table();
+  // The handler of the items with a tag: the menu-command service reads the
+  // tag and raises the event it names (unv_mnu_srv::uf_clicked).
+  static void hand_to_service(m_frame& menu, QAction* item);
 
   QToolBar* toolbar() const { return toolbar_; }
 
@@ -83,8 +112,8 @@ class m_frame : public QObject {
  private:
   void build_toolbar();
   void list_sheets();
-  // What choosing each item does.
-  void clicked(QAction* item);
+  // The Edit items' handler: the menu-command service performs `word`.
+  void edit_command(const char* word);
 
   w_genapp_frame* frame_;
   QToolBar* toolbar_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The five grid definitions of the library views, as data. Every grid control
-// of the views finds them by name once register_grid_definitions() has run
-// (udw_base's constructor runs it; so do the row adapters).
+// of the views finds them by name once register_grid_definitions() has run:
+// it runs when the program starts, and again, changing nothing, in
+// udw_base's constructor.
 
 #include "report/report_definition.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The version-control sheet: the version-control records of one PBL (library,
 // object, user, flag), in stored order, in the grid dw_1
-// ("dw_lib_object_info"). Opened from Object Info of the library grids'
+// ("dw_lib_object_info"). Opened from Ver. Control Info of the library grids'
 // pop-up menu; every command opens a new sheet, which reads the file itself,
 // once.
 //

@@ -1,8 +1,10 @@
 #pragma once
 // What the program asks of the operating system beyond dialogs and files in
-// stream mode: its own folder, the temporary folder, copying and deleting
-// files, and running another program hidden while waiting for it. Paths use
-// '/' as separator; folders handed out end in one.
+// stream mode: its own folder, the temporary folder and a private folder in
+// it, copying and deleting files, the file a write to a path reaches
+// (writeTarget) and the safe replacement of a file (openReplacement), and
+// running another program hidden while waiting for it. Paths use '/' as
+// separator; folders handed out end in one.
 
 #include <sys/types.h>
 

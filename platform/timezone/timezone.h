@@ -1,6 +1,8 @@
 #pragma once
-// The time-zone record and the two zone calls the engine makes, computed from
-// the system's zone data (TZ and the tz database through localtime_r).
+// The time-zone record and the zone calls, computed from the system's zone
+// data (TZ and the tz database through localtime_r): the zone in force now
+// and the conversion of a UTC time to local time, on a date and time of day
+// or on seconds (the engine reads the zone and converts on seconds).
 //
 // gettimezoneinformation describes the zone in force now as a record: its
 // standard offset as `bias` (UTC = local + bias, minutes), the daylight offset
@@ -82,7 +84,8 @@ namespace timezone_testing {
 // system's zone (so code that reads the zone itself can be tested with a
 // chosen record); std::nullopt returns to the system zone.
 void set_zone(const std::optional<s_time_zone_information>& tzi);
-// While true, systemtimetotzspecificlocaltime fails for every call.
+// While true, both conversions (systemtimetotzspecificlocaltime and
+// utc_to_local_seconds) fail for every call.
 void set_conversion_fails(bool fails);
 }  // namespace timezone_testing
 

@@ -1,12 +1,15 @@
 // The layers of docs/architecture.md ("Layers"): every layer folder holds
 // sources, and each of its files includes only its own layer and the layers
-// below it, so that no arrow points upward.
+// below it, so that no arrow points upward; the sources that hold no widgets
+// include none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -112,5 +115,68 @@ TEST(Layers, NoIncludePointsUpward) {
   for (const std::string& u : upward) list += "\n  " + u;
   EXPECT_TRUE(upward.empty()) << "includes against the layers:" << list;
 }
+
+#ifdef VENDRAK_QT_WIDGETS_HEADERS
+// The includes of `path` (relative to the source tree): ours, by their path in
+// the tree ("engine/unv_long.h"), and the system's, by what stands between
+// the brackets ("QTextEdit").
+struct Includes {
+  std::vector<std::string> ours;
+  std::vector<std::string> system;
+};
+
+Includes includesOf(const std::string& path) {
+  static const std::regex ours(R"re(^\s*#\s*include\s+"([^"]+/[^"]+)")re");
+  static const std::regex system(R"(^\s*#\s*include\s+<([^>]+)>)");
+  Includes found;
+  std::ifstream in(fs::path(VENDRAK_SOURCE_DIR) / path);
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, ours)) found.ours.push_back(m[1]);
+    if (std::regex_search(line, m, system)) found.system.push_back(m[1]);
+  }
+  return found;
+}
+
+// The headers of Qt Widgets that `path` includes, directly or through the
+// headers of ours that it includes, each with the header of ours it stands in.
+std::map<std::string, std::string> widgetHeadersOf(const std::string& path) {
+  const fs::path widgets = VENDRAK_QT_WIDGETS_HEADERS;
+  std::map<std::string, std::string> found;
+  std::set<std::string> seen{path};
+  std::vector<std::string> open{path};
+  while (!open.empty()) {
+    const std::string file = open.back();
+    open.pop_back();
+    const Includes includes = includesOf(file);
+    for (const std::string& header : includes.system)
+      if (header.rfind("QtWidgets/", 0) == 0 || fs::exists(widgets / header))
+        found.emplace(header, file);
+    for (const std::string& header : includes.ours)
+      if (seen.insert(header).second) open.push_back(header);
+  }
+  return found;
+}
+
+TEST(Layers, SourcesWithoutWidgetsIncludeNone) {
+  // The report object and its parts (tested without a QApplication; the
+  // grid control in report/grid is the report's window) and what the block
+  // dump's panes show.
+  std::vector<std::string> sources = {"controls/blockdump_panes.h", "controls/blockdump_panes.cpp"};
+  for (const Source& source : layerSources())
+    if (std::string(source.layer->folder) == "report") sources.push_back(source.path);
+  ASSERT_GT(sources.size(), 10u);  // the report's files were found
+  ASSERT_TRUE(fs::exists(fs::path(VENDRAK_QT_WIDGETS_HEADERS) / "QWidget"));
+  std::string list;
+  for (const std::string& source : sources) {
+    ASSERT_TRUE(fs::exists(fs::path(VENDRAK_SOURCE_DIR) / source)) << source;
+    for (const auto& [header, through] : widgetHeadersOf(source))
+      list += "\n  " + source + " includes <" + header + ">" +
+              (through == source ? "" : " through " + through);
+  }
+  EXPECT_TRUE(list.empty()) << "widgets in sources that hold none:" << list;
+}
+#endif
 
 }  // namespace

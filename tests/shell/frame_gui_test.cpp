@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <span>
 
 #include "controls/w_blockdump.h"
 #include "controls/w_lib_notepad.h"
@@ -137,6 +138,41 @@ TEST_F(FrameTest, MenuHasTheItemsTextsTagsAndShortcuts) {
     for (QAction* a : top->menu()->actions())
       with_key += a->shortcut() == QKeySequence("Ctrl+Shift+S");
   EXPECT_EQ(with_key, 1);
+}
+
+TEST_F(FrameTest, EveryItemIsARowOfTheItemTableWithItsHandler) {
+  // A frame that has not opened yet shows every item in its state at start.
+  w_genapp_frame fresh;
+  const std::span<const m_frame::item_row> rows = m_frame::item_table();
+  size_t next = 0;
+  for (m_frame* menu : {frame_->menu(), fresh.menu()}) {
+    next = 0;
+    for (QAction* top : menu->top_level_items()) {
+      for (QAction* a : top->menu()->actions()) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        ASSERT_LT(next, rows.size()) << "an item without a row";
+        const m_frame::item_row& row = rows[next++];
+        EXPECT_EQ(menu->*(row.menu), top->menu());
+        EXPECT_EQ(a->objectName(), QLatin1String(row.name));
+        EXPECT_EQ(a->isSeparator(), row.member == nullptr);
+        if (!row.member) continue;
+        EXPECT_EQ(menu->*(row.member), a);
+        EXPECT_EQ(a->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(a->shortcut(),
+                  QKeySequence(QLatin1String(row.shortcut), QKeySequence::PortableText));
+        EXPECT_EQ(a->property("tag").toString(), QLatin1String(row.tag));
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(row.microhelp));
+        if (menu == fresh.menu()) {
+          EXPECT_EQ(a->isEnabled(), row.enabled);
+        }
+        // Choosing an item runs its row's handler; the items with a tag, and
+        // only those, hand themselves to the menu-command service.
+        ASSERT_TRUE(row.clicked);
+        EXPECT_EQ(*row.tag != '\0', row.clicked == &m_frame::hand_to_service);
+      }
+    }
+    EXPECT_EQ(next, rows.size()) << "a row without an item";
+  }
 }
 
 TEST_F(FrameTest, ToolbarHasTwentyTwoButtonsInMenuOrder) {
@@ -338,6 +374,25 @@ TEST_F(FrameTest, EditAndDataItemsFollowTheFocusedControl) {
   sheet->inv_mnu_ifc.ue_control_getfocus();
   EXPECT_TRUE(item("m_paste")->isEnabled());
   EXPECT_FALSE(item("m_copy")->isEnabled());
+}
+
+TEST_F(FrameTest, PasteAndClearThroughTheirItemsReachTheFocusedControl) {
+  auto* sheet = new shell_test::TestSheet({QStringLiteral("ue_reload")});
+  ASSERT_TRUE(frame_->openSheet(sheet));
+  settle();
+  QApplication::clipboard()->setText(QStringLiteral("pasted"));
+  sheet->sle->setText(QStringLiteral("some text"));
+  sheet->sle->setFocus();
+  sheet->sle->setSelection(0, 4);
+  sheet->inv_mnu_ifc.ue_control_getfocus();
+  ASSERT_TRUE(item("m_paste")->isEnabled());
+  item("m_paste")->trigger();
+  EXPECT_EQ(sheet->sle->text(), "pasted text");
+  sheet->sle->setSelection(6, 5);
+  sheet->inv_mnu_ifc.ue_control_getfocus();
+  ASSERT_TRUE(item("m_clear")->isEnabled());
+  item("m_clear")->trigger();
+  EXPECT_EQ(sheet->sle->text(), "pasted");
 }
 
 TEST_F(FrameTest, PrintDrawsTheActiveSheetAndDoesNothingWithoutOne) {
