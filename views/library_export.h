@@ -1,7 +1,6 @@
 #pragma once
 // The library export of a source entry: the source text of one entry of a
-// library, found by its name without the source extension and its kind, as
-// the development environment's export of a library entry gives it. It reads
+// library, found by its name without the source extension and its kind. It reads
 // the library through the engine: the entry list, then the entry's data
 // chain, of which the part after the entry's comment is the source. The
 // libraries that the engine reads hold their sources as single-byte ANSI text
