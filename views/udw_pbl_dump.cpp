@@ -71,7 +71,7 @@ void udw_pbl_dump::ue_reload() {
   // A library of the Unicode format leaves the grid empty; any other failure
   // leaves the rows on show.
   if (li_rc != 1 && li_rc != unv_library::k_unicode_format) return;
-  grid_row_target<s_libentry> target(*this);
+  grid_row_target<s_libentry> target(report());
   target.reset();
   if (!library->uf_get_libentries().empty()) target.set_rows(library->uf_get_libentries());
   if (inv_dw_sort_srv) inv_dw_sort_srv->of_sort();
