@@ -20,26 +20,18 @@
 #include "services/unv_dw_carver_ifc.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/support/fake_ui.h"
+#include "tests/support/recording_desktop.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_services.h"
+#include "tests/views/carver_util.h"
 
 namespace {
 
 using outcome = views::entry_export::run_result::outcome;
 using source_outcome = views::entry_export::source_text::outcome;
 using testing_support::readFile;
+using testing_support::RecordingDesktop;
 using testing_support::writeFile;
-
-// Records what would be handed to the desktop, and starts nothing.
-class RecordingDesktop : public platform::Desktop {
- public:
-  bool openFile(const QString& path) override {
-    opened << path;
-    return accepts;
-  }
-  QStringList opened;
-  bool accepts = true;
-};
 
 class EntryExport : public ::testing::Test {
  protected:
@@ -224,17 +216,7 @@ TEST_F(EntryExport, ViewSourceIsTheHeaderAndTheLibraryExportOfASource) {
 }
 
 TEST_F(EntryExport, ViewSourceOfADataWindowIsWhatTheExtractionToolWrites) {
-  const QString tool = path("carver.sh");
-  ASSERT_TRUE(writeFile(tool,
-                        "#!/bin/sh\nwhile [ $# -gt 0 ]; do case \"$1\" in -dw) dw=$2; shift;; "
-                        "-o) out=$2; shift;; -i) lib=$2; shift;; esac; shift; done\n"
-                        "if [ \"$dw\" = d_hangs ]; then exec sleep 30; fi\n"
-                        "printf 'release 6;\\r\\ndatawindow(name=%s) // %s' \"$dw\" \"$lib\" "
-                        "> \"${out}${dw}.srd\"\n"));
-  QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  gnv_app->uf_setprofilestring("DW_Carver", "Location", tool);
-  setTempDir(dir_.path());
-  gnv_app->ue_ini_changed();
+  ASSERT_TRUE(views_test::installStandInCarver(dir_.path()));
   const views::entry_export::source_text list = viewSource(path("app.pbl"), "d_list.dwo");
   EXPECT_EQ(list.result, source_outcome::text);
   EXPECT_EQ(list.text, "release 6;\r\ndatawindow(name=d_list) // " + path("app.pbl"));
