@@ -231,7 +231,7 @@ int child(int argc, char** argv) {
     const std::vector<s_libentry> entries = make_entries();
     grid.report().setDataObject("dw_lib_dump_objects");
     if (what == "bind-dump")
-      s = seconds_of([&] { bind_rows(grid, entries); });
+      s = seconds_of([&] { bind_rows(grid.report(), entries); });
     else
       s = seconds_of([&] { plain_bind_entries(grid.report().store(), entries); });
     std::printf("text_bytes %zu\n", grid.report().store().column(2).bytes.size());
@@ -251,10 +251,10 @@ int child(int argc, char** argv) {
   }
   grid.report().setDataObject("dw_lib_xref_block");
   if (what == "bind") {
-    s = seconds_of([&] { bind_rows(grid, rows); });
+    s = seconds_of([&] { bind_rows(grid.report(), rows); });
     std::printf("shown %ld\n", grid.report().RowCount());
   } else if (what == "sort") {
-    bind_rows(grid, rows);
+    bind_rows(grid.report(), rows);
     s = seconds_of([&] {
       grid.SetSort("objectid A, blockid D");
       grid.report().Sort();
@@ -270,7 +270,7 @@ int child(int argc, char** argv) {
     std::vector<uint32_t> order;
     s = seconds_of([&] { order = plain_sort(*rows); });
   } else if (what == "filter") {
-    bind_rows(grid, rows);
+    bind_rows(grid.report(), rows);
     s = seconds_of([&] {
       grid.SetFilter("objectid > 1000 and blocktype = 'D'");
       grid.report().Filter();
@@ -285,7 +285,7 @@ int child(int argc, char** argv) {
     // the middle, painting each time. What the grid then holds for them
     // besides the rows: all that it allocated since it was given them.
     const size_t before = heap_in_use();
-    bind_rows(grid, rows);
+    bind_rows(grid.report(), rows);
     auto* view = grid.findChild<QTableView*>();
     s = seconds_of([&] {
       grid.show();

@@ -95,18 +95,18 @@ int child(int argc, char** argv) {
   grid.resize(1200, 800);
   grid.report().setDataObject("dw_lib_xref_block");
   if (what == "bind") {
-    std::printf("seconds %.9f\n", seconds_of([&] { bind_rows(grid, blocks); }));
+    std::printf("seconds %.9f\n", seconds_of([&] { bind_rows(grid.report(), blocks); }));
     return 0;
   }
   // The grid as the cross-reference sheet holds it: its rows and the owner
   // list its drop-down shows.
-  bind_rows(grid, blocks);
-  report::grid::DataWindow objects;
-  objects.report().setDataObject("dddw_lib_xref_objectid");
+  bind_rows(grid.report(), blocks);
+  report::Report objects;
+  objects.setDataObject("dddw_lib_xref_objectid");
   bind_rows(objects, make_objects());
   report::DataWindowChild* child = nullptr;
   grid.report().GetChild("objectid", child);
-  objects.report().ShareData(*child);
+  objects.ShareData(*child);
 
   s_w_printpreview parameter;
   parameter.apo_datasource = &grid;

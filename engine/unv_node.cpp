@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/unv_long.h"
+#include "engine/unv_pbtypes.h"
 #include "platform/memory/large_pages.h"
 
 namespace {
@@ -51,12 +52,6 @@ int16_t version_number(std::string_view text) {
   return static_cast<int16_t>(negative ? -value : value);
 }
 
-struct type_row {
-  std::string_view extension;
-  std::string_view object_type;
-  std::string_view file_type;
-};
-
 // An extension of up to three characters as one number (its length in the
 // top byte), so that the table is searched by integer compares.
 constexpr uint32_t ext_key(std::string_view ext) {
@@ -66,23 +61,11 @@ constexpr uint32_t ext_key(std::string_view ext) {
   return key;
 }
 
-constexpr type_row k_types[] = {
-    {"sra", "Application", "Source"}, {"apl", "Application", "PCode"},
-    {"pra", "Application", "Setup"},  {"srd", "Datawindow", "Source"},
-    {"dwo", "Datawindow", "DWO"},     {"exe", "Executable", "Objectlist"},
-    {"srf", "Function", "Source"},    {"fun", "Function", "PCode"},
-    {"srm", "Menu", "Source"},        {"men", "Menu", "PCode"},
-    {"srq", "Query", "Source"},       {"?", "Query", "PCode"},
-    {"srp", "Pipeline", "Source"},    {"srj", "Project", "Source"},
-    {"srs", "Structure", "Source"},   {"str", "Structure", "PCode"},
-    {"sru", "Userobject", "Source"},  {"udo", "Userobject", "PCode"},
-    {"srw", "Window", "Source"},      {"win", "Window", "PCode"},
-    {"prp", "PRPInfo", "Setup"},
-};
-
+// The extensions of the object kinds, row by row, as such numbers.
 constexpr auto k_type_keys = [] {
-  std::array<uint32_t, std::size(k_types)> keys{};
-  for (size_t i = 0; i < keys.size(); ++i) keys[i] = ext_key(k_types[i].extension);
+  std::array<uint32_t, unv_pbtypes::k_entry_types.size()> keys{};
+  for (size_t i = 0; i < keys.size(); ++i)
+    keys[i] = ext_key(unv_pbtypes::k_entry_types[i].extension);
   return keys;
 }();
 
@@ -205,8 +188,8 @@ int32_t unv_node::uf_get_objecttypeinfo(std::string_view as_objectname,
     const uint32_t key = ext_key(ext);
     for (size_t i = 0; i < k_type_keys.size(); ++i) {
       if (k_type_keys[i] == key) {
-        as_objecttype = k_types[i].object_type;
-        as_filetype = k_types[i].file_type;
+        as_objecttype = unv_pbtypes::k_entry_types[i].object_type;
+        as_filetype = unv_pbtypes::k_entry_types[i].file_type;
         return 1;
       }
     }

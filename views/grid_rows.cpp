@@ -74,19 +74,18 @@ const RowBinder<s_object_info>& object_info_binder() {
   return b;
 }
 
-long bind_rows(report::grid::DataWindow& grid, const std::vector<s_libentry>& rows) {
-  return grid.report().SetRows(rows, libentry_binder());
+long bind_rows(report::Report& target, const std::vector<s_libentry>& rows) {
+  return target.SetRows(rows, libentry_binder());
 }
-long bind_rows(report::grid::DataWindow& grid, const std::vector<s_xref_block>& rows) {
-  return grid.report().SetRows(rows, xref_block_binder());
+long bind_rows(report::Report& target, const std::vector<s_xref_block>& rows) {
+  return target.SetRows(rows, xref_block_binder());
 }
-long bind_rows(report::grid::DataWindow& grid,
-               std::shared_ptr<const std::vector<s_xref_block>> rows) {
-  return grid.report().SetRows(std::move(rows), xref_block_binder());
+long bind_rows(report::Report& target, std::shared_ptr<const std::vector<s_xref_block>> rows) {
+  return target.SetRows(std::move(rows), xref_block_binder());
 }
-long bind_rows(report::grid::DataWindow& grid, const std::vector<s_xref_libentry>& rows) {
-  return grid.report().SetRows(rows, xref_libentry_binder());
+long bind_rows(report::Report& target, const std::vector<s_xref_libentry>& rows) {
+  return target.SetRows(rows, xref_libentry_binder());
 }
-long bind_rows(report::grid::DataWindow& grid, const std::vector<s_object_info>& rows) {
-  return grid.report().SetRows(rows, object_info_binder());
+long bind_rows(report::Report& target, const std::vector<s_object_info>& rows) {
+  return target.SetRows(rows, object_info_binder());
 }

@@ -9,32 +9,6 @@
 
 namespace views {
 
-const char* sourceExtension(libexporttype type) {
-  switch (type) {
-    case libexporttype::exportapplication:
-      return "sra";
-    case libexporttype::exportdatawindow:
-      return "srd";
-    case libexporttype::exportfunction:
-      return "srf";
-    case libexporttype::exportmenu:
-      return "srm";
-    case libexporttype::exportpipeline:
-      return "srp";
-    case libexporttype::exportproject:
-      return "srj";
-    case libexporttype::exportquery:
-      return "srq";
-    case libexporttype::exportstructure:
-      return "srs";
-    case libexporttype::exportuserobject:
-      return "sru";
-    case libexporttype::exportwindow:
-      return "srw";
-  }
-  return "";
-}
-
 namespace {
 
 std::string lower(std::string s) {
@@ -50,7 +24,8 @@ QString libraryExport(const QString& as_library, const QString& as_objectname, l
   unv_library library;
   library.uf_set_filename(as_library.toStdString());
   if (library.uf_load_library_dump_fast(nullptr) != 1) return QString();
-  const std::string wanted = as_objectname.toLatin1().toStdString() + "." + sourceExtension(type);
+  const std::string wanted = as_objectname.toLatin1().toStdString() + "." +
+                             std::string(unv_pbtypes::source_extension(type));
   const std::vector<s_libentry>& entries = library.uf_get_libentries();
   auto found = std::find_if(entries.begin(), entries.end(),
                             [&](const s_libentry& e) { return e.s_objectname == wanted; });

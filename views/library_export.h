@@ -20,7 +20,4 @@ namespace views {
 // read, holds no such entry, or its data chain cannot be read whole.
 QString libraryExport(const QString& as_library, const QString& as_objectname, libexporttype type);
 
-// The source extension of the kind, "srw" for exportwindow and so on.
-const char* sourceExtension(libexporttype type);
-
 }  // namespace views

@@ -7,17 +7,12 @@
 #include "engine/unv_library.h"
 #include "engine/unv_rawdata_reader.h"
 #include "platform/mdi/mdi.h"
-#include "platform/os/os.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/ui.h"
-#include "services/globals.h"
-#include "services/nvo_app.h"
-#include "services/unv_dw_carver_ifc.h"
 #include "services/unv_dw_sort_srv.h"
 #include "services/unv_filesystem.h"
 #include "views/busy_load.h"
+#include "views/entry_export.h"
 #include "views/grid_rows.h"
-#include "views/library_export.h"
 #include "views/library_load.h"
 #include "views/w_s_library_xref.h"
 
@@ -33,14 +28,6 @@ std::optional<int32_t> first_block(const report::grid::DataWindow& grid, long ro
   if (!offset) return std::nullopt;
   const double unsigned_offset = std::clamp(*offset, 0.0, 4294967295.0);
   return static_cast<int32_t>(static_cast<uint32_t>(unsigned_offset));
-}
-
-// The part of an entry's name after its last slash or backslash: a file of
-// that name always lands in the folder it is written to.
-QString last_component(const QString& name) {
-  const qsizetype slash =
-      std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-  return name.mid(slash + 1);
 }
 
 void tell(const QString& text) {
@@ -84,7 +71,7 @@ void udw_pbl_dump::ue_reload() {
   // A library of the Unicode format leaves the grid empty; any other failure
   // leaves the rows on show.
   if (li_rc != 1 && li_rc != unv_library::k_unicode_format) return;
-  grid_row_target<s_libentry> target(*this);
+  grid_row_target<s_libentry> target(report());
   target.reset();
   if (!library->uf_get_libentries().empty()) target.set_rows(library->uf_get_libentries());
   if (inv_dw_sort_srv) inv_dw_sort_srv->of_sort();
@@ -138,18 +125,10 @@ void udw_pbl_dump::ue_export() {
   QByteArray data;
   const std::optional<row_entry> entry = uf_row_entry(row);
   if (entry && uf_read_entry_data(*entry, data)) {
-    QByteArray file = data;
-    if (inv_pbtypes()->uf_is_exportable_extension(entry->name.right(4).toLower().toStdString())) {
-      file = "$PBExportHeader$" + entry->name.toLatin1() + "\r\n";
-      if (entry->comment_len >= 1) {
-        file += "$PBExportComments$" + data.left(entry->comment_len) + "\r\n" +
-                data.mid(entry->comment_len);
-      } else {
-        file += data;
-      }
-    }
-    const QString name = last_component(entry->name);
-    unv_filesystem().uf_blob_saveas(name, name, file);
+    const QString name = views::entry_export::fileName(entry->name);
+    unv_filesystem().uf_blob_saveas(
+        name, name,
+        views::entry_export(*inv_pbtypes()).exportFile(entry->name, entry->comment_len, data));
   }
   setFocus();
 }
@@ -164,49 +143,12 @@ void udw_pbl_dump::ue_export_and_run() {
     setFocus();
     return;
   }
-  // The configured folder; else a folder of this run's own in the temporary
-  // folder, never the shared folder itself, where anyone could have put a
-  // file or a link of the same name beforehand.
-  QString folder = gnv_app ? gnv_app->uf_profilestring(unv_dw_carver_ifc::ics_dw_carver_section,
-                                                       unv_dw_carver_ifc::ics_dw_carver_tempdir,
-                                                       QStringLiteral(""))
-                           : QString();
-  if (folder.isEmpty()) folder = platform::os::privateRunFolder();
-  if (folder.isEmpty()) folder = QStringLiteral("./");
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-
-  const QString name = last_component(entry->name);
-  const QString path = folder + name;
-  // A link in the file's place is not written through: in a shared folder
-  // it may lead anywhere.
-  const bool plain_name = !name.isEmpty() && name != QLatin1String(".") &&
-                          name != QLatin1String("..") &&
-                          platform::os::writeTarget(path).path == path;
-  const bool written = plain_name && unv_filesystem().uf_filewrite(path, data, false) == 1;
+  const views::entry_export::run_result run =
+      views::entry_export(*inv_pbtypes()).exportAndRun(entry->name, data);
   setFocus();
-  if (!written) {
-    // A library name has been refused with its own message.
-    if (!unv_filesystem::uf_reaches_library(path))
-      tell(QStringLiteral("The file ") + path + QStringLiteral(" could not be written."));
-    return;
-  }
+  if (const QString error = run.error(); !error.isEmpty()) tell(error);
   platform::mdi::Frame* frame = platform::mdi::frame();
-  auto tell_written = [frame, &path](const QString& how) {
-    if (frame) frame->setMicrohelp(path + how);
-  };
-  // Only a document to look at is handed to the desktop: the handler of any
-  // other type may run the file. An exported source is text under a name of
-  // its own kind.
-  const bool source =
-      inv_pbtypes()->uf_is_exportable_extension(name.right(4).toLower().toStdString());
-  if (!platform::isDocumentFile(path, source)) {
-    tell_written(QStringLiteral(" written; a file of this type is not opened."));
-    return;
-  }
-  if (platform::Desktop::current().openFile(path))
-    tell_written(QStringLiteral(" written and opened."));
-  else
-    tell_written(QStringLiteral(" written; the desktop did not open it."));
+  if (const QString status = run.status(); frame && !status.isEmpty()) frame->setMicrohelp(status);
 }
 
 void udw_pbl_dump::ue_viewsource() {
@@ -216,30 +158,25 @@ void udw_pbl_dump::ue_viewsource() {
   const QString name = report().GetItemString(row, QStringLiteral("objectname"));
   const std::shared_ptr<unv_library> library = uf_library();
   const QString filename = library ? QString::fromStdString(library->uf_get_filename()) : QString();
-  const std::string extension = name.right(4).toLower().toStdString();
-  const QString base = name.left(std::max<qsizetype>(0, name.size() - 4));
-  QString text;
-  if (const std::optional<libexporttype> type = inv_pbtypes()->uf_get_exporttype(extension)) {
-    QString source;
-    views::run_busy(this, QStringLiteral("Reading the source of ") + name + QStringLiteral(" ..."),
-                    [&] { source = views::libraryExport(filename, base, *type); });
-    text = QStringLiteral("$PBExportHeader$") + name + QStringLiteral("\r\n") + source;
-  } else if (extension == ".dwo") {
-    // The tool runs beside the window, which keeps painting, behind the busy
-    // dialog; a run that took too long has been ended and reported, and
-    // leaves nothing to show.
-    const auto busy = [this, &name](const std::function<void()>& run) {
-      views::run_busy(
-          this, QStringLiteral("Extracting the source of ") + name + QStringLiteral(" ..."), run);
-    };
-    unv_dw_carver_ifc* carver = gnv_app ? gnv_app->inv_dw_carver_ifc.get() : nullptr;
-    if (carver && carver->of_get_dw_source(filename, base, text, busy) != 1) return;
-  } else {
-    platform::Ui::current().messageBox(QStringLiteral("View Source"),
-                                       QStringLiteral("No Source Object selected"));
-    return;
+  // The source is read, and the extraction tool runs, beside the window,
+  // which keeps painting, behind the busy dialog.
+  const views::entry_export::source_text source =
+      views::entry_export(*inv_pbtypes())
+          .viewSource(filename, name,
+                      [this](const QString& label, const std::function<void()>& work) {
+                        views::run_busy(this, label, work);
+                      });
+  switch (source.result) {
+    case views::entry_export::source_text::outcome::no_source:
+      platform::Ui::current().messageBox(QStringLiteral("View Source"),
+                                         QStringLiteral("No Source Object selected"));
+      return;
+    case views::entry_export::source_text::outcome::not_extracted:
+      return;
+    case views::entry_export::source_text::outcome::text:
+      break;
   }
-  if (w_lib_notepad* sheet = w_lib_notepad::uf_open()) sheet->wf_set_text(text, name);
+  if (w_lib_notepad* sheet = w_lib_notepad::uf_open()) sheet->wf_set_text(source.text, name);
 }
 
 void udw_pbl_dump::doubleclicked(int xpos, int ypos, long row, const QString& dwo) {

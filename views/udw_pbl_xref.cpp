@@ -35,13 +35,7 @@ std::optional<int32_t> block_offset(double n) {
 udw_pbl_xref::udw_pbl_xref(QWidget* parent) : udw_pbl_base(parent) {
   setObjectName(QStringLiteral("dw_lib"));
   report().setDataObject(QStringLiteral("dw_lib_xref_block"));
-
-  // The object list lives in a grid of its own on the sheet that is never
-  // shown; without a sheet (a grid on its own) it hangs on the grid.
-  idw_lib_xref_objectid = new report::grid::DataWindow(parent ? parent : this);
-  idw_lib_xref_objectid->setObjectName(QStringLiteral("idw_lib_xref_objectid"));
-  idw_lib_xref_objectid->hide();
-  idw_lib_xref_objectid->report().setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
+  objects_.setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
 }
 
 void udw_pbl_xref::ue_reload() {
@@ -57,19 +51,19 @@ void udw_pbl_xref::ue_reload() {
   // painting; its result is the engine's own either way.
   const int16_t result = views::load_library(this, QStringLiteral("blocks"), filename,
                                              [library] { return library->uf_load_library_xref(); });
-  // Whatever the load gave, both grids take the engine's lists as they now
-  // are: after a file that could not be opened, those of the last load. A
-  // load that threw (memory ran out) leaves both empty.
-  idw_lib_xref_objectid->report().ShareDataOff();
-  idw_lib_xref_objectid->report().Reset();
+  // Whatever the load gave, the grid and the object list take the engine's
+  // lists as they now are: after a file that could not be opened, those of
+  // the last load. A load that threw (memory ran out) leaves both empty.
+  objects_.ShareDataOff();
+  objects_.Reset();
   if (result == views::k_load_threw) return;
-  grid_row_target<s_xref_block> blocks(*this);
-  grid_row_target<s_xref_libentry> objects(*idw_lib_xref_objectid);
+  grid_row_target<s_xref_block> blocks(report());
+  grid_row_target<s_xref_libentry> objects(objects_);
   library->uf_get_xref_data(&blocks, &objects);
 
   report::DataWindowChild* child = nullptr;
   if (report().GetChild(QStringLiteral("objectid"), child) == 1 && child)
-    idw_lib_xref_objectid->report().ShareData(*child);
+    objects_.ShareData(*child);
 }
 
 void udw_pbl_xref::ue_export() {

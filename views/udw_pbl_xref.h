@@ -3,14 +3,14 @@
 // every whole 512-byte block of a library file, with its type, its place in
 // its directory node, the object that owns it and its next blocks.
 //
-// Beside the block rows the grid keeps the object list in a hidden second grid
-// on its sheet (idw_lib_xref_objectid, definition "dddw_lib_xref_objectid"),
-// whose rows the drop-down of the column "objectid" shares, so that the
-// column shows the owners' names. It answers the raw block export and the
-// block dump of the pop-up menu; the pop-up itself, the focus reports, the
-// version-control command and the block dump window are those of every
-// library grid (udw_pbl_base).
+// Beside the block rows the grid keeps the object list in a report of its
+// own that no window shows (inv_lib_xref_objectid, definition
+// "dddw_lib_xref_objectid"), whose rows the drop-down of the column
+// "objectid" shares, so that the column shows the owners' names. It answers the raw block export
+// and the block dump of the pop-up menu; the pop-up itself, the focus reports, the version-control
+// command and the block dump window are those of every library grid (udw_pbl_base).
 
+#include "report/report.h"
 #include "services/class_shared.h"
 #include "views/m_popup.h"
 #include "views/udw_pbl_base.h"
@@ -30,8 +30,9 @@ class udw_pbl_xref : public udw_pbl_base {
   // Shows the current row's block in this grid's block dump window.
   Q_INVOKABLE void ue_dumpblock();
 
-  // The hidden grid that holds the object list (a child of the sheet).
-  report::grid::DataWindow* idw_lib_xref_objectid = nullptr;
+  // The object list: the report of "dddw_lib_xref_objectid" whose rows the
+  // drop-down of "objectid" shares.
+  const report::Report& inv_lib_xref_objectid() const { return objects_; }
 
   // Shared by every cross-reference grid while one lives: the row pop-up
   // menu; and the number of grids alive.
@@ -44,4 +45,5 @@ class udw_pbl_xref : public udw_pbl_base {
  private:
   using shared = class_shared<udw_pbl_xref, m_popup>;
   shared inv_shared;
+  report::Report objects_;
 };

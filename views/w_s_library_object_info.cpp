@@ -52,7 +52,7 @@ void w_s_library_object_info::wf_set_filename(const QString& as_filename) {
   unv_library_info().uf_parse(data, records);
   if (records.empty()) return;
   dw_1->report().Reset();
-  bind_rows(*dw_1, records);
+  bind_rows(dw_1->report(), records);
 }
 
 int w_s_library_object_info::closequery() {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "engine/unv_node.h"
+
 namespace {
 
 TEST(UnvPbtypes, KeyIsTheLastThreeCharactersCaseCounts) {
@@ -47,6 +51,34 @@ TEST(UnvPbtypes, ExportTypesKeepTheirStoredNumbers) {
   EXPECT_EQ(static_cast<int>(*t.uf_get_exporttype("srp")), 4);
   EXPECT_EQ(static_cast<int>(*t.uf_get_exporttype("srj")), 5);
   EXPECT_EQ(static_cast<int>(*t.uf_get_exporttype("sra")), 0);
+}
+
+// One table serves every reader: each extension gives the entry dump's object
+// and file type through the node parser and, for the ten sources, one of each
+// kind, the kind's export type, whose source extension is that extension.
+TEST(UnvPbtypes, OneTableGivesTheDumpsTypesTheExportTypesAndTheSourceExtensions) {
+  const unv_node node;
+  const unv_pbtypes kinds;
+  std::vector<libexporttype> seen;
+  for (const pb_entry_type& row : unv_pbtypes::k_entry_types) {
+    const std::string ext(row.extension);
+    std::string_view type, file;
+    node.uf_get_objecttypeinfo("x." + ext, type, file);
+    EXPECT_EQ(type, row.object_type) << ext;
+    EXPECT_EQ(file, row.file_type) << ext;
+    EXPECT_EQ(kinds.uf_get_exporttype("x." + ext), row.export_type) << ext;
+    EXPECT_EQ(row.export_type.has_value(), row.file_type == "Source") << ext;
+    if (!row.export_type) continue;
+    EXPECT_EQ(unv_pbtypes::source_extension(*row.export_type), row.extension) << ext;
+    seen.push_back(*row.export_type);
+  }
+  // The kinds in their fixed order, first in the table.
+  using enum libexporttype;
+  EXPECT_EQ(seen,
+            (std::vector<libexporttype>{exportapplication, exportdatawindow, exportfunction,
+                                        exportmenu, exportquery, exportstructure, exportuserobject,
+                                        exportwindow, exportpipeline, exportproject}));
+  EXPECT_EQ(unv_pbtypes::k_entry_types[unv_pbtypes::k_kinds - 1].extension, "srj");
 }
 
 }  // namespace

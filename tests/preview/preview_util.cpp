@@ -29,14 +29,14 @@ std::unique_ptr<DataWindow> xrefGrid(int blocks) {
   std::vector<s_xref_block> rows;
   for (int i = 1; i <= blocks; ++i)
     rows.push_back({i, 'D', static_cast<int16_t>(i), static_cast<int16_t>(i % 3 + 5), i + 1, 0});
-  bind_rows(*dw, rows);
-  DataWindow objects;
-  objects.report().setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
+  bind_rows(dw->report(), rows);
+  report::Report objects;
+  objects.setDataObject(QStringLiteral("dddw_lib_xref_objectid"));
   bind_rows(objects, std::vector<s_xref_libentry>{
                          {5, "w_main.srw", 4}, {6, "d_list.srd", 5}, {7, "m_frame.srm", 6}});
   report::DataWindowChild* child = nullptr;
   dw->report().GetChild(QStringLiteral("objectid"), child);
-  child->takeRows(objects.report().store().copyRows(objects.report().store().shownRows()));
+  child->takeRows(objects.store().copyRows(objects.store().shownRows()));
   return dw;
 }
 

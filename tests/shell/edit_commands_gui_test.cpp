@@ -448,7 +448,7 @@ TEST_F(EditCommandsTest, OnAGridSelectAllSelectsTheEditTextAndCopyCopiesIt) {
   s_libentry entry;
   entry.s_objecttype = "Window";
   entry.s_objectname = "w_main.srw";
-  ASSERT_EQ(bind_rows(*grid, std::vector<s_libentry>{entry}), 1);
+  ASSERT_EQ(bind_rows(grid->report(), std::vector<s_libentry>{entry}), 1);
   currentCell(grid, 0);
   const QString text = grid->gettext();
   ASSERT_FALSE(text.isEmpty());

@@ -28,29 +28,21 @@
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/recording_desktop.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_frame.h"
 #include "tests/support/test_services.h"
+#include "tests/views/carver_util.h"
 #include "views/udw_pbl_dump.h"
 #include "views/w_s_library_dump.h"
 
 namespace {
 
 using testing_support::readFile;
+using testing_support::RecordingDesktop;
 using testing_support::settle;
 using testing_support::TestFrame;
 using testing_support::writeFile;
-
-// Records what would be handed to the desktop, and starts nothing.
-class RecordingDesktop : public platform::Desktop {
- public:
-  bool openFile(const QString& path) override {
-    opened << path;
-    return accepts;
-  }
-  QStringList opened;
-  bool accepts = true;  // what the desktop answers
-};
 
 class EntryExportTest : public ::testing::Test {
  protected:
@@ -302,18 +294,7 @@ TEST_F(EntryExportTest, ViewSourceShowsTheHeaderAndTheSourceInANewEditorSheet) {
 }
 
 TEST_F(EntryExportTest, ViewSourceOfADataWindowShowsWhatTheExtractionToolWrites) {
-  // A stand-in for the tool: writes a source named after the DataWindow into
-  // the folder it is given.
-  const QString tool = path("carver.sh");
-  ASSERT_TRUE(writeFile(tool,
-                        "#!/bin/sh\nwhile [ $# -gt 0 ]; do case \"$1\" in -dw) dw=$2; shift;; "
-                        "-o) out=$2; shift;; -i) lib=$2; shift;; esac; shift; done\n"
-                        "printf 'release 6;\\r\\ndatawindow(name=%s) // %s' \"$dw\" \"$lib\" "
-                        "> \"${out}${dw}.srd\"\n"));
-  QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  gnv_app->uf_setprofilestring("DW_Carver", "Location", tool);
-  setTempDir(dir_.path());
-  gnv_app->ue_ini_changed();
+  ASSERT_TRUE(views_test::installStandInCarver(dir_.path()));
   udw_pbl_dump& grid = open({{.name = "d_list.dwo", .data = "compiled"}});
   grid.ue_viewsource();
   settle();

@@ -36,7 +36,7 @@ class Definitions : public ::testing::Test {
 TEST_F(Definitions, EntryDumpShowsItsColumnsInScreenOrder) {
   udw_base grid;
   ASSERT_EQ(grid.report().setDataObject("dw_lib_dump_objects"), 1);
-  ASSERT_EQ(bind_rows(grid, grid_test::libentries()), 3);
+  ASSERT_EQ(bind_rows(grid.report(), grid_test::libentries()), 3);
   EXPECT_EQ(grid_test::titles(grid),
             (QStringList{"Type", "Filetype", "Name", "Offset", "Offset (Hex)", "Size", "Node",
                          "Modfied", "Regenerated", "Comment", ""}));
@@ -93,7 +93,7 @@ TEST_F(Definitions, EntryDumpWidthsBandsAndPrintSettings) {
                 "datawindow.print.margin.top datawindow.print.margin.bottom datawindow.zoom"),
             "Library Information\n110\n110\n97\n97\n100");
   // An empty array gives the header line alone.
-  bind_rows(grid, std::vector<s_libentry>{});
+  bind_rows(grid.report(), std::vector<s_libentry>{});
   EXPECT_EQ(grid.report().RowCount(), 0);
   EXPECT_GT(view->horizontalHeader()->height(), 0);
 }
@@ -135,12 +135,12 @@ TEST_F(Definitions, TitlesFitTheirDesignedWidths) {
 TEST_F(Definitions, CrossReferenceShowsObjectNamesThroughItsDropDown) {
   QWidget sheet;
   udw_base grid(&sheet);
-  udw_base objects(&sheet);  // the hidden grid that holds the object list
+  udw_base objects(&sheet);  // the object list, in a grid as its drop-down shows it
   objects.hide();
   ASSERT_EQ(grid.report().setDataObject("dw_lib_xref_block"), 1);
   ASSERT_EQ(objects.report().setDataObject("dddw_lib_xref_objectid"), 1);
-  bind_rows(grid, grid_test::xrefBlocks());
-  bind_rows(objects, grid_test::xrefObjects());
+  bind_rows(grid.report(), grid_test::xrefBlocks());
+  bind_rows(objects.report(), grid_test::xrefObjects());
   EXPECT_EQ(grid_test::titles(grid), (QStringList{"BlockID", "BlockType", "Sequence", "Objectid",
                                                   "NextBlock", "NextBlock2"}));
   EXPECT_EQ(grid_test::shownRow(grid, 4),
@@ -172,7 +172,7 @@ TEST_F(Definitions, CrossReferenceShowsObjectNamesThroughItsDropDown) {
   // A reload: sharing off, new rows, sharing again.
   objects.report().ShareDataOff();
   objects.report().Reset();
-  bind_rows(objects, std::vector<s_xref_libentry>{{1, "HDR*", 1}, {5, "d_new.srd", 4}});
+  bind_rows(objects.report(), std::vector<s_xref_libentry>{{1, "HDR*", 1}, {5, "d_new.srd", 4}});
   ASSERT_EQ(objects.report().ShareData(*child), 1);
   EXPECT_EQ(grid.report().displayText(4, 3), "d_new.srd");
   EXPECT_EQ(grid.report().displayText(3, 3), "3");
@@ -181,7 +181,7 @@ TEST_F(Definitions, CrossReferenceShowsObjectNamesThroughItsDropDown) {
 TEST_F(Definitions, VersionControlRecordsAndFileMonitorLog) {
   udw_base info;
   ASSERT_EQ(info.report().setDataObject("dw_lib_object_info"), 1);
-  bind_rows(info, grid_test::objectInfos());
+  bind_rows(info.report(), grid_test::objectInfos());
   EXPECT_EQ(grid_test::titles(info), (QStringList{"Library", "Objectname", "Username", "Info"}));
   EXPECT_EQ(grid_test::shownRow(info, 2),
             (QStringList{"c:\\lib\\b.pbl", "d_list.srd", "bert", "o"}));

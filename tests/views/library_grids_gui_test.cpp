@@ -34,7 +34,7 @@ class LibraryGrids : public ::testing::Test {
 TEST_F(LibraryGrids, EntryDumpShowsTheEngineRows) {
   udw_base grid;
   grid.report().setDataObject("dw_lib_dump_objects");
-  grid_row_target<s_libentry> target(grid);
+  grid_row_target<s_libentry> target(grid.report());
   ASSERT_EQ(library.uf_load_library_dump_fast(&target), 1);
   const auto& rows = library.uf_get_libentries();
   ASSERT_EQ(grid.report().RowCount(), static_cast<long>(rows.size()));
@@ -80,16 +80,17 @@ TEST_F(LibraryGrids, EntryDumpShowsTheEngineRows) {
 
 TEST_F(LibraryGrids, CrossReferenceShowsOwnersByName) {
   QWidget sheet;
-  udw_base grid(&sheet), objects(&sheet);
+  udw_base grid(&sheet);
+  report::Report objects;
   grid.report().setDataObject("dw_lib_xref_block");
-  objects.report().setDataObject("dddw_lib_xref_objectid");
+  objects.setDataObject("dddw_lib_xref_objectid");
   ASSERT_EQ(library.uf_load_library_xref(), 1);
-  grid_row_target<s_xref_block> blocks(grid);
+  grid_row_target<s_xref_block> blocks(grid.report());
   grid_row_target<s_xref_libentry> list(objects);
   library.uf_get_xref_data(&blocks, &list);
   report::DataWindowChild* child = nullptr;
   ASSERT_EQ(grid.report().GetChild("objectid", child), 1);
-  ASSERT_EQ(objects.report().ShareData(*child), 1);
+  ASSERT_EQ(objects.ShareData(*child), 1);
   const auto& rows = library.uf_get_xref_blocks();
   const auto& objs = library.uf_get_xref_objects();
   ASSERT_EQ(grid.report().RowCount(), static_cast<long>(rows.size()));

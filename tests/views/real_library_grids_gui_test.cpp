@@ -32,7 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using report::ColType;
-using report::grid::DataWindow;
 
 const fs::path kGolden = fs::path(VENDRAK_SOURCE_DIR) / "tests" / "views" / "golden";
 
@@ -54,26 +53,25 @@ std::string plain(const QString& text) {
 
 // Every row of `grid` as described above; `dropdown` names the column whose
 // drop-down text follows its value.
-std::string grid_text(const DataWindow& grid, const QString& dropdown = {}) {
-  const auto& columns = grid.report().definition().columns;
+std::string grid_text(const report::Report& grid, const QString& dropdown = {}) {
+  const auto& columns = grid.definition().columns;
   std::string out;
   for (const auto& c : columns) out += plain(c.name) + (&c == &columns.back() ? "\n" : "\t");
   int shown = -1;  // display position of the drop-down column
-  for (size_t d = 0; d < grid.report().displayColumns().size(); ++d)
-    if (grid.report().displayColumns()[d].data_column >= 0 &&
-        columns[static_cast<size_t>(grid.report().displayColumns()[d].data_column)].name ==
-            dropdown)
+  for (size_t d = 0; d < grid.displayColumns().size(); ++d)
+    if (grid.displayColumns()[d].data_column >= 0 &&
+        columns[static_cast<size_t>(grid.displayColumns()[d].data_column)].name == dropdown)
       shown = static_cast<int>(d);
-  for (long r = 1; r <= grid.report().RowCount(); ++r) {
+  for (long r = 1; r <= grid.RowCount(); ++r) {
     for (size_t c = 0; c < columns.size(); ++c) {
       const QString& name = columns[c].name;
       if (c > 0) out += '\t';
       switch (columns[c].type) {
         case ColType::Char:
-          out += plain(grid.report().GetItemString(r, name));
+          out += plain(grid.GetItemString(r, name));
           break;
         case ColType::DateTime:
-          if (const auto dt = grid.report().GetItemDateTime(r, name)) {
+          if (const auto dt = grid.GetItemDateTime(r, name)) {
             char buf[32];
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt->year, dt->month,
                           dt->day, dt->hour, dt->minute, dt->second);
@@ -81,11 +79,11 @@ std::string grid_text(const DataWindow& grid, const QString& dropdown = {}) {
           }
           break;
         default:
-          if (const auto v = grid.report().GetItemNumber(r, name))
+          if (const auto v = grid.GetItemNumber(r, name))
             out += std::to_string(static_cast<long long>(*v));
           break;
       }
-      if (name == dropdown && shown >= 0) out += " " + plain(grid.report().displayText(r, shown));
+      if (name == dropdown && shown >= 0) out += " " + plain(grid.displayText(r, shown));
     }
     out += '\n';
   }
@@ -118,9 +116,10 @@ TEST_F(RealDataGrids, EveryCellOfBothGridsIsAsPinned) {
     udw_pbl_xref xref;
     xref.uf_set_library(library);
     xref.ue_reload();
-    const std::string text = "== entry dump\n" + grid_text(dump) + "\n== cross-reference\n" +
-                             grid_text(xref, QStringLiteral("objectid")) + "\n== objects\n" +
-                             grid_text(*xref.idw_lib_xref_objectid);
+    const std::string text = "== entry dump\n" + grid_text(dump.report()) +
+                             "\n== cross-reference\n" +
+                             grid_text(xref.report(), QStringLiteral("objectid")) +
+                             "\n== objects\n" + grid_text(xref.inv_lib_xref_objectid());
     const fs::path golden = kGolden / (std::string(name) + ".txt");
     if (write) {
       fs::create_directories(kGolden);

@@ -29,7 +29,7 @@ class BaseGrid : public ::testing::Test {
   void SetUp() override {
     testing_support::globalUi().clear();
     grid.report().setDataObject("dw_lib_dump_objects");
-    bind_rows(grid, grid_test::libentries());
+    bind_rows(grid.report(), grid_test::libentries());
   }
   QStringList names() {
     QStringList out;

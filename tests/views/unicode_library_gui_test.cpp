@@ -84,13 +84,13 @@ TEST_F(UnicodeLibraryTest, CrossReferenceIsEmptyAndSaysWhy) {
   sheet.wf_set_filename(path);
   udw_pbl_xref* dw = sheet.dw_lib;
   ASSERT_GT(dw->report().RowCount(), 0);
-  ASSERT_GT(dw->idw_lib_xref_objectid->report().RowCount(), 0);
+  ASSERT_GT(dw->inv_lib_xref_objectid().RowCount(), 0);
   QCoreApplication::processEvents();
   ASSERT_TRUE(ui().messages.empty());
   write(true);
   dw->ue_reload();
   EXPECT_EQ(dw->report().RowCount(), 0);
-  EXPECT_EQ(dw->idw_lib_xref_objectid->report().RowCount(), 0);
+  EXPECT_EQ(dw->inv_lib_xref_objectid().RowCount(), 0);
   expectTheMessageLater(path);
 }
 

@@ -156,21 +156,22 @@ TEST_F(XrefTest, EveryBlockOfALibraryIsARowWithItsOwnerByName) {
   EXPECT_EQ(dw->report().GetItemNumber(blockOf(chain[0]), "nextblock"), blockOf(chain[1]));
   EXPECT_EQ(dw->report().GetItemNumber(blockOf(chain[2]), "nextblock"), 0.0);
 
-  // The hidden object list: the pseudo-objects in the order met, then the
-  // entries, each with its first block; the drop-down shows these very rows.
-  report::grid::DataWindow* objects = dw->idw_lib_xref_objectid;
-  ASSERT_TRUE(objects);
-  EXPECT_FALSE(objects->isVisible());
-  ASSERT_EQ(objects->report().RowCount(), 6);
+  // The object list, a report that no window shows (the sheet's one grid is
+  // dw_lib): the pseudo-objects in the order met, then the entries, each
+  // with its first block; the drop-down shows these very rows.
+  EXPECT_EQ(sheet->findChildren<report::grid::DataWindow*>(), QList<report::grid::DataWindow*>{dw});
+  const report::Report& objects = dw->inv_lib_xref_objectid();
+  EXPECT_EQ(objects.dataObject(), "dddw_lib_xref_objectid");
+  ASSERT_EQ(objects.RowCount(), 6);
   const char* names[] = {"HDR*", "FRE*", "NOD*", "w_main.srw", "d_list.srd", "f_util.srf"};
   for (long r = 1; r <= 6; ++r) {
-    EXPECT_EQ(objects->report().GetItemNumber(r, "objectid"), static_cast<double>(r));
-    EXPECT_EQ(objects->report().GetItemString(r, "objectname"), names[r - 1]);
+    EXPECT_EQ(objects.GetItemNumber(r, "objectid"), static_cast<double>(r));
+    EXPECT_EQ(objects.GetItemString(r, "objectname"), names[r - 1]);
   }
-  EXPECT_EQ(objects->report().GetItemNumber(4, "firstblock"), blockOf(chain[0]));
+  EXPECT_EQ(objects.GetItemNumber(4, "firstblock"), blockOf(chain[0]));
   report::DataWindowChild* child = nullptr;
   ASSERT_EQ(dw->report().GetChild("objectid", child), 1);
-  EXPECT_EQ(&child->store(), &objects->report().store());
+  EXPECT_EQ(&child->store(), &objects.store());
 }
 
 TEST_F(XrefTest, HostFileListsItsOwnBlocksUnownedAndTheTrailerPointsAtTheLibrary) {
@@ -210,7 +211,7 @@ TEST_F(XrefTest, FileWithoutLibraryShowsNoRowsAndTheRowCommandsDoNothing) {
   ASSERT_TRUE(sheet);
   udw_pbl_xref* dw = sheet->dw_lib;
   EXPECT_EQ(dw->report().RowCount(), 0);
-  EXPECT_EQ(dw->idw_lib_xref_objectid->report().RowCount(), 0);
+  EXPECT_EQ(dw->inv_lib_xref_objectid().RowCount(), 0);
   dw->ue_export();
   dw->ue_dumpblock();
   EXPECT_TRUE(ui().file_dialogs.empty());
@@ -239,15 +240,15 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   ASSERT_EQ(dw->report().RowCount(), static_cast<long>(lib.block_count()));
   EXPECT_EQ(dw->report().FilteredCount(), 0);
   EXPECT_NE(dw->report().RowCount(), before);
-  ASSERT_EQ(dw->idw_lib_xref_objectid->report().RowCount(), 5);
-  EXPECT_EQ(dw->idw_lib_xref_objectid->report().GetItemString(4, "objectname"), "w_new.srw");
+  ASSERT_EQ(dw->inv_lib_xref_objectid().RowCount(), 5);
+  EXPECT_EQ(dw->inv_lib_xref_objectid().GetItemString(4, "objectname"), "w_new.srw");
   const std::map<int32_t, QString> owners = expectedOwners(lib);
   for (long r = 1; r <= dw->report().RowCount(); ++r)
     EXPECT_EQ(dw->report().displayText(r, kObjectidColumn), owners.at(static_cast<int32_t>(r)))
         << r;
   report::DataWindowChild* child = nullptr;
   ASSERT_EQ(dw->report().GetChild("objectid", child), 1);
-  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->report().store());
+  EXPECT_EQ(&child->store(), &dw->inv_lib_xref_objectid().store());
 
   // The file is gone: the user is told, and the grid shows the rows of the
   // last load again, in their own order, whatever the user did to them.
@@ -268,7 +269,7 @@ TEST_F(XrefTest, ReloadShowsTheChangedFileAndKeepsTheRowsOfAFileThatIsGone) {
   }
   EXPECT_EQ(dw->report().GetItemNumber(dw->report().RowCount(), "sequence"), 0.0);
   ASSERT_EQ(dw->report().GetChild("objectid", child), 1);
-  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->report().store());
+  EXPECT_EQ(&child->store(), &dw->inv_lib_xref_objectid().store());
 }
 
 // What the grid shows for the block of row `row` against the engine's row of
@@ -368,7 +369,7 @@ TEST_F(XrefTest, TheGridReadsTheEnginesRowsThroughSortFilterSharingAndReload) {
             "w_new.srw");
   report::DataWindowChild* child = nullptr;
   ASSERT_EQ(dw->report().GetChild("objectid", child), 1);
-  EXPECT_EQ(&child->store(), &dw->idw_lib_xref_objectid->report().store());
+  EXPECT_EQ(&child->store(), &dw->inv_lib_xref_objectid().store());
   EXPECT_EQ(copy.report().RowCount(), data_blocks);
   EXPECT_EQ(copy.report().GetItemString(1, "blocktype"), "D");
 }
@@ -422,7 +423,7 @@ TEST_F(XrefTest, AFileOfMoreBlocksThanAGridHoldsIsRefusedWithAMessage) {
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->windowTitle(), file);
   EXPECT_EQ(sheet->dw_lib->report().RowCount(), 0);
-  EXPECT_EQ(sheet->dw_lib->idw_lib_xref_objectid->report().RowCount(), 0);
+  EXPECT_EQ(sheet->dw_lib->inv_lib_xref_objectid().RowCount(), 0);
   ASSERT_EQ(ui().messages.size(), 1u);
   EXPECT_EQ(ui().messages[0].title, "FileOpen");
   EXPECT_EQ(ui().messages[0].text,
@@ -843,7 +844,7 @@ TEST_F(XrefRealDataTest, LibrariesShowTheEnginesRowsAndOwners) {
     ASSERT_TRUE(sheet);
     udw_pbl_xref* dw = sheet->dw_lib;
     ASSERT_EQ(dw->report().RowCount(), static_cast<long>(blocks.size())) << file;
-    ASSERT_EQ(dw->idw_lib_xref_objectid->report().RowCount(), static_cast<long>(objects.size()));
+    ASSERT_EQ(dw->inv_lib_xref_objectid().RowCount(), static_cast<long>(objects.size()));
     for (size_t i = 0; i < blocks.size(); ++i) {
       const int idx = blocks[i].i_object_idx;
       const QString expected =
