@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "report/report.h"
 #include "report/report_file.h"
@@ -211,11 +212,37 @@ QString answers() {
   for (const char* o : {"name_t", "size", "calc", "l_1", "stamp"})
     for (const char* p : kObjectProperties) modify(QString::fromLatin1(o) + u'.' + p);
   out << "== syntax read";
-  // Each attribute of each group with each value, in a definition that is
-  // otherwise whole.
+  // What reading a syntax with the attribute `name`=value answers for each
+  // value, in a definition that is otherwise whole, and what the report then
+  // describes of `path`.
   const QString table = QStringLiteral("table(column=(type=long name=a dbname=\"a\" ) )\r\n");
+  auto reading = [&](const QString& label, const QString& name, const QString& path,
+                     const std::function<QString(const QString&)>& syntax) {
+    Report plain;
+    plain.Create(syntax(QString()));
+    const QString before = plain.Describe(path);
+    QStringList line;
+    bool passed_over = true;
+    for (const char* v : kValues) {
+      QString error;
+      Report r;
+      const int made = r.Create(syntax(name + u'=' + QString::fromLatin1(v)), &error);
+      const QString after = r.Describe(path);
+      passed_over = passed_over && made == 1 && after == before;
+      line << QStringLiteral("  %1 -> %2 %3 | %4")
+                  .arg(v)
+                  .arg(made)
+                  .arg(escaped(error), after == before ? QStringLiteral("=") : escaped(after));
+    }
+    if (passed_over) {
+      out << label + QStringLiteral(": passed over");
+      return;
+    }
+    out << label + u':';
+    out += line;
+  };
   const char* const groups[] = {"datawindow", "header", "detail", "summary", "footer"};
-  for (const char* g : groups) {
+  for (const char* g : groups)
     for (const char* p : kReportProperties) {
       QString attribute = QString::fromLatin1(p);
       if (QLatin1String(g) != QLatin1String("datawindow")) {
@@ -226,64 +253,22 @@ QString answers() {
           QStringLiteral("datawindow.") + (QLatin1String(g) == QLatin1String("datawindow")
                                                ? attribute
                                                : QString::fromLatin1(g) + u'.' + attribute);
-      Report plain;
-      plain.Create(table);
-      const QString before = plain.Describe(path);
-      QStringList line;
-      bool passed_over = true;
-      for (const char* v : kValues) {
-        QString error;
-        Report r;
-        const int made = r.Create(
-            table + QStringLiteral("%1(%2=%3 )").arg(g, attribute, QString::fromLatin1(v)), &error);
-        const QString after = r.Describe(path);
-        passed_over = passed_over && made == 1 && after == before;
-        line << QStringLiteral("  %1 -> %2 %3 | %4")
-                    .arg(v)
-                    .arg(made)
-                    .arg(escaped(error), after == before ? QStringLiteral("=") : escaped(after));
-      }
-      if (passed_over) {
-        out << QStringLiteral("%1(%2): passed over").arg(g, attribute);
-        continue;
-      }
-      out << QStringLiteral("%1(%2):").arg(g, attribute);
-      out += line;
+      reading(QStringLiteral("%1(%2)").arg(g, attribute), attribute, path, [&](const QString& a) {
+        return a.isNull() ? table : table + QStringLiteral("%1(%2 )").arg(g, a);
+      });
     }
-  }
   const char* const kinds[] = {"text", "column", "compute", "line"};
   for (const char* k : kinds)
-    for (const char* p : kObjectProperties) {
-      auto syntax = [&](const QString& attribute) {
-        return table + QStringLiteral("%1(band=detail %2 %3 name=o )")
-                           .arg(k,
-                                QLatin1String(k) == QLatin1String("column") ? QStringLiteral("id=1")
-                                                                            : QString(),
-                                attribute);
-      };
-      Report plain;
-      plain.Create(syntax(QString()));
-      const QString before = plain.Describe(QStringLiteral("o.") + p);
-      QStringList line;
-      bool passed_over = true;
-      for (const char* v : kValues) {
-        QString error;
-        Report r;
-        const int made = r.Create(syntax(QStringLiteral("%1=%2").arg(p, v)), &error);
-        const QString after = r.Describe(QStringLiteral("o.") + p);
-        passed_over = passed_over && made == 1 && after == before;
-        line << QStringLiteral("  %1 -> %2 %3 | %4")
-                    .arg(v)
-                    .arg(made)
-                    .arg(escaped(error), after == before ? QStringLiteral("=") : escaped(after));
-      }
-      if (passed_over) {
-        out << QStringLiteral("%1(%2): passed over").arg(k, p);
-        continue;
-      }
-      out << QStringLiteral("%1(%2):").arg(k, p);
-      out += line;
-    }
+    for (const char* p : kObjectProperties)
+      reading(QStringLiteral("%1(%2)").arg(k, p), QString::fromLatin1(p), QStringLiteral("o.") + p,
+              [&](const QString& a) {
+                return table + QStringLiteral("%1(band=detail %2 %3 name=o )")
+                                   .arg(k,
+                                        QLatin1String(k) == QLatin1String("column")
+                                            ? QStringLiteral("id=1")
+                                            : QString(),
+                                        a);
+              });
   out << "== report file";
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("items.psr"));
