@@ -171,6 +171,8 @@ void Report::setColumnWidth(int object, int units) {
   int partner = def_.objectIndex(QString(o.name + QLatin1String("_t")));
   if (partner < 0 && o.name.endsWith(QLatin1String("_t"), Qt::CaseInsensitive))
     partner = def_.objectIndex(QStringView(o.name).chopped(2));
+  if (partner >= 0 && def_.objects[static_cast<size_t>(partner)].type == ObjType::Line)
+    partner = -1;
   // Positions are whole numbers of 32 bits: one moved beyond them stays at
   // the end.
   const int64_t delta = int64_t{units} - o.width;
