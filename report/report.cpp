@@ -5,9 +5,11 @@
 #include <QLocale>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <climits>
 
 #include "report/report_expression.h"
 #include "report/report_import.h"
+#include "report/report_properties.h"
 #include "report/report_syntax.h"
 
 namespace report {
@@ -67,8 +69,7 @@ int Report::Create(const QString& syntax, QString* error) {
 void Report::setContents(ReportFile contents, const QString& name) {
   contents.definition.print.preview = true;
   // Where the report prints stays as the user set it.
-  contents.definition.print.printer = def_.print.printer;
-  contents.definition.print.filename = def_.print.filename;
+  takePropertiesNotInReportFiles(contents.definition, def_);
   load(std::move(contents.definition), name, std::move(contents.rows), &contents.children);
   if (!contents.sort.isEmpty()) SetSort(contents.sort);
   current_row_ = RowCount() > 0 ? 1 : 0;
@@ -160,25 +161,42 @@ bool Report::rebuildDisplay() {
   return names != display_names_;
 }
 
-void Report::resizeColumn(int display_index, int units) {
-  if (display_index < 0 || static_cast<size_t>(display_index) >= display_.size()) return;
-  const DisplayColumn& dc = display_[static_cast<size_t>(display_index)];
-  Object& o = def_.objects[static_cast<size_t>(dc.object)];
-  const int delta = units - o.width;
-  if (delta == 0) return;
+void Report::setColumnWidth(int object, int units) {
+  if (object < 0 || static_cast<size_t>(object) >= def_.objects.size()) return;
+  const Object& o = def_.objects[static_cast<size_t>(object)];
+  if (o.type == ObjType::Line) return;
+  const ObjectProperty* width = findObjectProperty(u"width", o.type);
+  units = std::clamp(units, width->bounds.min, width->bounds.max);
+  // The cell's title is "<cell>_t"; a title's cell is the name without it.
+  int partner = def_.objectIndex(QString(o.name + QLatin1String("_t")));
+  if (partner < 0 && o.name.endsWith(QLatin1String("_t"), Qt::CaseInsensitive))
+    partner = def_.objectIndex(QStringView(o.name).chopped(2));
+  if (partner >= 0 && def_.objects[static_cast<size_t>(partner)].type == ObjType::Line)
+    partner = -1;
+  // Positions are whole numbers of 32 bits: one moved beyond them stays at
+  // the end.
+  const int64_t delta = int64_t{units} - o.width;
+  auto moved = [delta](int& position) {
+    position = static_cast<int>(std::clamp<int64_t>(position + delta, INT_MIN, INT_MAX));
+  };
   const int x0 = o.x;
-  const int right = o.x + o.width;  // lines within the column stay where they are
-  for (Object& other : def_.objects) {
-    if (other.type == ObjType::Line) {
-      if (other.x1 >= right) other.x1 += delta;
-      if (other.x2 >= right) other.x2 += delta;
+  const int64_t right = int64_t{o.x} + o.width;  // lines within the column stay where they are
+  bool changed = delta != 0;
+  for (size_t i = 0; i < def_.objects.size(); ++i) {
+    Object& other = def_.objects[i];
+    if (static_cast<int>(i) == object) continue;
+    if (static_cast<int>(i) == partner) {
+      changed = changed || other.width != units;
+      other.width = units;
+    } else if (other.type == ObjType::Line) {
+      if (other.x1 >= right) moved(other.x1);
+      if (other.x2 >= right) moved(other.x2);
     } else if (other.x > x0) {
-      other.x += delta;
+      moved(other.x);
     }
   }
-  o.width = units;
-  if (dc.header >= 0) def_.objects[static_cast<size_t>(dc.header)].width = units;
-  emit layoutChanged(LayoutChange::Paint);
+  def_.objects[static_cast<size_t>(object)].width = units;
+  if (changed && modifying_ == 0) emit layoutChanged(LayoutChange::Paint);
 }
 
 bool Report::fitsColumns(const Definition& other) const {

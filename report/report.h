@@ -100,9 +100,14 @@ class Report : public QObject {
   const Definition& definition() const { return def_; }
   const std::vector<DisplayColumn>& displayColumns() const { return display_; }
   int zoom() const { return def_.zoom; }
-  // A column dragged to `units` wide (display column `display_index`): its
-  // title takes the width, the objects behind it move, lines within it stay.
-  void resizeColumn(int display_index, int units);
+  // Makes the column of object `object` (its cell, or its title) `units`
+  // wide, held within the bounds of "width" (0 to 32767): the cell and its
+  // title (the cell "<name>" and the text "<name>_t") take the width, the
+  // objects that stand behind the object's left edge move with its right
+  // edge, lines within the column stay. Modify's "<column>.width" and a
+  // column dragged in a view both come here. Tells the views to repaint
+  // (outside Modify, which tells them once for all its commands).
+  void setColumnWidth(int object, int units);
 
   // --- rows
   // The rows, column by column (shared with the reports that share them).
@@ -256,6 +261,7 @@ class Report : public QObject {
   std::vector<SortKey> sort_keys_;
   QString sort_text_;
   QString filter_text_;
+  int modifying_ = 0;  // inside Modify: it tells the views when it is done
   long current_row_ = 0;
   long page_first_row_ = 0;  // preview: the first row of the page shown
   QString date_format_, time_format_;

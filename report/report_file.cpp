@@ -9,6 +9,7 @@
 
 #include "platform/os/os.h"
 #include "report/report.h"
+#include "report/report_properties.h"
 #include "report/report_syntax.h"
 
 namespace report {
@@ -199,8 +200,7 @@ std::shared_ptr<RowStore> readRows(Reader& in, const std::vector<std::pair<ColTy
 // A definition as a report file keeps it: where it prints (the printer, the
 // print file) is the user's, never the file's.
 Definition withoutPrintTarget(Definition def) {
-  def.print.printer.clear();
-  def.print.filename.clear();
+  takePropertiesNotInReportFiles(def, Definition());
   def.print.copies = std::clamp(def.print.copies, 0, kMaxCopies);
   return def;
 }

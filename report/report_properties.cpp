@@ -1,9 +1,13 @@
-// Describe, Modify and Evaluate: the report's property language.
+// The table of the report's properties, and Describe, Modify and Evaluate:
+// the report's property language.
 #include "report/report_properties.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <type_traits>
 
 #include "report/report.h"
 #include "report/report_expression.h"
@@ -88,11 +92,6 @@ bool toInt(const QString& v, int& out) {
   return true;
 }
 
-// Positions and sizes of objects: a report's positions are 16-bit whole numbers,
-// so that a size added to the positions behind it cannot overflow.
-constexpr int max_extent = 32767;
-constexpr int max_copies = 32767;
-
 bool toColour(const QString& v, int64_t& out) {
   bool ok = false;
   const qlonglong n = v.trimmed().toLongLong(&ok);
@@ -101,249 +100,384 @@ bool toColour(const QString& v, int64_t& out) {
   return true;
 }
 
-QString getObjectProp(const Object& o, const QString& p, const Definition& def) {
-  const bool line = o.type == ObjType::Line;
-  if (p == u"name") return o.name;
-  if (p == u"type") return objTypeName(o.type);
-  if (p == u"band") return bandName(o.band);
-  if (p == u"visible") return o.visible ? QStringLiteral("1") : QStringLiteral("0");
-  if (line) {
-    if (p == u"x1") return QString::number(o.x1);
-    if (p == u"y1") return QString::number(o.y1);
-    if (p == u"x2") return QString::number(o.x2);
-    if (p == u"y2") return QString::number(o.y2);
-    if (p == u"pen.style") return QString::number(o.pen_style);
-    if (p == u"pen.width") return QString::number(o.pen_width);
-    if (p == u"pen.color") return QString::number(o.pen_color);
-    if (p == u"background.mode") return QString::number(o.background_mode);
-    if (p == u"background.color") return QString::number(o.background_color);
-    return QStringLiteral("!");
-  }
-  if (p == u"x") return QString::number(o.x);
-  if (p == u"y") return QString::number(o.y);
-  if (p == u"width") return QString::number(o.width);
-  if (p == u"height") return QString::number(o.height);
-  if (p == u"alignment") return QString::number(static_cast<int>(o.alignment));
-  if (p == u"color") return QString::number(o.color);
-  if (p == u"background.color") return QString::number(o.background_color);
-  if (p == u"background.mode") return QString::number(o.background_mode);
-  if (p == u"border") return QString::number(o.border);
-  if (p == u"font.face") return o.font.face;
-  if (p == u"font.height") return QString::number(-o.font.points);
-  if (p == u"font.weight") return QString::number(o.font.weight);
-  if (p == u"font.italic") return o.font.italic ? QStringLiteral("1") : QStringLiteral("0");
-  if (p == u"font.underline") return o.font.underline ? QStringLiteral("1") : QStringLiteral("0");
-  if (o.type == ObjType::Text) {
-    if (p == u"text") return o.text;
-    return QStringLiteral("!");
-  }
-  if (p == u"format") return o.format.isEmpty() ? QStringLiteral("?") : o.format;
-  if (o.type == ObjType::Compute) {
-    if (p == u"expression") return o.expression;
-    return QStringLiteral("!");
-  }
-  // Column objects
-  if (p == u"tabsequence") return QString::number(o.tabsequence);
-  if (o.column >= 1 && o.column <= static_cast<int>(def.columns.size())) {
-    const ColumnDef& c = def.columns[static_cast<size_t>(o.column - 1)];
-    if (p == u"id") return QString::number(o.column);
-    if (p == u"coltype") return colTypeText(c.type, c.length);
-    if (p == u"dbname") return c.name;
-    // A column's edit style: "edit", or "dddw" for a drop-down column. The
-    // report takes no edits: an "edit" column is display-only and a "dddw"
-    // one allows no typing. Another style's flag is no property of it.
-    const bool dddw = !c.dddw_name.isEmpty();
-    if (p == u"edit.style") return dddw ? QStringLiteral("dddw") : QStringLiteral("edit");
-    if (p == u"edit.displayonly" && !dddw) return yesNo(true);
-    if (p == u"dddw.allowedit" && dddw) return yesNo(false);
-    if (p == u"dddw.name") return c.dddw_name.isEmpty() ? QStringLiteral("?") : c.dddw_name;
-    if (p == u"dddw.datacolumn")
-      return c.dddw_datacolumn.isEmpty() ? QStringLiteral("?") : c.dddw_datacolumn;
-    if (p == u"dddw.displaycolumn")
-      return c.dddw_displaycolumn.isEmpty() ? QStringLiteral("?") : c.dddw_displaycolumn;
-    if (p == u"values") {
-      QString v;
-      for (const auto& cv : c.values) v += cv.display + u'\t' + cv.data + u'/';
-      return v;
-    }
-  }
-  return QStringLiteral("!");
+// ------------------------------------------------------------ the tables
+
+using enum PropertyType;
+using namespace Qt::Literals::StringLiterals;
+
+// Sizes of objects, margins and band heights lie within 16 bits, so that a
+// size added to the positions behind it stays far from their end.
+constexpr Bounds kExtent{0, 32767};
+constexpr Bounds kNotNegative{0, INT_MAX};
+constexpr Bounds kLevel{0, 2};
+// As many copies as the system's device record counts (16 bits).
+constexpr Bounds kCopies{0, 32767};
+// A font's height: its points with either sign; a height whose size 32 bits
+// cannot hold is none.
+constexpr Bounds kPoints{-INT_MAX, INT_MAX};
+
+// The kinds of object: all of them, those that stand in a box, each.
+constexpr unsigned kAll = kAllKinds;
+constexpr unsigned kBox = kBoxKinds;
+constexpr unsigned kText = kindBit(ObjType::Text);
+constexpr unsigned kColumn = kindBit(ObjType::Column);
+constexpr unsigned kCompute = kindBit(ObjType::Compute);
+constexpr unsigned kLine = kindBit(ObjType::Line);
+constexpr unsigned kCells = kColumn | kCompute;  // the objects that show a value
+// Where the report prints: the user's, never a report file's.
+constexpr unsigned kWhereItPrints = kDescribed | kModified | kWritten | kQuoted;
+// How an object looks and where it stands: written in quotes, with the
+// expression the object keeps for it.
+constexpr unsigned kStyle = kValue | kQuoted | kExpression;
+// What names an object: written as it stands.
+constexpr unsigned kNaming = kDescribed | kWritten | kInReportFiles;
+// What a column object's data column is.
+constexpr unsigned kOfColumn = kDescribed | kOfDataColumn;
+
+// The values that live in no field: what a definition answers of itself,
+// what an object is and what its data column is.
+
+QString units(const Definition&) {
+  return QStringLiteral("0");
+}
+QString processing(const Definition&) {
+  return QStringLiteral("1");
+}
+QString columnCount(const Definition& d) {
+  return QString::number(d.columns.size());
+}
+QString objectNames(const Definition& d) {
+  QStringList names;
+  for (const Object& o : d.objects) names << o.name;
+  return names.join(u'\t');
+}
+QString syntax(const Definition& d) {
+  return definitionSyntax(d);
 }
 
-// Empty on success, else what is wrong.
-QString setObjectProp(Object& o, const QString& p, const QString& v) {
+// The data column a column object shows (its column exists: kOfDataColumn).
+const ColumnDef& dataColumn(const Object& o, const Definition& def) {
+  return def.columns[static_cast<size_t>(o.column - 1)];
+}
+QString objectType(const Object& o, const Definition&) {
+  return objTypeName(o.type);
+}
+QString columnType(const Object& o, const Definition& d) {
+  const ColumnDef& c = dataColumn(o, d);
+  return colTypeText(c.type, c.length);
+}
+QString dbName(const Object& o, const Definition& d) {
+  return dataColumn(o, d).name;
+}
+// A column's edit style: "edit", or "dddw" for a drop-down column. The
+// report takes no edits: an "edit" column is display-only and a "dddw" one
+// allows no typing. Another style's flag is no property of it.
+bool dropDown(const Object& o, const Definition& d) {
+  return !dataColumn(o, d).dddw_name.isEmpty();
+}
+QString editStyle(const Object& o, const Definition& d) {
+  return dropDown(o, d) ? QStringLiteral("dddw") : QStringLiteral("edit");
+}
+QString editDisplayOnly(const Object& o, const Definition& d) {
+  return dropDown(o, d) ? QStringLiteral("!") : yesNo(true);
+}
+QString dddwAllowEdit(const Object& o, const Definition& d) {
+  return dropDown(o, d) ? yesNo(false) : QStringLiteral("!");
+}
+// A drop-down column's list: its definition, the column its values are
+// matched with, the column shown in their place.
+QString listName(const Object& o, const Definition& d) {
+  return dataColumn(o, d).dddw_name;
+}
+QString listData(const Object& o, const Definition& d) {
+  return dataColumn(o, d).dddw_datacolumn;
+}
+QString listDisplay(const Object& o, const Definition& d) {
+  return dataColumn(o, d).dddw_displaycolumn;
+}
+QString codeValues(const Object& o, const Definition& d) {
+  QString v;
+  for (const CodeValue& cv : dataColumn(o, d).values) v += cv.display + u'\t' + cv.data + u'/';
+  return v;
+}
+
+// name, type, bounds, uses, field, value of its own, refusals.
+const ReportProperty kReportProperties[] = {
+    {"units"_L1, Fixed, {}, kDescribed | kWritten | kInReportFiles, {}, units},
+    {"color"_L1, Colour, {}, kValue, &Definition::color, nullptr, "colour"_L1},
+    {"zoom"_L1, Number, {10, 1000}, kValue, &Definition::zoom, nullptr, "zoom"_L1, "zoom"_L1},
+    {"print.documentname"_L1, Text, {}, kValue | kQuoted, &PrintSettings::documentname},
+    {"print.orientation"_L1, Number, kLevel, kValue, &PrintSettings::orientation},
+    {"print.paper.size"_L1, Number, kNotNegative, kValue, &PrintSettings::paper_size},
+    {"print.margin.left"_L1, Number, kExtent, kValue, &PrintSettings::margin_left},
+    {"print.margin.right"_L1, Number, kExtent, kValue, &PrintSettings::margin_right},
+    {"print.margin.top"_L1, Number, kExtent, kValue, &PrintSettings::margin_top},
+    {"print.margin.bottom"_L1, Number, kExtent, kValue, &PrintSettings::margin_bottom},
+    {"print.preview"_L1, YesNo, {}, kValue, &PrintSettings::preview},
+    {"print.preview.zoom"_L1,
+     Number,
+     {1, 1000},
+     kValue,
+     &PrintSettings::preview_zoom,
+     nullptr,
+     "value"_L1,
+     "zoom"_L1},
+    {"print.preview.rulers"_L1, YesNo, {}, kValue, &PrintSettings::preview_rulers},
+    {"printer"_L1, Text, {}, kWhereItPrints | kHostPrinterWhenEmpty, &PrintSettings::printer},
+    {"print.page.range"_L1, Text, {}, kValue | kQuoted, &PrintSettings::page_range},
+    {"print.page.rangeinclude"_L1, Number, kLevel, kValue, &PrintSettings::page_range_include},
+    {"print.collate"_L1, YesNo, {}, kValue, &PrintSettings::collate},
+    {"print.copies"_L1, Number, kCopies, kValue, &PrintSettings::copies, nullptr, "value"_L1,
+     "copies"_L1},
+    {"print.filename"_L1, Text, {}, kWhereItPrints, &PrintSettings::filename},
+    // The bands' heights, each written in its band's group.
+    {"header.height"_L1, Number, kExtent, kValue, &Definition::header_height},
+    {"summary.height"_L1, Number, kExtent, kValue, &Definition::summary_height},
+    {"footer.height"_L1, Number, kExtent, kValue, &Definition::footer_height},
+    {"detail.height"_L1, Number, {1, 32767}, kValue, &Definition::detail_height},
+    // What the definition answers of itself.
+    {"processing"_L1, Fixed, {}, kDescribed, {}, processing},
+    {"column.count"_L1, Fixed, {}, kDescribed, {}, columnCount},
+    {"table.column.count"_L1, Fixed, {}, kDescribed, {}, columnCount},
+    {"objects"_L1, Fixed, {}, kDescribed, {}, objectNames},
+    {"syntax"_L1, Fixed, {}, kDescribed, {}, syntax},
+};
+
+// name, type, kinds, set on kinds, bounds, uses, field, value of its own.
+const ObjectProperty kObjectProperties[] = {
+    {"band"_L1, BandName, kAll, kLine, {}, kNaming | kModified, &Object::band},
+    {"id"_L1, Number, kColumn, 0, {}, kNaming | kOfDataColumn | kOfHiddenColumns, &Object::column},
+    {"alignment"_L1, Number, kBox, kBox, kLevel, kStyle, &Object::alignment},
+    {"text"_L1, Text, kText, kText, {}, kStyle, &Object::text},
+    {"tabsequence"_L1, Number, kColumn, kColumn, kNotNegative, kStyle, &Object::tabsequence},
+    {"expression"_L1, Text, kCompute, kCompute, {}, kStyle, &Object::expression},
+    {"border"_L1, Number, kBox, kBox, {}, kStyle, &Object::border},
+    {"color"_L1, Colour, kBox, kBox, {}, kStyle, &Object::color},
+    {"x"_L1, Number, kBox, kBox, {}, kStyle | kGeometry | kColumns, &Object::x},
+    {"y"_L1, Number, kBox, kBox, {}, kStyle, &Object::y},
+    {"height"_L1, Number, kBox, kBox, kExtent, kStyle, &Object::height},
+    {"width"_L1, Number, kBox, kBox, kExtent, kStyle | kColumnWidth | kGeometry, &Object::width},
+    {"font.face"_L1, Text, kBox, kBox, {}, kStyle, &Font::face},
+    {"font.height"_L1, FontHeight, kBox, kBox, kPoints, kStyle, &Font::points},
+    {"font.weight"_L1, Number, kBox, kBox, {}, kStyle, &Font::weight},
+    {"font.italic"_L1, Flag, kBox, kBox, {}, kStyle, &Font::italic},
+    {"font.underline"_L1, Flag, kBox, kBox, {}, kStyle, &Font::underline},
+    {"x1"_L1, Number, kLine, kLine, {}, kStyle, &Object::x1},
+    {"y1"_L1, Number, kLine, kLine, {}, kStyle, &Object::y1},
+    {"x2"_L1, Number, kLine, kLine, {}, kStyle, &Object::x2},
+    {"y2"_L1, Number, kLine, kLine, {}, kStyle, &Object::y2},
+    {"pen.style"_L1, Number, kLine, kLine, {}, kStyle, &Object::pen_style},
+    {"pen.width"_L1, Number, kLine, kLine, {}, kStyle, &Object::pen_width},
+    {"pen.color"_L1, Colour, kLine, kLine, {}, kStyle, &Object::pen_color},
+    {"background.mode"_L1, Number, kAll, kAll, {}, kStyle, &Object::background_mode},
+    {"background.color"_L1, Colour, kAll, kAll, {}, kStyle, &Object::background_color},
+    {"format"_L1, Text, kCells, kCells, {}, kValue | kQuoted | kMayBeEmpty, &Object::format},
+    {"name"_L1, Text, kAll, 0, {}, kNaming | kQuoted | kOfHiddenColumns, &Object::name},
+    {"visible"_L1, Flag, kAll, kAll, {}, kStyle | kColumns | kOfHiddenColumns, &Object::visible},
+    // What an object is, and what its data column is.
+    {"type"_L1, Fixed, kAll, 0, {}, kDescribed | kOfHiddenColumns, {}, objectType},
+    {"coltype"_L1, Fixed, kColumn, 0, {}, kOfColumn | kOfHiddenColumns, {}, columnType},
+    {"dbname"_L1, Fixed, kColumn, 0, {}, kOfColumn | kOfHiddenColumns, {}, dbName},
+    {"edit.style"_L1, Fixed, kColumn, 0, {}, kOfColumn, {}, editStyle},
+    {"edit.displayonly"_L1, Fixed, kColumn, 0, {}, kOfColumn, {}, editDisplayOnly},
+    {"dddw.allowedit"_L1, Fixed, kColumn, 0, {}, kOfColumn, {}, dddwAllowEdit},
+    {"dddw.name"_L1, Fixed, kColumn, 0, {}, kOfColumn | kMayBeEmpty, {}, listName},
+    {"dddw.datacolumn"_L1, Fixed, kColumn, 0, {}, kOfColumn | kMayBeEmpty, {}, listData},
+    {"dddw.displaycolumn"_L1, Fixed, kColumn, 0, {}, kOfColumn | kMayBeEmpty, {}, listDisplay},
+    {"values"_L1, Fixed, kColumn, 0, {}, kOfColumn, {}, codeValues},
+};
+
+// ------------------------------------------------------------ the fields
+
+template <class M>
+struct MemberOf;
+template <class C, class T>
+struct MemberOf<T C::*> {
+  using Class = C;
+};
+
+// The field `m` of a definition (its print settings') or of an object (its
+// font's).
+template <class Owner, class M>
+decltype(auto) fieldOf(Owner& owner, M m) {
+  using C = typename MemberOf<M>::Class;
+  if constexpr (std::is_same_v<C, PrintSettings>)
+    return (owner.print.*m);
+  else if constexpr (std::is_same_v<C, Font>)
+    return (owner.font.*m);
+  else
+    return (owner.*m);
+}
+
+QString valueText(PropertyType type, int v) {
+  return QString::number(type == FontHeight ? -v : v);
+}
+QString valueText(PropertyType, int64_t v) {
+  return QString::number(v);
+}
+QString valueText(PropertyType type, bool v) {
+  if (type == YesNo) return yesNo(v);
+  return v ? QStringLiteral("1") : QStringLiteral("0");
+}
+QString valueText(PropertyType, const QString& v) {
+  return v;
+}
+QString valueText(PropertyType, Align v) {
+  return QString::number(static_cast<int>(v));
+}
+QString valueText(PropertyType, Band v) {
+  return bandName(v);
+}
+
+// Takes `text` into `target` as `type` says, within `bounds`; false when it
+// is no such value.
+bool take(PropertyType type, const QString& text, Bounds bounds, int& target) {
   int n = 0;
-  int64_t code = 0;
-  auto bad = [&] { return QStringLiteral("invalid value '%1' for %2").arg(v, p); };
-  if (p == u"visible") {
-    bool b = false;
-    if (!parseYesNo(v, b)) return bad();
-    o.visible = b;
-    return {};
+  if (!toInt(text, n) || n < bounds.min || n > bounds.max) return false;
+  if (type == FontHeight) {
+    if (n == 0) return false;
+    n = std::abs(n);
   }
-  if (o.type == ObjType::Line) {
-    int* target = p == u"x1"                ? &o.x1
-                  : p == u"y1"              ? &o.y1
-                  : p == u"x2"              ? &o.x2
-                  : p == u"y2"              ? &o.y2
-                  : p == u"pen.style"       ? &o.pen_style
-                  : p == u"pen.width"       ? &o.pen_width
-                  : p == u"background.mode" ? &o.background_mode
-                                            : nullptr;
-    if (target) {
-      if (!toInt(v, n)) return bad();
-      *target = n;
-      return {};
-    }
-    if (p == u"pen.color" || p == u"background.color") {
-      if (!toColour(v, code)) return bad();
-      (p == u"pen.color" ? o.pen_color : o.background_color) = code;
-      return {};
-    }
-    if (p == u"band") {
-      auto b = parseBand(v);
-      if (!b) return bad();
-      o.band = *b;
-      return {};
-    }
-    return QStringLiteral("unknown property '%1'").arg(p);
-  }
-  int* target = p == u"x"                 ? &o.x
-                : p == u"y"               ? &o.y
-                : p == u"width"           ? &o.width
-                : p == u"height"          ? &o.height
-                : p == u"border"          ? &o.border
-                : p == u"background.mode" ? &o.background_mode
-                : p == u"font.weight"     ? &o.font.weight
-                                          : nullptr;
-  if (target) {
-    if (!toInt(v, n) || ((p == u"width" || p == u"height") && (n < 0 || n > max_extent)))
-      return bad();
-    *target = n;
-    return {};
-  }
-  if (p == u"tabsequence" && o.type == ObjType::Column) {
-    if (!toInt(v, n) || n < 0) return bad();
-    o.tabsequence = n;
-    return {};
-  }
-  if (p == u"alignment") {
-    if (!toInt(v, n) || n < 0 || n > 2) return bad();
-    o.alignment = static_cast<Align>(n);
-    return {};
-  }
-  if (p == u"color" || p == u"background.color") {
-    if (!toColour(v, code)) return bad();
-    (p == u"color" ? o.color : o.background_color) = code;
-    return {};
-  }
-  if (p == u"font.face") {
-    o.font.face = v;
-    return {};
-  }
-  if (p == u"font.height") {
-    if (!toInt(v, n) || n == 0) return bad();
-    o.font.points = std::abs(n);
-    return {};
-  }
-  if (p == u"font.italic" || p == u"font.underline") {
-    bool b = false;
-    if (!parseYesNo(v, b)) return bad();
-    (p == u"font.italic" ? o.font.italic : o.font.underline) = b;
-    return {};
-  }
-  if (p == u"text" && o.type == ObjType::Text) {
-    o.text = v;
-    return {};
-  }
-  if (p == u"format" && o.type != ObjType::Text) {
-    o.format = v;
-    return {};
-  }
-  if (p == u"expression" && o.type == ObjType::Compute) {
-    o.expression = v;
-    return {};
-  }
-  return QStringLiteral("unknown property '%1'").arg(p);
+  target = n;
+  return true;
+}
+bool take(PropertyType, const QString& text, Bounds bounds, Align& target) {
+  int n = 0;
+  if (!toInt(text, n) || n < bounds.min || n > bounds.max) return false;
+  target = static_cast<Align>(n);
+  return true;
+}
+bool take(PropertyType, const QString& text, Bounds, int64_t& target) {
+  return toColour(text, target);
+}
+bool take(PropertyType, const QString& text, Bounds, bool& target) {
+  return parseYesNo(text, target);
+}
+bool take(PropertyType, const QString& text, Bounds, QString& target) {
+  target = text;
+  return true;
+}
+bool take(PropertyType, const QString& text, Bounds, Band& target) {
+  const auto band = parseBand(text);
+  if (!band) return false;
+  target = *band;
+  return true;
+}
+
+// The value of the field where `p` lives in `owner`.
+template <class Property, class Owner>
+QString fieldText(const Property& p, const Owner& owner) {
+  return std::visit(
+      [&](auto m) -> QString {
+        if constexpr (std::is_same_v<decltype(m), std::monostate>)
+          return {};
+        else
+          return valueText(p.type, fieldOf(owner, m));
+      },
+      p.field);
+}
+
+template <class Table>
+auto* findIn(const Table& table, QStringView name) {
+  for (const auto& p : table)
+    if (p.name.compare(name, Qt::CaseInsensitive) == 0) return &p;
+  return static_cast<decltype(&table[0])>(nullptr);
+}
+
+QString unknownObjectProperty(const QString& property) {
+  return QStringLiteral("unknown property '%1'").arg(property);
 }
 
 }  // namespace
 
-QString setDataWindowProperty(Definition& def, const QString& prop, const QString& value) {
-  PrintSettings& ps = def.print;
-  int n = 0;
-  bool b = false;
-  if (prop == u"zoom") {
-    if (!toInt(value, n) || n < 10 || n > 1000)
-      return QStringLiteral("invalid zoom '%1'").arg(value);
-    def.zoom = n;
-    return {};
-  }
-  if (prop == u"color") {
-    int64_t c = 0;
-    if (!toColour(value, c)) return QStringLiteral("invalid colour '%1'").arg(value);
-    def.color = c;
-    return {};
-  }
-  if (prop == u"print.documentname" || prop == u"printer" || prop == u"print.page.range" ||
-      prop == u"print.filename") {
-    (prop == u"print.documentname" ? ps.documentname
-     : prop == u"printer"          ? ps.printer
-     : prop == u"print.page.range" ? ps.page_range
-                                   : ps.filename) = value;
-    return {};
-  }
-  if (prop == u"print.preview" || prop == u"print.preview.rulers" || prop == u"print.collate") {
-    if (!parseYesNo(value, b)) return QStringLiteral("invalid value '%1'").arg(value);
-    (prop == u"print.preview"   ? ps.preview
-     : prop == u"print.collate" ? ps.collate
-                                : ps.preview_rulers) = b;
-    return {};
-  }
-  if (prop == u"print.page.rangeinclude") {
-    if (!toInt(value, n) || n < 0 || n > 2) return QStringLiteral("invalid value '%1'").arg(value);
-    ps.page_range_include = n;
-    return {};
-  }
-  int* target = prop == u"print.preview.zoom"    ? &ps.preview_zoom
-                : prop == u"print.copies"        ? &ps.copies
-                : prop == u"print.orientation"   ? &ps.orientation
-                : prop == u"print.paper.size"    ? &ps.paper_size
-                : prop == u"print.margin.left"   ? &ps.margin_left
-                : prop == u"print.margin.right"  ? &ps.margin_right
-                : prop == u"print.margin.top"    ? &ps.margin_top
-                : prop == u"print.margin.bottom" ? &ps.margin_bottom
-                : prop == u"header.height"       ? &def.header_height
-                : prop == u"detail.height"       ? &def.detail_height
-                : prop == u"summary.height"      ? &def.summary_height
-                : prop == u"footer.height"       ? &def.footer_height
-                                                 : nullptr;
-  if (!target) return QStringLiteral("unknown property 'datawindow.%1'").arg(prop);
-  if (!toInt(value, n) || n < 0) return QStringLiteral("invalid value '%1'").arg(value);
-  if (prop == u"print.preview.zoom" && (n < 1 || n > 1000))
-    return QStringLiteral("invalid zoom '%1'").arg(value);
-  // As many copies as the system's device record counts (16 bits).
-  if (prop == u"print.copies" && n > max_copies)
-    return QStringLiteral("invalid copies '%1'").arg(value);
-  if (prop == u"print.orientation" && n > 2) return QStringLiteral("invalid value '%1'").arg(value);
-  if (prop == u"detail.height" && n < 1) return QStringLiteral("invalid value '%1'").arg(value);
-  // Margins and bands are positions on the page: within 16 bits as well.
-  if (prop != u"print.paper.size" && n > max_extent)
-    return QStringLiteral("invalid value '%1'").arg(value);
-  *target = n;
-  return {};
+std::span<const ReportProperty> reportProperties() {
+  return kReportProperties;
+}
+
+std::span<const ObjectProperty> objectProperties() {
+  return kObjectProperties;
+}
+
+const ReportProperty* findReportProperty(QStringView name) {
+  return findIn(kReportProperties, name);
+}
+
+const ObjectProperty* findObjectProperty(QStringView name) {
+  return findIn(kObjectProperties, name);
+}
+
+const ObjectProperty* findObjectProperty(QStringView name, ObjType kind) {
+  const ObjectProperty* p = findObjectProperty(name);
+  return p && (p->kinds & kindBit(kind)) ? p : nullptr;
+}
+
+QString propertyText(const ReportProperty& p, const Definition& def) {
+  return p.fixed ? p.fixed(def) : fieldText(p, def);
+}
+
+QString propertyText(const ObjectProperty& p, const Object& o, const Definition& def) {
+  return p.fixed ? p.fixed(o, def) : fieldText(p, o);
+}
+
+QString setDataWindowProperty(Definition& def, const QString& property, const QString& value) {
+  const ReportProperty* p = findReportProperty(property);
+  if (!p || !(p->uses & kModified))
+    return QStringLiteral("unknown property 'datawindow.%1'").arg(property);
+  auto refused = [&](QLatin1StringView word) {
+    return QStringLiteral("invalid %1 '%2'").arg(word, value);
+  };
+  return std::visit(
+      [&](auto m) -> QString {
+        if constexpr (std::is_same_v<decltype(m), std::monostate>) {
+          return {};
+        } else {
+          auto& field = fieldOf(def, m);
+          using T = std::remove_reference_t<decltype(field)>;
+          if constexpr (std::is_same_v<T, int>) {
+            int n = 0;
+            if (!toInt(value, n) || n < 0) return refused(p->refusal);
+            if (n < p->bounds.min || n > p->bounds.max) return refused(p->beyond);
+            field = n;
+            return {};
+          } else {
+            if (!take(p->type, value, p->bounds, field)) return refused(p->refusal);
+            return {};
+          }
+        }
+      },
+      p->field);
 }
 
 QString setObjectProperty(Object& o, const QString& property, const QString& value) {
-  return setObjectProp(o, property, value);
-}
-
-QString objectProperty(const Object& o, const QString& property, const Definition& def) {
-  return getObjectProp(o, property, def);
+  const ObjectProperty* p = findObjectProperty(property, o.type);
+  if (!p || !(p->set_kinds & kindBit(o.type))) return unknownObjectProperty(property);
+  return std::visit(
+      [&](auto m) -> QString {
+        if constexpr (std::is_same_v<decltype(m), std::monostate>) {
+          return unknownObjectProperty(property);
+        } else {
+          if (!take(p->type, value, p->bounds, fieldOf(o, m)))
+            return QStringLiteral("invalid value '%1' for %2").arg(value, property);
+          return {};
+        }
+      },
+      p->field);
 }
 
 bool isUnknownProperty(const QString& error) {
   return error.startsWith(QLatin1String("unknown property"));
+}
+
+void takePropertiesNotInReportFiles(Definition& def, const Definition& from) {
+  for (const ReportProperty& p : kReportProperties) {
+    if (p.uses & kInReportFiles) continue;
+    std::visit(
+        [&](auto m) {
+          if constexpr (!std::is_same_v<decltype(m), std::monostate>)
+            fieldOf(def, m) = fieldOf(from, m);
+        },
+        p.field);
+  }
 }
 
 QString Report::Describe(const QString& request) const {
@@ -383,50 +517,24 @@ QString Report::describeOne(const QString& item) const {
   const QString owner = low.left(dot);
   const QString prop = low.mid(dot + 1);
   if (owner == u"datawindow") {
-    const PrintSettings& ps = def_.print;
-    if (prop == u"syntax") return definitionSyntax(def_);
-    if (prop == u"objects") {
-      QStringList names;
-      for (const Object& o : def_.objects) names << o.name;
-      return names.join(u'\t');
-    }
+    // What the report holds besides its definition: the sort, the filter,
+    // its name and the pages.
     if (prop == u"table.sort") return sort_text_.isEmpty() ? QStringLiteral("?") : sort_text_;
     if (prop == u"table.filter") return filter_text_.isEmpty() ? QStringLiteral("?") : filter_text_;
-    if (prop == u"column.count" || prop == u"table.column.count")
-      return QString::number(def_.columns.size());
-    if (prop == u"zoom") return QString::number(def_.zoom);
-    if (prop == u"color") return QString::number(def_.color);
-    if (prop == u"header.height") return QString::number(def_.header_height);
-    if (prop == u"detail.height") return QString::number(def_.detail_height);
-    if (prop == u"summary.height") return QString::number(def_.summary_height);
-    if (prop == u"footer.height") return QString::number(def_.footer_height);
-    if (prop == u"units") return QStringLiteral("0");
-    if (prop == u"processing") return QStringLiteral("1");
     if (prop == u"name" || prop == u"dataobject") return dataobject_;
     if (prop == u"firstrowonpage") return QString::number(currentPageFirstRow());
     if (prop == u"lastrowonpage") {
       if (RowCount() == 0) return QStringLiteral("0");
-      if (!ps.preview) return QString::number(lastRowShown());
+      if (!def_.print.preview) return QString::number(lastRowShown());
       return QString::number(pages().lastRowOfPage(pageOfRow(currentPageFirstRow())));
     }
-    if (prop == u"print.documentname") return ps.documentname;
-    if (prop == u"print.margin.left") return QString::number(ps.margin_left);
-    if (prop == u"print.margin.right") return QString::number(ps.margin_right);
-    if (prop == u"print.margin.top") return QString::number(ps.margin_top);
-    if (prop == u"print.margin.bottom") return QString::number(ps.margin_bottom);
-    if (prop == u"print.orientation") return QString::number(ps.orientation);
-    if (prop == u"print.paper.size") return QString::number(ps.paper_size);
-    if (prop == u"print.preview") return yesNo(ps.preview);
-    if (prop == u"print.preview.zoom") return QString::number(ps.preview_zoom);
-    if (prop == u"print.preview.rulers") return yesNo(ps.preview_rulers);
-    if (prop == u"printer")
-      return !ps.printer.isEmpty() ? ps.printer : host_ ? host_->defaultPrinter() : QString();
-    if (prop == u"print.page.rangeinclude") return QString::number(ps.page_range_include);
-    if (prop == u"print.page.range") return ps.page_range;
-    if (prop == u"print.collate") return yesNo(ps.collate);
-    if (prop == u"print.copies") return QString::number(ps.copies);
-    if (prop == u"print.filename") return ps.filename;
-    return QStringLiteral("!");
+    const ReportProperty* p = findReportProperty(prop);
+    if (!p || !(p->uses & kDescribed)) return QStringLiteral("!");
+    const QString answer = propertyText(*p, def_);
+    if (answer.isEmpty() && (p->uses & kHostPrinterWhenEmpty))
+      return host_ ? host_->defaultPrinter() : QString();
+    if (answer.isEmpty() && (p->uses & kMayBeEmpty)) return QStringLiteral("?");
+    return answer;
   }
   // "#n.prop": the column with that number.
   QString name = path.left(dot);
@@ -435,19 +543,27 @@ QString Report::describeOne(const QString& item) const {
     if (c < 0) return QStringLiteral("!");
     name = def_.columns[static_cast<size_t>(c)].name;
   }
-  if (const Object* o = def_.object(name)) return getObjectProp(*o, prop, def_);
-  // A data column that the definition does not show.
+  auto answer = [&](const Object& o, unsigned only) {
+    const ObjectProperty* p = findObjectProperty(prop, o.type);
+    if (!p || !(p->uses & kDescribed) || (p->uses & only) != only) return QStringLiteral("!");
+    if ((p->uses & kOfDataColumn) &&
+        (o.column < 1 || o.column > static_cast<int>(def_.columns.size())))
+      return QStringLiteral("!");
+    const QString text = propertyText(*p, o, def_);
+    if (text.isEmpty() && (p->uses & kMayBeEmpty)) return QStringLiteral("?");
+    return text;
+  };
+  if (const Object* o = def_.object(name)) return answer(*o, 0);
+  // A data column that the definition does not show answers as a column
+  // object that is not visible would, of what it is.
   const int c = def_.columnIndex(name);
-  if (c >= 0) {
-    const ColumnDef& cd = def_.columns[static_cast<size_t>(c)];
-    if (prop == u"name") return cd.name;
-    if (prop == u"type") return QStringLiteral("column");
-    if (prop == u"id") return QString::number(c + 1);
-    if (prop == u"coltype") return colTypeText(cd.type, cd.length);
-    if (prop == u"dbname") return cd.name;
-    if (prop == u"visible") return QStringLiteral("0");
-  }
-  return QStringLiteral("!");
+  if (c < 0) return QStringLiteral("!");
+  Object hidden;
+  hidden.type = ObjType::Column;
+  hidden.name = def_.columns[static_cast<size_t>(c)].name;
+  hidden.column = c + 1;
+  hidden.visible = false;
+  return answer(hidden, kOfHiddenColumns);
 }
 
 QString Report::Modify(const QString& command) {
@@ -468,6 +584,7 @@ QString Report::Modify(const QString& command) {
   bool geometry = false, display = false;
   bool zoom_set = false;
   QString error;
+  ++modifying_;
   for (qsizetype i = 0; i < parts.size() && error.isEmpty(); ++i) {
     const QString& item = parts[i];
     const QString low = item.toLower();
@@ -501,10 +618,18 @@ QString Report::Modify(const QString& command) {
     const QString plow = path.toLower();
     error = modifyOne(path, unquote(item.mid(eq + 1)));
     zoom_set = zoom_set || (error.isEmpty() && plow == u"datawindow.zoom");
-    if (plow.endsWith(u".width") || plow.endsWith(u".x") || plow.startsWith(u"datawindow."))
+    // What the views redo: the report's properties size its bands; of an
+    // object's, the table says.
+    const qsizetype dot = plow.indexOf(u'.');
+    if (plow.startsWith(u"datawindow.")) {
       geometry = true;
-    if (plow.endsWith(u".visible") || plow.endsWith(u".x")) display = true;
+    } else if (const ObjectProperty* p =
+                   dot > 0 ? findObjectProperty(plow.mid(dot + 1)) : nullptr) {
+      geometry = geometry || (p->uses & kGeometry);
+      display = display || (p->uses & kColumns);
+    }
   }
+  --modifying_;
   // The views follow once the definition is whole again (a destroy shifts
   // the objects behind it).
   if (display)
@@ -537,30 +662,17 @@ QString Report::modifyOne(const QString& path, const QString& value) {
   const int idx = def_.objectIndex(name);
   if (idx < 0) return QStringLiteral("unknown object '%1'").arg(name);
   Object& o = def_.objects[static_cast<size_t>(idx)];
-  if (prop == u"width" && o.type != ObjType::Line) {
-    // A column and its title share their width; the columns right of it move.
-    int n = 0;
-    if (!toInt(value, n) || n < 0 || n > max_extent)
-      return QStringLiteral("invalid value '%1' for width").arg(value);
-    const int delta = n - o.width;
-    const int x0 = o.x;
-    const int right = o.x + o.width;  // lines within the column stay where they are
-    for (Object& other : def_.objects) {
-      if (&other == &o) continue;
-      if (other.type == ObjType::Line) {
-        if (other.x1 >= right) other.x1 += delta;
-        if (other.x2 >= right) other.x2 += delta;
-      } else if (other.x > x0) {
-        other.x += delta;
-      } else if (other.x == x0 && other.band != o.band) {
-        other.width = n;
-      }
-    }
-    o.width = n;
-    return {};
+  const ObjectProperty* p = findObjectProperty(prop, o.type);
+  if (p && (p->uses & kColumnWidth) && (p->set_kinds & kindBit(o.type))) {
+    // The table takes the value and holds it to its bounds; the column
+    // takes it with its title.
+    Object taken = o;
+    const QString err = setObjectProperty(taken, prop, value);
+    if (err.isEmpty()) setColumnWidth(idx, taken.width);
+    return err;
   }
-  const QString err = setObjectProp(o, prop, value);
-  if (err.isEmpty() && o.type == ObjType::Compute && prop == u"expression")
+  const QString err = setObjectProperty(o, prop, value);
+  if (err.isEmpty() && o.type == ObjType::Compute)
     computes_[static_cast<size_t>(idx)] = compile(o.expression, nullptr);
   return err;
 }
@@ -604,7 +716,7 @@ QString Report::modifyCreate(const QString& spec) {
       o.band = *b;
       continue;
     }
-    const QString err = setObjectProp(o, key, value);
+    const QString err = setObjectProperty(o, key, value);
     if (!err.isEmpty()) return err;
   }
   if (o.name.isEmpty()) return QStringLiteral("the object has no name");

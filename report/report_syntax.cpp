@@ -31,90 +31,43 @@ QString quotedValue(const QString& text, QChar quote) {
 
 namespace {
 
-QString yesNo(bool b) {
-  return b ? QStringLiteral("yes") : QStringLiteral("no");
-}
-
-// The properties written for each kind of object, in this order.
-const QStringList& propertiesOf(ObjType type) {
-  static const QStringList font{"font.face", "font.height", "font.weight", "font.italic",
-                                "font.underline"};
-  static const QStringList text =
-      QStringList{"alignment", "text", "border", "color", "x", "y", "height", "width"} + font +
-      QStringList{"background.mode", "background.color"};
-  static const QStringList column =
-      QStringList{"alignment", "tabsequence", "border", "color", "x", "y", "height", "width"} +
-      font + QStringList{"background.mode", "background.color"};
-  static const QStringList compute =
-      QStringList{"alignment", "expression", "border", "color", "x", "y", "height", "width"} +
-      font + QStringList{"background.mode", "background.color"};
-  static const QStringList line{"x1",
-                                "y1",
-                                "x2",
-                                "y2",
-                                "pen.style",
-                                "pen.width",
-                                "pen.color",
-                                "background.mode",
-                                "background.color"};
-  switch (type) {
-    case ObjType::Text:
-      return text;
-    case ObjType::Column:
-      return column;
-    case ObjType::Compute:
-      return compute;
-    case ObjType::Line:
-      break;
-  }
-  return line;
-}
-
-QString expressionOf(const Object& o, const QString& property) {
+QString expressionOf(const Object& o, QLatin1StringView property) {
   for (const auto& [name, expression] : o.expressions)
     if (name == property) return expression;
   return QString();
 }
 
-// `value` of `property`, with the expression the object keeps for it.
-QString withExpression(const Object& o, const QString& property, const QString& value) {
-  const QString expression = expressionOf(o, property);
-  return quotedValue(expression.isNull() ? value : value + u'\t' + expression);
+// A property as the syntax writes it: "name=value" (with the expression the
+// object keeps for it), or nothing for a value that may be empty and is.
+QString attribute(QLatin1StringView name, unsigned uses, const QString& value,
+                  const QString& expression = QString()) {
+  if ((uses & kMayBeEmpty) && value.isEmpty()) return QString();
+  const QString text = expression.isNull() ? value : value + u'\t' + expression;
+  return QString(name) + u'=' + (uses & kQuoted ? quotedValue(text) : text);
+}
+
+// A group: its name and its attributes in parentheses, on a line.
+QString group(const QString& name, const QStringList& attributes) {
+  return name + u'(' + attributes.join(u' ') + QStringLiteral(" )\r\n");
 }
 
 }  // namespace
 
 QString definitionSyntax(const Definition& def) {
-  const PrintSettings& ps = def.print;
   QString out = QStringLiteral("release 6;\r\n");
-  out += QStringLiteral("datawindow(units=0 color=%1 zoom=%2").arg(def.color).arg(def.zoom);
-  out += QStringLiteral(" print.documentname=") + quotedValue(ps.documentname);
-  out += QStringLiteral(" print.orientation=%1 print.paper.size=%2")
-             .arg(ps.orientation)
-             .arg(ps.paper_size);
-  out += QStringLiteral(
-             " print.margin.left=%1 print.margin.right=%2 print.margin.top=%3 "
-             "print.margin.bottom=%4")
-             .arg(ps.margin_left)
-             .arg(ps.margin_right)
-             .arg(ps.margin_top)
-             .arg(ps.margin_bottom);
-  out += QStringLiteral(" print.preview=%1 print.preview.zoom=%2 print.preview.rulers=%3")
-             .arg(yesNo(ps.preview))
-             .arg(ps.preview_zoom)
-             .arg(yesNo(ps.preview_rulers));
-  out += QStringLiteral(" printer=") + quotedValue(ps.printer);
-  out += QStringLiteral(" print.page.range=") + quotedValue(ps.page_range);
-  out += QStringLiteral(" print.page.rangeinclude=%1 print.collate=%2 print.copies=%3")
-             .arg(ps.page_range_include)
-             .arg(yesNo(ps.collate))
-             .arg(ps.copies);
-  out += QStringLiteral(" print.filename=") + quotedValue(ps.filename) + QStringLiteral(" )\r\n");
-  out += QStringLiteral("header(height=%1 )\r\nsummary(height=%2 )\r\nfooter(height=%3 )\r\n")
-             .arg(def.header_height)
-             .arg(def.summary_height)
-             .arg(def.footer_height);
-  out += QStringLiteral("detail(height=%1 )\r\n").arg(def.detail_height);
+  // The report's properties; a band's height in the band's own group.
+  QStringList report;
+  QString bands;
+  for (const ReportProperty& p : reportProperties()) {
+    if (!(p.uses & kWritten)) continue;
+    const QString text = attribute(p.name, p.uses, propertyText(p, def));
+    const qsizetype dot = p.name.indexOf(u'.');
+    if (dot > 0 && parseBand(p.name.left(dot)))
+      bands += group(QString(p.name.left(dot)), {text.mid(dot + 1)});
+    else
+      report << text;
+  }
+  out += group(QStringLiteral("datawindow"), report) + bands;
   out += QStringLiteral("table(");
   for (const ColumnDef& c : def.columns) {
     out += QStringLiteral("column=(type=%1 name=%2 dbname=%3")
@@ -131,19 +84,17 @@ QString definitionSyntax(const Definition& def) {
     out += QStringLiteral(" )\r\n ");
   }
   out += QStringLiteral(")\r\n");
+  // Each object with its properties, in the table's order.
   for (const Object& o : def.objects) {
-    out += objTypeName(o.type) + QStringLiteral("(band=") + bandName(o.band);
-    if (o.type == ObjType::Column) out += QStringLiteral(" id=%1").arg(o.column);
-    for (const QString& p : propertiesOf(o.type)) {
-      out += u' ' + p + u'=' + withExpression(o, p, objectProperty(o, p, def));
+    QStringList attributes;
+    for (const ObjectProperty& p : objectProperties()) {
+      if (!(p.uses & kWritten) || !(p.kinds & kindBit(o.type))) continue;
+      const QString expression = p.uses & kExpression ? expressionOf(o, p.name) : QString();
+      if (const QString text = attribute(p.name, p.uses, propertyText(p, o, def), expression);
+          !text.isEmpty())
+        attributes << text;
     }
-    if (!o.format.isEmpty() && o.type != ObjType::Text && o.type != ObjType::Line)
-      out += QStringLiteral(" format=") + quotedValue(o.format);
-    out += QStringLiteral(" name=") + quotedValue(o.name);
-    out += QStringLiteral(" visible=") +
-           withExpression(o, QStringLiteral("visible"),
-                          o.visible ? QStringLiteral("1") : QStringLiteral("0"));
-    out += QStringLiteral(" )\r\n");
+    out += group(objTypeName(o.type), attributes);
   }
   return out;
 }
@@ -290,10 +241,6 @@ QString applyObjectProperty(Object& o, const QString& property, const QString& t
   if (const qsizetype tab = text.indexOf(u'\t'); tab >= 0) {
     value = text.left(tab);
     o.expressions.emplace_back(property, text.mid(tab + 1));
-  }
-  if (property == u"format" && o.type != ObjType::Text) {
-    o.format = value;
-    return {};
   }
   const QString err = setObjectProperty(o, property, value);
   return isUnknownProperty(err) ? QString() : err;

@@ -20,6 +20,7 @@
 #include "report/grid/dw_table.h"
 #include "report/report_export.h"
 #include "report/report_print_job.h"
+#include "report/report_properties.h"
 
 namespace report::grid {
 
@@ -198,6 +199,8 @@ void DataWindow::applyPaneGeometry(DwTable* table, DwHeader* header) {
     rows->setDefaultSectionSize(h);
   const Definition& def = report_.definition();
   const std::vector<DisplayColumn>& display = report_.displayColumns();
+  // A column's edge is dragged as far as the report's widths go.
+  header->setMaximumSectionSize(unitsToPixelsX(findObjectProperty(u"width")->bounds.max));
   for (size_t i = 0; i < display.size(); ++i)
     header->resizeSection(
         static_cast<int>(i),
@@ -212,8 +215,10 @@ void DataWindow::applyPaneGeometry(DwTable* table, DwHeader* header) {
 }
 
 void DataWindow::columnResizedByUser(int display_index, int new_pixels) {
-  report_.resizeColumn(
-      display_index,
+  const std::vector<DisplayColumn>& display = report_.displayColumns();
+  if (display_index < 0 || static_cast<size_t>(display_index) >= display.size()) return;
+  report_.setColumnWidth(
+      display[static_cast<size_t>(display_index)].object,
       static_cast<int>(std::lround(new_pixels * unitsPerPixel(Axis::X) * 100.0 / report_.zoom())));
 }
 

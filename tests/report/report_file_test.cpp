@@ -129,6 +129,9 @@ TEST_F(ReportFileTest, SyntaxThatIsNoDefinitionIsRefusedAndTheReportStays) {
       {"table(column=(type=long name=a)) text(x=\"wide\")", "invalid value"},
       {"table(column=(type=long name=a)) text(band=nowhere)", "unknown band"},
       {"table() datawindow(print.copies=40000)", "invalid copies"},
+      // A font's height is its points with either sign: one whose size 32
+      // bits cannot hold is none.
+      {"table() text(font.height=\"-2147483648\")", "invalid value"},
   };
   for (const Case& c : cases) {
     QString error;

@@ -651,6 +651,22 @@ TEST_F(GridTest, ZoomScalesTheGridAndIsReadBack) {
   EXPECT_EQ(view->columnWidth(0), col100);
 }
 
+TEST_F(GridTest, AColumnEdgeIsDraggedAsFarAsTheWidthsGo) {
+  // At the smallest zoom a screen's width is more than the widest column:
+  // the edge stops there, and the width the report keeps is one that a
+  // stored layout restores.
+  ASSERT_EQ(dw.report().Modify("datawindow.zoom=10"), "");
+  dw.resize(800, 300);
+  dw.show();
+  QApplication::processEvents();
+  auto* header = dw.findChild<QTableView*>()->horizontalHeader();
+  header->resizeSection(1, 2000);
+  EXPECT_EQ(header->sectionSize(1), dw.unitsToPixelsX(32767));
+  const QString width = dw.report().Describe("size.width");
+  EXPECT_EQ(width, "32767");
+  EXPECT_EQ(dw.report().Modify("size.width=" + width), "");
+}
+
 TEST_F(GridTest, PagesFollowRowsAndPrintSettings) {
   std::vector<Item> many(200, Item{"x", 1, "W", std::nullopt, 0});
   dw.report().SetRows(many, dw_test::itemBinder());
