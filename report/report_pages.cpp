@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace report {
 
@@ -16,12 +18,15 @@ long PrintSequence::operator[](int64_t index) const {
 }
 
 int ReportPages::contentWidth(const Definition& def) {
-  int right = 0;
+  // In 64 bits: a position near the end of the 32-bit range (a report file
+  // may hold one) plus a width runs past it; the width is held to that end.
+  int64_t right = 0;
   for (const Object& o : def.objects) {
     if (!o.visible || o.band == Band::Background || o.band == Band::Foreground) continue;
-    right = std::max(right, o.type == ObjType::Line ? std::max(o.x1, o.x2) : o.x + o.width);
+    right = std::max(
+        right, o.type == ObjType::Line ? int64_t{std::max(o.x1, o.x2)} : int64_t{o.x} + o.width);
   }
-  return right;
+  return static_cast<int>(std::min<int64_t>(right, std::numeric_limits<int>::max()));
 }
 
 ReportPages::ReportPages(const Definition& def, long rows, Paper paper)

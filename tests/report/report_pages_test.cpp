@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <limits>
 
 #include "report/report.h"
 #include "report/report_page_painter.h"
@@ -98,6 +99,16 @@ TEST(ReportPagesTest, ColumnsWiderThanThePaperAreDrawnSmallerAndThePageTakesMore
   cell.band = Band::Background;
   def.objects.push_back(cell);
   EXPECT_EQ(ReportPages::contentWidth(def), 1600);
+  // An object at the end of the 32-bit range (a report file may place one
+  // there) reaches the end of the range, not past it.
+  cell.band = Band::Detail;
+  cell.x = std::numeric_limits<int>::max() - 10;
+  cell.width = 100;
+  def.objects.push_back(cell);
+  EXPECT_EQ(ReportPages::contentWidth(def), std::numeric_limits<int>::max());
+  const ReportPages far(def, 500, Paper{1000, 2000});
+  EXPECT_GT(far.scale(), 0.0);
+  EXPECT_GE(far.rowsPerPage(), 1);
 }
 
 TEST(ReportPagesTest, APrintTakesTheSelectedPagesInCopiesAndCollation) {
