@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
 
 #include "preview/udw_report.h"
 #include "preview/w_printpreview.h"
@@ -44,8 +43,7 @@ class FilemonFrameTest : public FrameTest {
 TEST_F(FilemonFrameTest, LogsOpenAFileMonitorSheetWhileReloadIsOff) {
   // The client area activates the next sheet after a close only in the
   // active window.
-  frame_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  ASSERT_TRUE(shell_test::activate(frame_));
   const QString library = writeLibrary(QStringLiteral("a.pbl"));
   frame_->wf_open_file(library);
   settle();
