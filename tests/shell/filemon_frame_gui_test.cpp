@@ -14,6 +14,7 @@
 #include "tests/fixtures/library_builder.h"
 #include "tests/shell/shell_test_util.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_files.h"
 #include "views/m_popup.h"
 #include "views/udw_base.h"
 #include "views/udw_pbl_dump.h"
@@ -32,10 +33,9 @@ class FilemonFrameTest : public FrameTest {
  protected:
   QString writeLog(const QString& name, const QString& library) {
     const QString path = dir_.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(
-        ("1\t10:00:00\tpb.exe\tREAD\t" + library + "\tSUCCESS\tOffset: 0 Length: 1024\n").toUtf8());
+    EXPECT_TRUE(testing_support::writeFile(
+        path, ("1\t10:00:00\tpb.exe\tREAD\t" + library + "\tSUCCESS\tOffset: 0 Length: 1024\n")
+                  .toUtf8()));
     return path;
   }
 };
