@@ -358,7 +358,7 @@ void w_lib_notepad::ue_savefile() {
 bool w_lib_notepad::wf_write(const QString& as_path, const QString& as_file) {
   platform::Ui& ui = platform::Ui::current();
   ui.setPointer(platform::Pointer::HourGlass);
-  const bool rich = as_path.right(4).toLower() == QLatin1String(".rtf");
+  const bool rich = isRichTextName(as_path);
   text_encoding used = ie_encoding;
   const QByteArray bytes = rich ? rte_notepad->copyrtf() : wf_get_plain_text(&used);
   // A library is never written: the write refuses it with its own message.

@@ -12,6 +12,7 @@
 
 #include "controls/w_lib_notepad.h"
 #include "platform/mdi/named_event.h"
+#include "platform/os/os.h"
 #include "platform/print/print.h"
 #include "platform/ui/ui.h"
 #include "services/gf_w_center.h"
@@ -69,17 +70,13 @@ bool w_genapp_frame::open(const QString& as_ddeappname, const QString& as_filena
 }
 
 w_genapp_frame::sheet_kind w_genapp_frame::wf_sheet_kind(const QString& as_filename) {
-  // Only blanks are trimmed: a tab or a line break ends the name as any
-  // other character does.
-  QString name = as_filename.toLower();
-  qsizetype first = 0;
-  while (first < name.size() && name[first] == QLatin1Char(' ')) ++first;
-  qsizetype last = name.size();
-  while (last > first && name[last - 1] == QLatin1Char(' ')) --last;
-  const QString key = name.mid(first, last - first).right(4);
-  if (key == QLatin1String(".pbl") || key == QLatin1String(".pbd") ||
-      key == QLatin1String(".dll") || key == QLatin1String(".exe"))
-    return sheet_kind::library_dump;
+  // Only blanks are trimmed (those at the end, the ones that touch the
+  // suffix): a tab or a line break ends the name as any other character does.
+  qsizetype end = as_filename.size();
+  while (end > 0 && as_filename[end - 1] == QLatin1Char(' ')) --end;
+  const QString name = as_filename.left(end);
+  if (platform::os::isLibraryName(name)) return sheet_kind::library_dump;
+  const QString key = name.right(4).toLower();
   if (key == QLatin1String(".fil") || key == QLatin1String(".log")) return sheet_kind::filemon;
   return sheet_kind::notepad;
 }

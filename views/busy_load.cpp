@@ -70,6 +70,13 @@ void run_when_idle(QObject* context, std::function<void()> fn) {
   if (context && fn) post_idle(context, std::move(fn));
 }
 
+void tell_when_idle(QObject* context, const QString& text) {
+  run_when_idle(context, [text] {
+    platform::Ui::current().messageBox(QStringLiteral("FileOpen"), text,
+                                       platform::Icon::Exclamation);
+  });
+}
+
 bool defer_while_busy(QObject* context, std::function<void()> fn) {
   if (!busy_running()) return false;
   run_when_idle(context, std::move(fn));
@@ -140,11 +147,7 @@ QString failure_text(const QString& subject, const QString& done,
 // ran it has returned.
 bool told(const std::exception_ptr& failure, const QString& subject, const QString& done) {
   if (!failure) return true;
-  const QString text = failure_text(subject, done, failure);
-  run_when_idle(qApp, [text] {
-    platform::Ui::current().messageBox(QStringLiteral("FileOpen"), text,
-                                       platform::Icon::Exclamation);
-  });
+  tell_when_idle(qApp, failure_text(subject, done, failure));
   return false;
 }
 

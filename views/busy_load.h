@@ -58,6 +58,10 @@ bool busy_running();
 // running, in the order queued; not at all when `context` is destroyed first.
 void run_when_idle(QObject* context, std::function<void()> fn);
 
+// Shows `text` in a message box titled "FileOpen" with the exclamation
+// icon, queued as run_when_idle() queues it.
+void tell_when_idle(QObject* context, const QString& text);
+
 // While a load is running: queues `fn` as run_when_idle() does and answers
 // true. Otherwise false, and the caller goes on at once.
 bool defer_while_busy(QObject* context, std::function<void()> fn);

@@ -14,8 +14,18 @@
 
 namespace views {
 
+namespace {
+
+// The last four characters of an entry's name, in lower case: the
+// extension that tells its kind.
+std::string extension_of(const QString& name) {
+  return name.right(4).toLower().toStdString();
+}
+
+}  // namespace
+
 bool entry_export::isSource(const QString& name) const {
-  return kinds_.uf_is_exportable_extension(name.right(4).toLower().toStdString());
+  return kinds_.uf_is_exportable_extension(extension_of(name));
 }
 
 QByteArray entry_export::exportFile(const QString& name, int16_t comment_len,
@@ -96,7 +106,7 @@ entry_export::run_result entry_export::exportAndRun(const QString& name,
 entry_export::source_text entry_export::viewSource(const QString& library, const QString& name,
                                                    const busy_runner& busy) const {
   using outcome = source_text::outcome;
-  const std::string extension = name.right(4).toLower().toStdString();
+  const std::string extension = extension_of(name);
   const QString base = name.left(std::max<qsizetype>(0, name.size() - 4));
   source_text shown{outcome::text, QString()};
   if (const std::optional<libexporttype> type = kinds_.uf_get_exporttype(extension)) {

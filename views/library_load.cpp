@@ -5,28 +5,21 @@
 
 #include "engine/unv_library.h"
 #include "platform/file/file.h"
-#include "platform/ui/ui.h"
 #include "views/busy_load.h"
 
 namespace views {
 
 namespace {
 
-struct load_message {
-  QString title;
-  QString text;
-};
-
-// What the user is told about a load of `filename` that gave `result`; an
-// empty title when there is nothing to tell.
-load_message message_for(int16_t result, const std::string& filename) {
+// What the user is told about a load of `filename` that gave `result`
+// (under the title "FileOpen"); empty when there is nothing to tell.
+QString message_for(int16_t result, const std::string& filename) {
   if (result == unv_library::k_unicode_format)
-    return {QStringLiteral("FileOpen"),
-            QString::fromStdString(filename) +
-                QStringLiteral(" is a library in the Unicode format of PowerBuilder 10 and later, "
-                               "which Vendrak does not read.")};
-  if (result == unv_library::k_too_many_blocks)
-    return {QStringLiteral("FileOpen"), too_many_blocks_text(filename)};
+    return QString::fromStdString(filename) +
+           QStringLiteral(
+               " is a library in the Unicode format of PowerBuilder 10 and later, "
+               "which Vendrak does not read.");
+  if (result == unv_library::k_too_many_blocks) return too_many_blocks_text(filename);
   if (result != -1) return {};
   // A load also fails on a file that opens but holds no library; only a
   // file that cannot be opened is reported.
@@ -35,8 +28,7 @@ load_message message_for(int16_t result, const std::string& filename) {
     platform::file_close(file);
     return {};
   }
-  return {QStringLiteral("FileOpen"),
-          QStringLiteral("Cannot open file ") + QString::fromStdString(filename)};
+  return QStringLiteral("Cannot open file ") + QString::fromStdString(filename);
 }
 
 }  // namespace
@@ -59,12 +51,8 @@ int16_t load_library(QWidget* grid, const QString& what, const std::string& file
                   QString::fromStdString(filename), [&] { result = load(); }))
       return k_load_threw;
   }
-  load_message message = message_for(result, filename);
-  if (!message.title.isEmpty()) {
-    run_when_idle(grid, [message = std::move(message)] {
-      platform::Ui::current().messageBox(message.title, message.text, platform::Icon::Exclamation);
-    });
-  }
+  if (const QString message = message_for(result, filename); !message.isEmpty())
+    tell_when_idle(grid, message);
   return result;
 }
 

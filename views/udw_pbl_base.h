@@ -3,8 +3,9 @@
 // udw_pbl_dump and the cross-reference grid udw_pbl_xref): the library
 // reader their sheet lends them, the row pop-up menu that every grid of a
 // class shares (a right click makes the row under the pointer current and
-// pops it up), the focus reports to the sheet, the version-control command
-// and the grid's own block dump window with the block reader it lends it.
+// pops it up), the version-control command and the grid's own block dump
+// window with the block reader it lends it. The focus reports to the sheet
+// are those of every grid of the views (udw_base).
 //
 // A grid class names its pop-up menu (uf_popup_menu) and the block a dump
 // shows (its ue_dumpblock calls uf_dump_block with the file offset).

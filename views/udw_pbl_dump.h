@@ -2,12 +2,13 @@
 // The entry-dump grid (control dw_lib_blocks of w_s_library_dump): one row
 // per directory entry of the sheet's library, from the definition
 // "dw_lib_dump_objects". It answers the tag event ue_reload and carries the
-// row commands of the pop-up menu; the pop-up itself, the focus reports and
-// the block dump window are those of every library grid (udw_pbl_base). What
-// the commands on an entry's data make of it (the export file, Export and
-// Run's folder and hand-over, View Source's text) is views::entry_export's;
-// the grid brings the current row, the busy dialog, the save dialog, the
-// status line, the messages and the editor sheet.
+// row commands of the pop-up menu; the pop-up itself and the block dump
+// window are those of every library grid (udw_pbl_base), the focus reports
+// those of every grid of the views (udw_base). What the commands on an
+// entry's data make of it (the export file, Export and Run's folder and
+// hand-over, View Source's text) is views::entry_export's; the grid brings
+// the current row, the busy dialog, the save dialog, the status line, the
+// messages and the editor sheet.
 
 #include <optional>
 

@@ -6,9 +6,11 @@
 // Beside the block rows the grid keeps the object list in a report of its
 // own that no window shows (inv_lib_xref_objectid, definition
 // "dddw_lib_xref_objectid"), whose rows the drop-down of the column
-// "objectid" shares, so that the column shows the owners' names. It answers the raw block export
-// and the block dump of the pop-up menu; the pop-up itself, the focus reports, the version-control
-// command and the block dump window are those of every library grid (udw_pbl_base).
+// "objectid" shares, so that the column shows the owners' names. It
+// answers the raw block export and the block dump of the pop-up menu; the
+// pop-up itself, the version-control command and the block dump window are
+// those of every library grid (udw_pbl_base), the focus reports those of
+// every grid of the views (udw_base).
 
 #include "report/report.h"
 #include "services/class_shared.h"

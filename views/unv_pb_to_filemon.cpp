@@ -9,6 +9,7 @@
 
 #include "engine/unv_library.h"
 #include "platform/file/file_identity.h"
+#include "platform/os/os.h"
 #include "report/report_definition.h"
 #include "report/report_rowstore.h"
 #include "views/busy_load.h"
@@ -83,21 +84,12 @@ class library_cache {
   std::map<platform::file_identity, std::unique_ptr<const unv_library>> by_file_;
 };
 
-bool is_library_path(std::string_view path) {
-  if (path.size() < 4) return false;
-  char key[4];
-  for (size_t i = 0; i < 4; ++i) {
-    const char c = path[path.size() - 4 + i];
-    key[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  const std::string_view k(key, 4);
-  return k == ".pbd" || k == ".pbl" || k == ".dll" || k == ".exe";
-}
-
 // The cached reader of a library path (read now when its file is new); null
 // for a path that names no library file by its extension, or no file.
 const unv_library* library_of(std::string_view path, QStringList* problems) {
-  if (!is_library_path(path)) return nullptr;
+  if (!platform::os::isLibraryName(
+          QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()))))
+    return nullptr;
   library_cache::found found = library_cache::instance().reader(std::string(path));
   if (problems && !found.problem.isEmpty()) problems->append(found.problem);
   return found.reader;

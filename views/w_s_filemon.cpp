@@ -20,7 +20,6 @@
 
 #include "platform/file/file.h"
 #include "platform/text/ansi.h"
-#include "platform/ui/ui.h"
 #include "report/report_import.h"
 #include "report/report_rowstore.h"
 #include "services/unv_filesystem.h"
@@ -232,10 +231,7 @@ void w_s_filemon::wf_load_file(const QString& as_filename) {
     QString text = problems.mid(0, k_told).join(QLatin1Char('\n'));
     if (problems.size() > k_told)
       text += QStringLiteral("\n... and %1 more.").arg(problems.size() - k_told);
-    views::run_when_idle(qApp, [text] {
-      platform::Ui::current().messageBox(QStringLiteral("FileOpen"), text,
-                                         platform::Icon::Exclamation);
-    });
+    views::tell_when_idle(qApp, text);
   }
 }
 

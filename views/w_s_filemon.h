@@ -37,8 +37,13 @@ class w_s_filemon : public w_sheet {
   // fills the columns with its first seven fields (further fields are
   // dropped, missing ones stay empty, a field that does not fit its column's
   // type stays empty). Title: "FileMon: " and the path as given, once the
-  // copy was made; a log that cannot be copied leaves "Untitled" and no rows.
-  // No message in any case.
+  // copy was made; a log that cannot be copied leaves "Untitled" and no rows,
+  // without a message. The log is read and mapped beside the window, behind
+  // the busy dialog (views::run_busy), which tells a read that failed (for
+  // want of memory, or more than the rows can hold) and leaves no rows; each
+  // library that the mapping could not read first is told too, in one
+  // message box titled "FileOpen" (the first ten named, the rest counted),
+  // once the current event's handler has returned.
   void wf_load_file(const QString& as_filename);
 
   // The subscribable items go off; the grid takes the focus when no control

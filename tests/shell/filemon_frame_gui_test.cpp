@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
 
 #include "preview/udw_report.h"
 #include "preview/w_printpreview.h"
@@ -15,6 +14,7 @@
 #include "tests/fixtures/library_builder.h"
 #include "tests/shell/shell_test_util.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_files.h"
 #include "views/m_popup.h"
 #include "views/udw_base.h"
 #include "views/udw_pbl_dump.h"
@@ -33,10 +33,9 @@ class FilemonFrameTest : public FrameTest {
  protected:
   QString writeLog(const QString& name, const QString& library) {
     const QString path = dir_.filePath(name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(
-        ("1\t10:00:00\tpb.exe\tREAD\t" + library + "\tSUCCESS\tOffset: 0 Length: 1024\n").toUtf8());
+    EXPECT_TRUE(testing_support::writeFile(
+        path, ("1\t10:00:00\tpb.exe\tREAD\t" + library + "\tSUCCESS\tOffset: 0 Length: 1024\n")
+                  .toUtf8()));
     return path;
   }
 };
@@ -44,8 +43,7 @@ class FilemonFrameTest : public FrameTest {
 TEST_F(FilemonFrameTest, LogsOpenAFileMonitorSheetWhileReloadIsOff) {
   // The client area activates the next sheet after a close only in the
   // active window.
-  frame_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  ASSERT_TRUE(shell_test::activate(frame_));
   const QString library = writeLibrary(QStringLiteral("a.pbl"));
   frame_->wf_open_file(library);
   settle();

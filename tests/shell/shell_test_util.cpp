@@ -4,8 +4,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <chrono>
-#include <thread>
+#include <QTest>
 
 #include "platform/mdi/mdi.h"
 #include "services/nvo_app.h"
@@ -33,21 +32,11 @@ void TestSheet::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-}
-
 bool activate(QWidget* window) {
   window->activateWindow();
-  for (int i = 0; i < 100 && QApplication::activeWindow() != window; ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  const bool active = QTest::qWaitForWindowActive(window);
   settle();
-  return QApplication::activeWindow() == window;
+  return active && QApplication::activeWindow() == window;
 }
 
 QString instanceName() {

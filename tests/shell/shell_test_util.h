@@ -16,6 +16,7 @@
 #include "platform/mdi/unv_mnu_ifc.h"
 #include "shell/app_context.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_frame.h"
 
 class w_genapp_frame;
 class QAction;
@@ -65,7 +66,7 @@ class SavingEdit : public QLineEdit {
 };
 
 // Runs posted events (the sheets' reports) and deferred deletions.
-void settle();
+using testing_support::settle;
 // Makes `window` the active window, as a click on it does, and waits until
 // it is; false when it did not become active.
 bool activate(QWidget* window);

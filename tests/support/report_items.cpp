@@ -82,10 +82,6 @@ QStringList names(const Report& report) {
   return out;
 }
 
-}  // namespace testing_support
-
-namespace testing_support {
-
 namespace {
 
 void putNumber(QByteArray& b, quint32 v) {
@@ -103,7 +99,6 @@ void putText(QByteArray& b, const QString& s) {
 
 QByteArray craftedReportFile(int columns, const QString& type, quint32 rows, qsizetype size,
                              const QString& print) {
-  using report::ColType;
   QString syntax =
       QStringLiteral("release 6;\r\ndatawindow(units=0 ") + print + QStringLiteral(" )\r\ntable(");
   for (int c = 1; c <= columns; ++c)

@@ -32,6 +32,7 @@
 #include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_services.h"
 #include "views/busy_load.h"
 #include "views/udw_base.h"
@@ -78,9 +79,9 @@ class FilemonTest : public ::testing::Test {
 
   QString writeLog(const QString& name, const QList<QByteArray>& lines,
                    const QByteArray& eol = "\r\n") {
-    QFile f(path(name));
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const QByteArray& line : lines) f.write(line + eol);
+    QByteArray bytes;
+    for (const QByteArray& line : lines) bytes += line + eol;
+    EXPECT_TRUE(testing_support::writeFile(path(name), bytes));
     return path(name);
   }
 

@@ -31,6 +31,7 @@
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/real_data.h"
 #include "tests/support/gui_test.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_frame.h"
 #include "tests/support/test_services.h"
 #include "views/busy_load.h"
@@ -46,15 +47,9 @@ namespace {
 
 using fixtures::kBlockSize;
 
+using testing_support::readFile;
 using testing_support::settle;
 using testing_support::TestFrame;
-
-std::string readFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<unreadable>";
-  const QByteArray b = f.readAll();
-  return std::string(b.constData(), static_cast<size_t>(b.size()));
-}
 
 // Three entries in one node; their data chains take 3, 2 and 1 blocks.
 fixtures::LibraryBuilder threeEntries() {
@@ -745,14 +740,15 @@ TEST_F(XrefTest, ExportWritesTheDataChainFromTheChosenBlockOn) {
   EXPECT_EQ(ui().file_dialogs[0].title, "Save");
   EXPECT_EQ(ui().file_dialogs[0].filename, proposed);
   EXPECT_EQ(ui().file_dialogs[0].pathname, proposed);
-  EXPECT_EQ(readFile(out), chain_data.substr(fixtures::kDataBytesPerBlock));
+  EXPECT_EQ(readFile(out),
+            QByteArray::fromStdString(chain_data.substr(fixtures::kDataBytesPerBlock)));
 
   // From the first block of an entry: the whole chain.
   dw->SetRow(blockOf(lib.entries[1].blocks[0]));
   ui().file_answers.push_back({1, out, "chain.raw"});
   ui().message_answers.push_back(1);  // replace: yes
   dw->ue_export();
-  EXPECT_EQ(readFile(out), std::string(600, 'd'));
+  EXPECT_EQ(readFile(out), QByteArray(600, 'd'));
 
   // Block 1 lies at offset 0, which starts no chain: no dialog, nothing written.
   ui().clear();
