@@ -17,10 +17,16 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== everything under AddressSanitizer and UndefinedBehaviorSanitizer"
+# intercept_tls_get_addr=0: the leak check at exit no longer walks its own
+# record of the thread-local blocks of libraries loaded at run time (Qt's
+# plugins and what they load). That record can hold a stale range, and the
+# check then dies reading it ("Tracer caught signal 11", "DTLS ... at
+# 0x00000000ca25") after every test of the program has passed. The blocks
+# themselves are heap blocks and are still scanned as such.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENDRAK_SANITIZE=ON \
   -DVENDRAK_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
