@@ -32,7 +32,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -219,13 +218,8 @@ void write_file(const std::string& path, const std::string& bytes) {
 int main(int argc, char** argv) {
   if (bench::is_child(argc, argv)) return child(argc - 2, argv + 2);
   const int runs = bench::runs_option(argc, argv, 5);
-  std::filesystem::path folder = std::filesystem::temp_directory_path();
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0)
-      ++i;
-    else
-      folder = argv[i];
-  }
+  const std::filesystem::path folder =
+      bench::operand(argc, argv, std::filesystem::temp_directory_path().string());
 
   struct kind {
     const char* name;
@@ -253,11 +247,9 @@ int main(int argc, char** argv) {
       write_file(path, bytes);
       page_cache::drop(path);
       page_cache::read_whole(path);
-      std::vector<bench::child_report> dumps, reads;
-      for (int run = 0; run < runs; ++run) {
-        dumps.push_back(bench::run_fresh({"dump", path}));
-        reads.push_back(bench::run_fresh({"read", path}));
-      }
+      const auto reports = bench::run_rounds({"dump", "read"}, runs, {path});
+      const std::vector<bench::child_report>& dumps = reports[0];
+      const std::vector<bench::child_report>& reads = reports[1];
       std::remove(path.c_str());
       const double size_mb = bytes.size() / 1048576.0;
       const double peak = bench::median_of(dumps, "peak");

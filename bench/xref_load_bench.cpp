@@ -25,7 +25,6 @@
 #include <QMdiSubWindow>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,13 +109,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = bench::runs_option(argc, argv, 5);
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0)
-      ++i;
-    else
-      path = argv[i];
-  }
+  std::string path = bench::operand(argc, argv, "");
   std::printf(
       "bench_xref_load: every round the first load of a fresh process (median of %d), the file "
       "in memory as read back whole in reads of 1 MiB\n",
