@@ -65,13 +65,6 @@ class file_view {
   // file has shrunk under the view). The copies of a run of offsets are made
   // together, so that their reads from memory overlap.
   void copy_each(const int64_t* offsets, int64_t count, int64_t n, char* dst, int64_t* got);
-  // A hint that the bytes at `offset` will be copied soon: asks the processor
-  // to fetch them when they lie in the window already mapped (a hint never
-  // faults, so it is safe on any offset).
-  void prefetch(int64_t offset) const {
-    if (window_ && offset >= window_offset_ && offset < window_offset_ + window_size_)
-      __builtin_prefetch(window_ + (offset - window_offset_));
-  }
 
  private:
   // Maps the window that holds [offset, offset + n); false when it cannot.
