@@ -1,5 +1,6 @@
 #include "platform/file/file_view.h"
 
+#include <fcntl.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -95,10 +96,11 @@ void copy_spread(char* dst, int64_t stride, const char* src, const int64_t* at, 
 // Reads [from, end) of a file in order, on a thread of its own, so that the
 // pages come into memory at the speed of the disk while the view's owner
 // copies what has come in already. Reads through a descriptor of its own, so
-// that it never depends on the file number staying open.
+// that it never depends on the file number staying open; like every
+// descriptor of ours, no program started meanwhile inherits it.
 class file_view::stream {
  public:
-  stream(int fd, int64_t from, int64_t end) : from_(from), fd_(::dup(fd)) {
+  stream(int fd, int64_t from, int64_t end) : from_(from), fd_(::fcntl(fd, F_DUPFD_CLOEXEC, 0)) {
     done_ = from;
     // Without a descriptor or a thread, the copies fault the pages in.
     if (fd_ >= 0) {
