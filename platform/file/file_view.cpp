@@ -38,7 +38,7 @@ constexpr int64_t k_read_in = int64_t{128} << 10;
 // SIGBUS. While a guarded copy runs, the handler jumps back out of it; any
 // other SIGBUS goes to the handler that was there before.
 thread_local sigjmp_buf* volatile t_guard = nullptr;
-bool g_disabled = false;
+std::atomic<bool> g_disabled{false};  // set by tests, read by loads on any thread
 struct sigaction g_previous {};
 std::once_flag g_installed;
 
@@ -183,7 +183,8 @@ bool file_view::open(int16_t filenum) {
   size_ = 0;
   const int fd = detail::descriptor(filenum);
   struct stat st {};
-  if (g_disabled || fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+  if (g_disabled.load(std::memory_order_relaxed) || fd < 0 || fstat(fd, &st) != 0 ||
+      !S_ISREG(st.st_mode) || st.st_size <= 0)
     return false;
   install_guard();
   fd_ = fd;
@@ -344,7 +345,7 @@ void file_view::copy_each(const int64_t* offsets, int64_t count, int64_t n, char
 
 namespace file_view_testing {
 void set_disabled(bool disabled) {
-  g_disabled = disabled;
+  g_disabled.store(disabled, std::memory_order_relaxed);
 }
 }  // namespace file_view_testing
 
