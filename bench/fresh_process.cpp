@@ -91,10 +91,12 @@ child_report run_fresh(const std::vector<std::string>& args) {
 }
 
 std::vector<std::vector<child_report>> run_rounds(const std::vector<std::string>& figures, int runs,
-                                                  const std::vector<std::string>& args) {
+                                                  const std::vector<std::string>& args,
+                                                  const std::function<void(size_t)>& before) {
   std::vector<std::vector<child_report>> reports(figures.size());
   for (int run = 0; run < runs; ++run) {
     for (size_t f = 0; f < figures.size(); ++f) {
+      if (before) before(f);
       std::vector<std::string> all = {figures[f]};
       all.insert(all.end(), args.begin(), args.end());
       reports[f].push_back(run_fresh(all));

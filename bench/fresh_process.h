@@ -39,9 +39,12 @@ child_report run_fresh(const std::vector<std::string>& args);
 // `runs` rounds of fresh runs, one of each figure a round, as
 // `program --fresh-process figure args...`: the figures take turns, so that
 // what else the machine does meanwhile falls on all of them alike. The
-// reports of each figure, in the order of `figures`.
-std::vector<std::vector<child_report>> run_rounds(const std::vector<std::string>& figures, int runs,
-                                                  const std::vector<std::string>& args = {});
+// reports of each figure, in the order of `figures`. `before`, when given,
+// runs before each fresh run with the figure's position in `figures`: where
+// a benchmark brings its file into the state it measures in.
+std::vector<std::vector<child_report>> run_rounds(
+    const std::vector<std::string>& figures, int runs, const std::vector<std::string>& args = {},
+    const std::function<void(size_t figure)>& before = {});
 
 // The median of the runs' "seconds" (or another key's value).
 double median_of(const std::vector<child_report>& reports, const std::string& key = "seconds");

@@ -126,15 +126,15 @@ int main(int argc, char** argv) {
   }
   page_cache::drop(path);
   page_cache::read_whole(path);
-  std::vector<bench::child_report> sheets, plains;
-  for (int run = 0; run < runs; ++run) {
-    if (page_cache::resident(path) < 1) {
+  // Read back before a round when the system has let some of it go.
+  const auto reports = bench::run_rounds({"sheet", "plain"}, runs, {path}, [&](size_t figure) {
+    if (figure == 0 && page_cache::resident(path) < 1) {
       page_cache::drop(path);
       page_cache::read_whole(path);
     }
-    sheets.push_back(bench::run_fresh({"sheet", path}));
-    plains.push_back(bench::run_fresh({"plain", path}));
-  }
+  });
+  const std::vector<bench::child_report>& sheets = reports[0];
+  const std::vector<bench::child_report>& plains = reports[1];
   auto median = [&](const char* key) { return bench::median_of(sheets, key); };
   const double load_ms = median("seconds") * 1e3;
   const double plain_ms = bench::median_of(plains) * 1e3;
