@@ -21,7 +21,8 @@
 // the point where those reads began, is read in with large reads before it
 // is copied from. So a cold file streams in at the speed of the disk, and a
 // file in memory costs one question per piece. These reads count in
-// file_stats() as reads.
+// file_stats() as reads. The thread ends with the view, or at its next
+// open(): asked to stop (it notices within one read), then waited for.
 
 #include <cstdint>
 #include <memory>
