@@ -29,7 +29,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,10 +49,6 @@ using fixtures::put_u32;
 
 constexpr uint32_t kBlock = 512;
 constexpr uint32_t kNode = 3072;
-
-double ms_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // The header and the first free-space block; nodes follow from 1024.
 std::string library_head() {
@@ -188,10 +183,8 @@ int run_dump(const char* path) {
   bench::heap_reset_peak();
   unv_library lib;
   lib.uf_set_filename(path);
-  const auto t0 = std::chrono::steady_clock::now();
-  lib.uf_load_library_dump_fast(nullptr);
-  const double ms = ms_since(t0);
-  std::printf("seconds %.9f\nrows %zu\npeak %zu\n", ms / 1e3, lib.uf_get_libentries().size(),
+  const double s = bench::seconds_of([&] { lib.uf_load_library_dump_fast(nullptr); });
+  std::printf("seconds %.9f\nrows %zu\npeak %zu\n", s, lib.uf_get_libentries().size(),
               bench::heap_peak() - base);
   return 0;
 }
