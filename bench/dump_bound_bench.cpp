@@ -29,10 +29,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,10 +49,6 @@ using fixtures::put_u32;
 
 constexpr uint32_t kBlock = 512;
 constexpr uint32_t kNode = 3072;
-
-double ms_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // The header and the first free-space block; nodes follow from 1024.
 std::string library_head() {
@@ -189,10 +183,8 @@ int run_dump(const char* path) {
   bench::heap_reset_peak();
   unv_library lib;
   lib.uf_set_filename(path);
-  const auto t0 = std::chrono::steady_clock::now();
-  lib.uf_load_library_dump_fast(nullptr);
-  const double ms = ms_since(t0);
-  std::printf("seconds %.9f\nrows %zu\npeak %zu\n", ms / 1e3, lib.uf_get_libentries().size(),
+  const double s = bench::seconds_of([&] { lib.uf_load_library_dump_fast(nullptr); });
+  std::printf("seconds %.9f\nrows %zu\npeak %zu\n", s, lib.uf_get_libentries().size(),
               bench::heap_peak() - base);
   return 0;
 }
@@ -219,13 +211,8 @@ void write_file(const std::string& path, const std::string& bytes) {
 int main(int argc, char** argv) {
   if (bench::is_child(argc, argv)) return child(argc - 2, argv + 2);
   const int runs = bench::runs_option(argc, argv, 5);
-  std::filesystem::path folder = std::filesystem::temp_directory_path();
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0)
-      ++i;
-    else
-      folder = argv[i];
-  }
+  const std::filesystem::path folder =
+      bench::operand(argc, argv, std::filesystem::temp_directory_path().string());
 
   struct kind {
     const char* name;
@@ -253,11 +240,9 @@ int main(int argc, char** argv) {
       write_file(path, bytes);
       page_cache::drop(path);
       page_cache::read_whole(path);
-      std::vector<bench::child_report> dumps, reads;
-      for (int run = 0; run < runs; ++run) {
-        dumps.push_back(bench::run_fresh({"dump", path}));
-        reads.push_back(bench::run_fresh({"read", path}));
-      }
+      const auto reports = bench::run_rounds({"dump", "read"}, runs, {path});
+      const std::vector<bench::child_report>& dumps = reports[0];
+      const std::vector<bench::child_report>& reads = reports[1];
       std::remove(path.c_str());
       const double size_mb = bytes.size() / 1048576.0;
       const double peak = bench::median_of(dumps, "peak");

@@ -364,56 +364,44 @@ int main(int argc, char** argv) {
     f.lib = bench::write_library(path, plan.megabytes);
 
     // Warm: the figures take turns, so that what else the machine does
-    // meanwhile falls on all of them alike.
+    // meanwhile falls on all of them alike; the file is read back before a
+    // round when the system has let some of it go.
     if (make_warm(path) < 1)
       std::printf("%s: the system keeps only part of the file in memory\n", plan.label);
-    std::vector<bench::child_report> plain, plain_1m, dump, xref, heads, rows, first_blocks;
-    for (int run = 0; run < runs; ++run) {
-      if (page_cache::resident(path) < 1) {
-        make_warm(path);
-        ++f.warm_restored;
-      }
-      plain.push_back(bench::run_fresh({"plain", path}));
-      plain_1m.push_back(bench::run_fresh({"plain-1m", path}));
-      dump.push_back(bench::run_fresh({"dump", path}));
-      xref.push_back(bench::run_fresh({"xref", path}));
-      heads.push_back(bench::run_fresh({"limit-heads", path}));
-      rows.push_back(bench::run_fresh({"limit-rows", path}));
-      first_blocks.push_back(bench::run_fresh({"limit-first-blocks", path}));
-    }
+    const auto warm = bench::run_rounds(
+        {"plain", "plain-1m", "dump", "xref", "limit-heads", "limit-rows", "limit-first-blocks"},
+        runs, {path}, [&](size_t figure) {
+          if (figure == 0 && page_cache::resident(path) < 1) {
+            make_warm(path);
+            ++f.warm_restored;
+          }
+        });
     // Cold: the file's pages dropped before each run.
-    std::vector<bench::child_report> cold_plain, cold_dump, cold_xref;
-    for (int run = 0; run < runs; ++run) {
-      for (auto* series : {&cold_plain, &cold_dump, &cold_xref}) {
-        f.cold_left = std::max(f.cold_left, make_cold(path));
-        const char* what = series == &cold_plain ? "plain" : series == &cold_dump ? "dump" : "xref";
-        series->push_back(bench::run_fresh({what, path}));
-      }
-    }
-    f.heads = bench::median_of(heads);
-    f.rows = bench::median_of(rows);
-    f.first_blocks = bench::median_of(first_blocks);
-    f.plain = bench::median_of(plain);
-    f.plain_1m = bench::median_of(plain_1m);
-    f.dump = bench::median_of(dump);
-    f.xref = bench::median_of(xref);
-    f.rows_mb = bench::median_of(xref, "rows_bytes") / 1e6;
-    f.resident_mb = bench::median_of(xref, "resident_bytes") / 1e6;
-    f.peak_mb = bench::median_of(xref, "peak_bytes") / 1e6;
-    f.cold_plain = bench::median_of(cold_plain);
-    f.cold_dump = bench::median_of(cold_dump);
-    f.cold_xref = bench::median_of(cold_xref);
+    const auto cold = bench::run_rounds({"plain", "dump", "xref"}, runs, {path}, [&](size_t) {
+      f.cold_left = std::max(f.cold_left, make_cold(path));
+    });
+    f.plain = bench::median_of(warm[0]);
+    f.plain_1m = bench::median_of(warm[1]);
+    f.dump = bench::median_of(warm[2]);
+    f.xref = bench::median_of(warm[3]);
+    f.rows_mb = bench::median_of(warm[3], "rows_bytes") / 1e6;
+    f.resident_mb = bench::median_of(warm[3], "resident_bytes") / 1e6;
+    f.peak_mb = bench::median_of(warm[3], "peak_bytes") / 1e6;
+    f.heads = bench::median_of(warm[4]);
+    f.rows = bench::median_of(warm[5]);
+    f.first_blocks = bench::median_of(warm[6]);
+    f.cold_plain = bench::median_of(cold[0]);
+    f.cold_dump = bench::median_of(cold[1]);
+    f.cold_xref = bench::median_of(cold[2]);
     f.measured = true;
     remove_library();
     all.push_back(f);
   }
 
-  std::vector<bench::child_report> conversions, zone_steps, baseline;
-  for (int run = 0; run < runs; ++run) {
-    conversions.push_back(bench::run_fresh({"convert"}));
-    zone_steps.push_back(bench::run_fresh({"zone-step"}));
-    baseline.push_back(bench::run_fresh({"localtime"}));
-  }
+  const auto times = bench::run_rounds({"convert", "zone-step", "localtime"}, runs);
+  const std::vector<bench::child_report>& conversions = times[0];
+  const std::vector<bench::child_report>& zone_steps = times[1];
+  const std::vector<bench::child_report>& baseline = times[2];
   const bool same = conversions.front().at("sum") == baseline.front().at("sum") &&
                     zone_steps.front().at("sum") == baseline.front().at("offsets");
 

@@ -31,7 +31,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,12 +53,6 @@
 #include "views/w_s_filemon.h"
 
 namespace {
-
-double seconds_of(const std::function<void()>& work) {
-  const auto t0 = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 double mib(long long bytes) {
   return static_cast<double>(bytes) / (1 << 20);
@@ -297,12 +290,12 @@ int child(int argc, char** argv) {
     });
     tick.start(10);
     since_tick.start();
-    s = seconds_of([&] { sheet.wf_load_file(QString::fromStdString(log)); });
+    s = bench::seconds_of([&] { sheet.wf_load_file(QString::fromStdString(log)); });
     stall = std::max(stall, since_tick.nsecsElapsed() / 1e6);
     for (long r = 1; r <= sheet.dw_filemon->report().RowCount(); ++r)
       sum.add(sheet.dw_filemon->report().GetItemString(r, "object").toStdString());
   } else if (what == "plain") {
-    s = seconds_of([&] { sum = plain_map(log); });
+    s = bench::seconds_of([&] { sum = plain_map(log); });
   } else {
     return 2;
   }
@@ -330,11 +323,7 @@ bool run(const scenario& sc, files& f, int runs) {
   std::printf("%s:\n", sc.name);
   const std::string log = sc.log(f);
   if (log.empty()) return true;
-  const char* figures[] = {"sheet", "plain"};
-  std::vector<std::vector<bench::child_report>> reports(std::size(figures));
-  for (int run = 0; run < runs; ++run)
-    for (size_t k = 0; k < std::size(figures); ++k)
-      reports[k].push_back(bench::run_fresh({figures[k], log}));
+  const auto reports = bench::run_rounds({"sheet", "plain"}, runs, {log});
   const bool same = reports[0].front().at("checksum") == reports[1].front().at("checksum");
   const double sheet_ms = bench::median_of(reports[0]) * 1e3;
   const double plain_ms = bench::median_of(reports[1]) * 1e3;

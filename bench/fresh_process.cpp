@@ -90,6 +90,21 @@ child_report run_fresh(const std::vector<std::string>& args) {
   return report;
 }
 
+std::vector<std::vector<child_report>> run_rounds(const std::vector<std::string>& figures, int runs,
+                                                  const std::vector<std::string>& args,
+                                                  const std::function<void(size_t)>& before) {
+  std::vector<std::vector<child_report>> reports(figures.size());
+  for (int run = 0; run < runs; ++run) {
+    for (size_t f = 0; f < figures.size(); ++f) {
+      if (before) before(f);
+      std::vector<std::string> all = {figures[f]};
+      all.insert(all.end(), args.begin(), args.end());
+      reports[f].push_back(run_fresh(all));
+    }
+  }
+  return reports;
+}
+
 double median_of(const std::vector<child_report>& reports, const std::string& key) {
   std::vector<double> v;
   for (const child_report& r : reports) {
@@ -105,6 +120,23 @@ int runs_option(int argc, char** argv, int fallback) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--runs") == 0) return std::max(1, std::atoi(argv[i + 1]));
   return fallback;
+}
+
+std::string operand(int argc, char** argv, const std::string& fallback) {
+  std::string found = fallback;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0)
+      ++i;
+    else
+      found = argv[i];
+  }
+  return found;
+}
+
+double seconds_of(const std::function<void()>& work) {
+  const auto t0 = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 double seconds_on_fresh_thread(const std::function<void()>& work) {

@@ -24,6 +24,9 @@ bool is_child(int argc, char** argv);
 
 // The number after "--runs" among the arguments (at least 1), else `fallback`.
 int runs_option(int argc, char** argv, int fallback);
+// The last argument that is not "--runs N" (a file or a folder), else
+// `fallback`.
+std::string operand(int argc, char** argv, const std::string& fallback);
 
 // The lines "<key> <value>" of one child run.
 using child_report = std::map<std::string, std::string>;
@@ -33,8 +36,21 @@ using child_report = std::map<std::string, std::string>;
 // benchmark with a message.
 child_report run_fresh(const std::vector<std::string>& args);
 
+// `runs` rounds of fresh runs, one of each figure a round, as
+// `program --fresh-process figure args...`: the figures take turns, so that
+// what else the machine does meanwhile falls on all of them alike. The
+// reports of each figure, in the order of `figures`. `before`, when given,
+// runs before each fresh run with the figure's position in `figures`: where
+// a benchmark brings its file into the state it measures in.
+std::vector<std::vector<child_report>> run_rounds(
+    const std::vector<std::string>& figures, int runs, const std::vector<std::string>& args = {},
+    const std::function<void(size_t figure)>& before = {});
+
 // The median of the runs' "seconds" (or another key's value).
 double median_of(const std::vector<child_report>& reports, const std::string& key = "seconds");
+
+// Seconds that `work` takes on this thread.
+double seconds_of(const std::function<void()>& work);
 
 // Seconds that `work` takes on a fresh thread, the thread's start included.
 double seconds_on_fresh_thread(const std::function<void()>& work);

@@ -27,7 +27,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,12 +106,6 @@ std::vector<s_libentry> make_entries() {
     e.i_libversion = 600;
   }
   return rows;
-}
-
-double seconds_of(const std::function<void()>& work) {
-  const auto t0 = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The plain bind: the leanest table model over the shared rows, which it
@@ -231,9 +224,9 @@ int child(int argc, char** argv) {
     const std::vector<s_libentry> entries = make_entries();
     grid.report().setDataObject("dw_lib_dump_objects");
     if (what == "bind-dump")
-      s = seconds_of([&] { bind_rows(grid.report(), entries); });
+      s = bench::seconds_of([&] { bind_rows(grid.report(), entries); });
     else
-      s = seconds_of([&] { plain_bind_entries(grid.report().store(), entries); });
+      s = bench::seconds_of([&] { plain_bind_entries(grid.report().store(), entries); });
     std::printf("text_bytes %zu\n", grid.report().store().column(2).bytes.size());
     std::printf("seconds %.9f\n", s);
     return 0;
@@ -245,17 +238,17 @@ int child(int argc, char** argv) {
     view.resize(900, 600);
     shared_rows_model model;
     view.setModel(&model);
-    s = seconds_of([&] { model.set_rows(rows); });
+    s = bench::seconds_of([&] { model.set_rows(rows); });
     std::printf("seconds %.9f\nshown %d\n", s, model.rowCount());
     return 0;
   }
   grid.report().setDataObject("dw_lib_xref_block");
   if (what == "bind") {
-    s = seconds_of([&] { bind_rows(grid.report(), rows); });
+    s = bench::seconds_of([&] { bind_rows(grid.report(), rows); });
     std::printf("shown %ld\n", grid.report().RowCount());
   } else if (what == "sort") {
     bind_rows(grid.report(), rows);
-    s = seconds_of([&] {
+    s = bench::seconds_of([&] {
       grid.SetSort("objectid A, blockid D");
       grid.report().Sort();
     });
@@ -268,17 +261,17 @@ int child(int argc, char** argv) {
     std::printf("same %d\n", same ? 1 : 0);
   } else if (what == "sort-plain") {
     std::vector<uint32_t> order;
-    s = seconds_of([&] { order = plain_sort(*rows); });
+    s = bench::seconds_of([&] { order = plain_sort(*rows); });
   } else if (what == "filter") {
     bind_rows(grid.report(), rows);
-    s = seconds_of([&] {
+    s = bench::seconds_of([&] {
       grid.SetFilter("objectid > 1000 and blocktype = 'D'");
       grid.report().Filter();
     });
     std::printf("kept %ld\n", grid.report().RowCount());
   } else if (what == "filter-plain") {
     std::vector<uint32_t> kept;
-    s = seconds_of([&] { kept = plain_filter(*rows); });
+    s = bench::seconds_of([&] { kept = plain_filter(*rows); });
     std::printf("kept %zu\n", kept.size());
   } else if (what == "show") {
     // Opening and scrolling: show the million rows, jump to the end and to
@@ -287,7 +280,7 @@ int child(int argc, char** argv) {
     const size_t before = heap_in_use();
     bind_rows(grid.report(), rows);
     auto* view = grid.findChild<QTableView*>();
-    s = seconds_of([&] {
+    s = bench::seconds_of([&] {
       grid.show();
       grid.grab();
       view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
@@ -315,13 +308,9 @@ int main(int argc, char** argv) {
       "fresh process (median of %d)\n",
       k_rows, k_entries, runs);
   std::printf("machine load (uptime): %s at the start\n", bench::load_average().c_str());
-  const char* figures[] = {"bind", "bind-plain", "bind-dump", "bind-dump-plain",
-                           "sort", "sort-plain", "filter",    "filter-plain",
-                           "show"};
-  std::vector<std::vector<bench::child_report>> reports(std::size(figures));
-  for (int run = 0; run < runs; ++run)  // the figures take turns
-    for (size_t f = 0; f < std::size(figures); ++f)
-      reports[f].push_back(bench::run_fresh({figures[f]}));
+  const auto reports = bench::run_rounds({"bind", "bind-plain", "bind-dump", "bind-dump-plain",
+                                          "sort", "sort-plain", "filter", "filter-plain", "show"},
+                                         runs);
   auto ms = [&](size_t f) { return bench::median_of(reports[f]) * 1e3; };
 
   bool sorted_same = true;

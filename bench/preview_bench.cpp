@@ -12,11 +12,9 @@
 // preview's).
 
 #include <QApplication>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -74,12 +72,6 @@ std::vector<s_xref_libentry> make_objects() {
   return objects;
 }
 
-double seconds_of(const std::function<void()>& work) {
-  const auto t0 = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void settle() {
   for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
 }
@@ -95,7 +87,7 @@ int child(int argc, char** argv) {
   grid.resize(1200, 800);
   grid.report().setDataObject("dw_lib_xref_block");
   if (what == "bind") {
-    std::printf("seconds %.9f\n", seconds_of([&] { bind_rows(grid.report(), blocks); }));
+    std::printf("seconds %.9f\n", bench::seconds_of([&] { bind_rows(grid.report(), blocks); }));
     return 0;
   }
   // The grid as the cross-reference sheet holds it: its rows and the owner
@@ -111,7 +103,7 @@ int child(int argc, char** argv) {
   s_w_printpreview parameter;
   parameter.apo_datasource = &grid;
   w_printpreview* frame = nullptr;
-  const double open = seconds_of([&] {
+  const double open = bench::seconds_of([&] {
     frame = w_printpreview::uf_open(QVariant::fromValue(parameter), nullptr);
     settle();  // ue_dwn_loaded, then ue_show
     frame->grab();
@@ -123,13 +115,13 @@ int child(int argc, char** argv) {
   if (what == "preview") {
     s = open;
   } else if (what == "last") {
-    s = seconds_of([&] {
+    s = bench::seconds_of([&] {
       frame->ue_scroll_to_page(-4);
       settle();
       page->grab();
     });
   } else if (what == "last-direct") {
-    s = seconds_of([&] {
+    s = bench::seconds_of([&] {
       frame->dw_report->ScrollToPage(frame->dw_report->report().PageCount());
       frame->dw_report->ue_scrolled();
       settle();
@@ -156,11 +148,7 @@ int main(int argc, char** argv) {
       "a fresh process (median of %d)\n",
       k_blocks, runs);
   std::printf("machine load (uptime): %s at the start\n", bench::load_average().c_str());
-  const char* figures[] = {"bind", "preview", "last", "last-direct"};
-  std::vector<std::vector<bench::child_report>> reports(std::size(figures));
-  for (int run = 0; run < runs; ++run)  // the figures take turns
-    for (size_t f = 0; f < std::size(figures); ++f)
-      reports[f].push_back(bench::run_fresh({figures[f]}));
+  const auto reports = bench::run_rounds({"bind", "preview", "last", "last-direct"}, runs);
   auto ms = [&](size_t f) { return bench::median_of(reports[f]) * 1e3; };
   const std::string pages = reports[1].front().at("pages");
   const bool same_end =

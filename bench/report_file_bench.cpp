@@ -27,7 +27,6 @@
 #include <QString>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -108,14 +107,8 @@ int child(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (bench::is_child(argc, argv)) return child(argc, argv);
   const int runs = bench::runs_option(argc, argv, 5);
-  QString folder = QDir::tempPath();
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0) {
-      ++i;
-      continue;
-    }
-    folder = QString::fromLocal8Bit(argv[i]);
-  }
+  const std::string given = bench::operand(argc, argv, "");
+  const QString folder = given.empty() ? QDir::tempPath() : QString::fromLocal8Bit(given);
   struct File {
     const char* name;
     QString path;
@@ -145,11 +138,9 @@ int main(int argc, char** argv) {
               "read ms", "heap MB", "heap/size", "RSS MB");
   for (const File& f : files) {
     const std::string path = f.path.toStdString();
-    std::vector<bench::child_report> open, plain;
-    for (int run = 0; run < runs; ++run) {  // the two take turns
-      open.push_back(bench::run_fresh({"open", path}));
-      plain.push_back(bench::run_fresh({"plain", path}));
-    }
+    const auto reports = bench::run_rounds({"open", "plain"}, runs, {path});
+    const std::vector<bench::child_report>& open = reports[0];
+    const std::vector<bench::child_report>& plain = reports[1];
     const double size = static_cast<double>(QFile(f.path).size());
     const double heap = bench::median_of(open, "heap");
     std::printf("%-13s %8.0f %12s %9.2f %9.2f %9.1f %10.1f %9.1f\n", f.name, size / 1024,

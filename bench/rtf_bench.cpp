@@ -20,11 +20,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -38,12 +36,6 @@ namespace {
 
 constexpr int k_tab_stops = 10'000;
 constexpr int k_kept = 64;
-
-double seconds_of(const std::function<void()>& work) {
-  const auto t0 = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 void write_file(const std::string& path) {
   std::ofstream out(path, std::ios::binary);
@@ -112,16 +104,16 @@ int child(int argc, char** argv) {
   double s = 0;
   std::unique_ptr<w_lib_notepad> sheet;
   if (what == "reader") {
-    s = seconds_of([&] {
+    s = bench::seconds_of([&] {
       QTextCursor cursor(&doc);
       platform::rtf::insert(cursor, platform::fromAnsi(read_file(path)));
     });
   } else if (what == "editor") {
     sheet = std::make_unique<w_lib_notepad>();
-    s = seconds_of([&] { sheet->wf_load(QString::fromStdString(path)); });
+    s = bench::seconds_of([&] { sheet->wf_load(QString::fromStdString(path)); });
     result = sheet->rte_notepad->document();
   } else if (what == "plain") {
-    s = seconds_of([&] { plain_read(read_file(path), doc); });
+    s = bench::seconds_of([&] { plain_read(read_file(path), doc); });
   } else {
     return 2;
   }
@@ -140,17 +132,14 @@ int main(int argc, char** argv) {
   std::printf("rtf_bench: every figure the first of a fresh process (median of %d)\n", runs);
   std::printf("machine load (uptime): %s at the start\n", bench::load_average().c_str());
   write_file(path);
-  const char* figures[] = {"reader", "editor", "plain"};
-  std::vector<std::vector<bench::child_report>> reports(std::size(figures));
-  for (int run = 0; run < runs; ++run)
-    for (size_t f = 0; f < std::size(figures); ++f)
-      reports[f].push_back(bench::run_fresh({figures[f], path}));
+  const std::vector<std::string> figures = {"reader", "editor", "plain"};
+  const auto reports = bench::run_rounds(figures, runs, {path});
   std::filesystem::remove(path);
 
   bool same = true;
-  for (size_t f = 0; f < std::size(figures); ++f) {
+  for (size_t f = 0; f < figures.size(); ++f) {
     const bench::child_report& r = reports[f].front();
-    std::printf("%-7s %9.2f ms  (%s tab stops kept, %s characters)\n", figures[f],
+    std::printf("%-7s %9.2f ms  (%s tab stops kept, %s characters)\n", figures[f].c_str(),
                 bench::median_of(reports[f]) * 1e3, r.at("tabs").c_str(),
                 r.at("characters").c_str());
     same = same && r.at("tabs") == reports[2].front().at("tabs") &&

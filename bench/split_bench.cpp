@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QScrollBar>
 #include <QTableView>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -28,12 +27,6 @@
 namespace {
 
 constexpr int k_rows = 1'000'000;
-
-double seconds_of(const std::function<void()>& work) {
-  const auto t0 = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // Lines as a file-monitor log has them: sequence, time, process, request,
 // path, result, and an offset and a length for the reads and writes.
@@ -80,7 +73,7 @@ int child(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     plain_model model;
-    const double s = seconds_of([&] {
+    const double s = bench::seconds_of([&] {
       auto* view = new QTableView(&window);
       view->setModel(&model);
       view->setGeometry(700, 0, 700, 900);
@@ -98,14 +91,14 @@ int child(int argc, char** argv) {
   grid.resize(1400, 900);
   grid.show();
   QApplication::processEvents();
-  const double paint = seconds_of([&] { grid.grab(); });
+  const double paint = bench::seconds_of([&] { grid.grab(); });
   const long long before = bench::status_bytes("RssAnon");
-  const double split = seconds_of([&] {
+  const double split = bench::seconds_of([&] {
     grid.setSplit(700);
     grid.grab();
   });
   const long long added = bench::status_bytes("RssAnon") - before;
-  const double scroll = seconds_of([&] {
+  const double scroll = bench::seconds_of([&] {
     QScrollBar* sideways = grid.rightPane()->horizontalScrollBar();
     sideways->setValue(sideways->maximum());
     QScrollBar* rows = grid.rightPane()->verticalScrollBar();
@@ -113,7 +106,7 @@ int child(int argc, char** argv) {
     grid.grab();
   });
   const bool together = grid.leftPane()->rowAt(0) == grid.rightPane()->rowAt(0);
-  const double unsplit = seconds_of([&] {
+  const double unsplit = bench::seconds_of([&] {
     grid.setSplit(0);
     grid.grab();
   });
@@ -133,11 +126,9 @@ int main(int argc, char** argv) {
       "fresh process (median of %d)\n",
       k_rows, runs);
   std::printf("machine load (uptime): %s at the start\n", bench::load_average().c_str());
-  std::vector<bench::child_report> grid, plain;
-  for (int run = 0; run < runs; ++run) {  // the figures take turns
-    grid.push_back(bench::run_fresh({"grid"}));
-    plain.push_back(bench::run_fresh({"plain"}));
-  }
+  const auto reports = bench::run_rounds({"grid", "plain"}, runs);
+  const std::vector<bench::child_report>& grid = reports[0];
+  const std::vector<bench::child_report>& plain = reports[1];
   auto ms = [](const std::vector<bench::child_report>& r, const char* key) {
     return bench::median_of(r, key) * 1e3;
   };

@@ -25,7 +25,6 @@
 #include <QMdiSubWindow>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,13 +109,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int runs = bench::runs_option(argc, argv, 5);
-  std::string path;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--runs") == 0)
-      ++i;
-    else
-      path = argv[i];
-  }
+  std::string path = bench::operand(argc, argv, "");
   std::printf(
       "bench_xref_load: every round the first load of a fresh process (median of %d), the file "
       "in memory as read back whole in reads of 1 MiB\n",
@@ -133,15 +126,15 @@ int main(int argc, char** argv) {
   }
   page_cache::drop(path);
   page_cache::read_whole(path);
-  std::vector<bench::child_report> sheets, plains;
-  for (int run = 0; run < runs; ++run) {
-    if (page_cache::resident(path) < 1) {
+  // Read back before a round when the system has let some of it go.
+  const auto reports = bench::run_rounds({"sheet", "plain"}, runs, {path}, [&](size_t figure) {
+    if (figure == 0 && page_cache::resident(path) < 1) {
       page_cache::drop(path);
       page_cache::read_whole(path);
     }
-    sheets.push_back(bench::run_fresh({"sheet", path}));
-    plains.push_back(bench::run_fresh({"plain", path}));
-  }
+  });
+  const std::vector<bench::child_report>& sheets = reports[0];
+  const std::vector<bench::child_report>& plains = reports[1];
   auto median = [&](const char* key) { return bench::median_of(sheets, key); };
   const double load_ms = median("seconds") * 1e3;
   const double plain_ms = bench::median_of(plains) * 1e3;

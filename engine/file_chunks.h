@@ -23,8 +23,6 @@ class file_chunks {
   // The length of the file (as the view saw it when there is one); -1 when it
   // cannot be had.
   int64_t size() const;
-  // A hint that the bytes at `offset` will be asked for soon.
-  void prefetch(int64_t offset) const { view_.prefetch(offset); }
 
  private:
   int16_t file_;

@@ -311,7 +311,8 @@ void unv_library::scan(int16_t file, int64_t stored_blocks) {
   platform::file_view view;
   if (view.open(file)) {
     constexpr int64_t k_head = platform::file_view::k_head;
-    const int64_t total = std::min<int64_t>(view.size() / k_block, INT32_MAX);
+    // The bound holds also for a file that grew after its length was checked.
+    const int64_t total = std::min<int64_t>(view.size() / k_block, k_max_xref_blocks);
     rows.reserve(static_cast<size_t>(std::clamp<int64_t>(stored_blocks, 0, total)));
     platform::advise_large_pages_for(rows);
     alignas(8) char heads[k_run * k_head];
@@ -343,7 +344,7 @@ void unv_library::scan(int16_t file, int64_t stored_blocks) {
   }
   // Without a view: large sequential reads, cut into blocks in memory.
   const int64_t length = platform::file_seek(file, 0, platform::seek_from::end);
-  const int64_t expected = std::min<int64_t>(length > 0 ? length / k_block : 0, INT32_MAX);
+  const int64_t expected = std::min<int64_t>(length > 0 ? length / k_block : 0, k_max_xref_blocks);
   rows.reserve(static_cast<size_t>(std::clamp<int64_t>(stored_blocks, 0, expected)));
   platform::advise_large_pages_for(rows);
   const int64_t chunk = std::clamp<int64_t>(expected / 16, 8, k_run) * k_block;
@@ -354,7 +355,7 @@ void unv_library::scan(int16_t file, int64_t stored_blocks) {
     if (got < k_block) break;
     make_room(got / k_block, expected);
     for (int64_t k = 0; k < got / k_block; ++k) {
-      if (count == INT32_MAX) return;
+      if (count == k_max_xref_blocks) return;
       const char* b = buffer.get() + k * k_block;
       const tag t = tag_of(b);
       take(t, b, joins_node(t) ? std::string_view(b, k_block) : std::string_view());

@@ -46,8 +46,9 @@ class unv_library {
   // object list. 1 when the file opened (lists empty when it holds no
   // library), k_unicode_format (lists empty) for a library in the Unicode
   // format, k_too_many_blocks (lists empty) for a file of more than
-  // k_max_xref_blocks whole blocks, -1 when the name is empty or the file
-  // cannot be opened (the lists keep the rows of the previous load).
+  // k_max_xref_blocks whole blocks (one that grows past them while it is
+  // read lists its first k_max_xref_blocks), -1 when the name is empty or
+  // the file cannot be opened (the lists keep the rows of the previous load).
   int16_t uf_load_library_xref();
   // The owners of the blocks al_block .. al_block + ai_size - 1, separated by
   // "; " ("read over EOF?" for a block past the last one).

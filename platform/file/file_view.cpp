@@ -1,5 +1,6 @@
 #include "platform/file/file_view.h"
 
+#include <fcntl.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -37,7 +38,7 @@ constexpr int64_t k_read_in = int64_t{128} << 10;
 // SIGBUS. While a guarded copy runs, the handler jumps back out of it; any
 // other SIGBUS goes to the handler that was there before.
 thread_local sigjmp_buf* volatile t_guard = nullptr;
-bool g_disabled = false;
+std::atomic<bool> g_disabled{false};  // set by tests, read by loads on any thread
 struct sigaction g_previous {};
 std::once_flag g_installed;
 
@@ -61,44 +62,33 @@ void install_guard() {
   });
 }
 
-// memcpy that reports pages gone missing as false instead of a crash.
-bool guarded_copy(char* dst, const char* src, size_t n) {
+// Runs `copy`, a copy from the mapped pages; false instead of a crash when
+// pages have gone missing under it.
+template <class Copy>
+bool guarded(Copy&& copy) {
   sigjmp_buf guard;
   if (sigsetjmp(guard, 0) != 0) return false;
   t_guard = &guard;
   // The handler reads t_guard: keep the stores on both sides of the copy.
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::memcpy(dst, src, n);
+  copy();
   std::atomic_signal_fence(std::memory_order_seq_cst);
   t_guard = nullptr;
   return true;
 }
 
-bool guarded_heads(char* dst, const char* src, size_t stride, size_t count) {
-  sigjmp_buf guard;
-  if (sigsetjmp(guard, 0) != 0) return false;
-  t_guard = &guard;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  // A fixed size: two moves a block, no call.
+// Copies the first 16 bytes of each of `count` blocks `stride` apart into
+// `dst`, packed. A fixed size: two moves a block, no call.
+void copy_heads_packed(char* dst, const char* src, int64_t stride, int64_t count) {
   constexpr size_t head = file_view::k_head;
-  for (size_t k = 0; k < count; ++k) std::memcpy(dst + k * head, src + k * stride, head);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  t_guard = nullptr;
-  return true;
+  for (int64_t k = 0; k < count; ++k) std::memcpy(dst + k * head, src + k * stride, head);
 }
 
 // Copies `n[k]` bytes from src + at[k] to dst + k * stride for each k.
-bool guarded_each(char* dst, size_t stride, const char* src, const int64_t* at, const int64_t* n,
-                  size_t count) {
-  sigjmp_buf guard;
-  if (sigsetjmp(guard, 0) != 0) return false;
-  t_guard = &guard;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  for (size_t k = 0; k < count; ++k)
+void copy_spread(char* dst, int64_t stride, const char* src, const int64_t* at, const int64_t* n,
+                 int64_t count) {
+  for (int64_t k = 0; k < count; ++k)
     std::memcpy(dst + k * stride, src + at[k], static_cast<size_t>(n[k]));
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  t_guard = nullptr;
-  return true;
 }
 
 }  // namespace
@@ -106,10 +96,11 @@ bool guarded_each(char* dst, size_t stride, const char* src, const int64_t* at, 
 // Reads [from, end) of a file in order, on a thread of its own, so that the
 // pages come into memory at the speed of the disk while the view's owner
 // copies what has come in already. Reads through a descriptor of its own, so
-// that it never depends on the file number staying open.
+// that it never depends on the file number staying open; like every
+// descriptor of ours, no program started meanwhile inherits it.
 class file_view::stream {
  public:
-  stream(int fd, int64_t from, int64_t end) : from_(from), fd_(::dup(fd)) {
+  stream(int fd, int64_t from, int64_t end) : from_(from), fd_(::fcntl(fd, F_DUPFD_CLOEXEC, 0)) {
     done_ = from;
     // Without a descriptor or a thread, the copies fault the pages in.
     if (fd_ >= 0) {
@@ -192,7 +183,8 @@ bool file_view::open(int16_t filenum) {
   size_ = 0;
   const int fd = detail::descriptor(filenum);
   struct stat st {};
-  if (g_disabled || fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0)
+  if (g_disabled.load(std::memory_order_relaxed) || fd < 0 || fstat(fd, &st) != 0 ||
+      !S_ISREG(st.st_mode) || st.st_size <= 0)
     return false;
   install_guard();
   fd_ = fd;
@@ -287,8 +279,8 @@ int64_t file_view::copy(int64_t offset, char* dst, int64_t n) {
     const int64_t piece = std::min(n - done, k_margin);
     if (!cover(at, piece)) return done > 0 ? done : -1;
     bring_in(at, piece);
-    if (!guarded_copy(dst + done, window_ + (at - window_offset_), static_cast<size_t>(piece)))
-      return -1;
+    const char* src = window_ + (at - window_offset_);
+    if (!guarded([=] { std::memcpy(dst + done, src, static_cast<size_t>(piece)); })) return -1;
     done += piece;
   }
   detail::count_bytes(done);
@@ -306,9 +298,8 @@ int64_t file_view::copy_heads(int64_t offset, int64_t stride, int64_t count, cha
     const int64_t in_window = (window_offset_ + window_size_ - at) / stride;
     const int64_t take = std::min(count - done, in_window);
     bring_in(at, (take - 1) * stride + k_head);
-    if (!guarded_heads(dst + done * k_head, window_ + (at - window_offset_),
-                       static_cast<size_t>(stride), static_cast<size_t>(take)))
-      return -1;
+    const char* src = window_ + (at - window_offset_);
+    if (!guarded([=] { copy_heads_packed(dst + done * k_head, src, stride, take); })) return -1;
     done += take;
   }
   detail::count_bytes(done * k_head);
@@ -342,8 +333,7 @@ void file_view::copy_each(const int64_t* offsets, int64_t count, int64_t n, char
       bytes += m;
       ++end;
     }
-    if (!guarded_each(dst + k * n, static_cast<size_t>(n), window_, at, got + k,
-                      static_cast<size_t>(end - k))) {
+    if (!guarded([&] { copy_spread(dst + k * n, n, window_, at, got + k, end - k); })) {
       // The file has shrunk: find out which of them are gone.
       for (int64_t j = k; j < end; ++j) got[j] = copy(offsets[j], dst + j * n, n);
     } else {
@@ -355,7 +345,7 @@ void file_view::copy_each(const int64_t* offsets, int64_t count, int64_t n, char
 
 namespace file_view_testing {
 void set_disabled(bool disabled) {
-  g_disabled = disabled;
+  g_disabled.store(disabled, std::memory_order_relaxed);
 }
 }  // namespace file_view_testing
 

@@ -21,7 +21,8 @@
 // the point where those reads began, is read in with large reads before it
 // is copied from. So a cold file streams in at the speed of the disk, and a
 // file in memory costs one question per piece. These reads count in
-// file_stats() as reads.
+// file_stats() as reads. The thread ends with the view, or at its next
+// open(): asked to stop (it notices within one read), then waited for.
 
 #include <cstdint>
 #include <memory>
@@ -65,13 +66,6 @@ class file_view {
   // file has shrunk under the view). The copies of a run of offsets are made
   // together, so that their reads from memory overlap.
   void copy_each(const int64_t* offsets, int64_t count, int64_t n, char* dst, int64_t* got);
-  // A hint that the bytes at `offset` will be copied soon: asks the processor
-  // to fetch them when they lie in the window already mapped (a hint never
-  // faults, so it is safe on any offset).
-  void prefetch(int64_t offset) const {
-    if (window_ && offset >= window_offset_ && offset < window_offset_ + window_size_)
-      __builtin_prefetch(window_ + (offset - window_offset_));
-  }
 
  private:
   // Maps the window that holds [offset, offset + n); false when it cannot.

@@ -42,13 +42,22 @@ constexpr size_t kMaxDepth = 1000;
 // one before costs no more than a copy of them for each paragraph.
 constexpr qsizetype kMaxTabStops = 64;
 
+using TabStops = QList<QTextOption::Tab>;
+
+// Whether `a` and `b` are one list of tab stops, shared by copying (a list
+// is copied on write, so a group's stops stay shared until it sets one):
+// a check of no cost, where comparing the stops could cost a step for each.
+bool sameTabs(const TabStops& a, const TabStops& b) {
+  return a.constData() == b.constData() && a.size() == b.size();
+}
+
 struct GroupState {
   Destination destination = Destination::Text;
   QTextCharFormat chars;
   // The paragraph's format without its tab stops, which are kept apart: a
   // \tx appends one, where a block format would copy the whole list.
   QTextBlockFormat paragraph;
-  QList<QTextOption::Tab> tabs;
+  TabStops tabs;
   int unicode_skip = 1;  // \ucN: characters that stand in for a \uN
   // In the font table: the entry being read.
   int font_number = 0;
@@ -62,7 +71,7 @@ struct Run {
 
 struct Paragraph {
   QTextBlockFormat format;
-  QList<QTextOption::Tab> tabs;
+  TabStops tabs;
   std::vector<Run> runs;
   QTextCharFormat mark;  // the formatting at its end
   bool ended = false;
@@ -128,9 +137,7 @@ class Reader {
     QTextBlockFormat shared;
     const Paragraph* shared_by = nullptr;
     auto blockFormat = [&](const Paragraph& p) {
-      if (!shared_by || !(p.format == shared_by->format) ||
-          p.tabs.constData() != shared_by->tabs.constData() ||
-          p.tabs.size() != shared_by->tabs.size()) {
+      if (!shared_by || !(p.format == shared_by->format) || !sameTabs(p.tabs, shared_by->tabs)) {
         shared = p.format;
         if (!p.tabs.isEmpty()) shared.setTabPositions(p.tabs);
         shared_by = &p;
@@ -376,8 +383,7 @@ class Reader {
     if (follows_ == ending) {
       GroupState& inner = groups_[ending];
       const GroupState& outer = groups_[ending - 1];
-      if (inner.paragraph == outer.paragraph && inner.tabs.constData() == outer.tabs.constData() &&
-          inner.tabs.size() == outer.tabs.size()) {
+      if (inner.paragraph == outer.paragraph && sameTabs(inner.tabs, outer.tabs)) {
         follows_ = ending - 1;  // the same format as the group around it
       } else {
         Paragraph& p = paragraphs_.back();

@@ -423,6 +423,38 @@ TEST(Xref, RowsAreReservedAsTheBlocksAreRead) {
   EXPECT_LE(lib.uf_get_xref_blocks().capacity(), 2048u);
 }
 
+// The file the hook below makes longer, and its length then.
+std::string g_growing_path;
+uint64_t g_grown_size = 0;
+
+TEST(Xref, AFileThatGrowsPastTheBoundAsTheLoadBeginsListsNoMoreBlocksThanItHolds) {
+  // The file is short when its length is checked and grows (sparse, by
+  // some blocks more than the rows hold) at its first read, the library's
+  // start: with a view of the file and without one, the rows stop at the
+  // bound.
+  const temp_file f(block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0)));
+  g_growing_path = f.path();
+  g_grown_size = uint64_t{unv_library::k_max_xref_blocks} * 512 + 512 * 3000;
+  for (const bool view : {true, false}) {
+    std::filesystem::resize_file(f.path(), 512 * 8);
+    platform::file_view_testing::set_disabled(!view);
+    platform::file_testing::set_before_read([](int16_t) {
+      std::error_code error;
+      std::filesystem::resize_file(g_growing_path, g_grown_size, error);
+      EXPECT_FALSE(error) << error.message();
+    });
+    unv_library lib;
+    lib.uf_set_filename(f.path());
+    const int16_t rc = lib.uf_load_library_xref();
+    platform::file_testing::set_before_read(nullptr);
+    platform::file_view_testing::set_disabled(false);
+    ASSERT_EQ(std::filesystem::file_size(f.path()), g_grown_size) << view;
+    EXPECT_EQ(rc, 1) << view;
+    EXPECT_EQ(static_cast<int64_t>(lib.uf_get_xref_blocks().size()), unv_library::k_max_xref_blocks)
+        << view;
+  }
+}
+
 // A target that keeps the share of the block rows it is given.
 struct shared_blocks : row_target<s_xref_block> {
   void reset() override { rows.reset(); }

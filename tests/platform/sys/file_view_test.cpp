@@ -1,5 +1,6 @@
 #include "platform/file/file_view.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -135,6 +136,30 @@ TEST_F(FileViewTest, FileNotInMemoryIsReadInWithLargeReadsBeforeItIsCopiedFrom) 
   EXPECT_EQ(file_stats().bytes, piece + 512);
   ASSERT_EQ(gaps.copy(size - 512, buf, 512), 512);
   EXPECT_EQ(file_stats().bytes, piece + 1024);
+  file_close(f);
+}
+
+TEST_F(FileViewTest, ReadsOfAFileNotInMemoryKeepTheirDescriptorFromOtherPrograms) {
+  VENDRAK_SKIP_UNLESS(page_cache::drops_pages(), "the system keeps every file's pages in memory");
+  // A program started while a load reads a file not in memory (the entry
+  // export runs one) inherits none of the descriptors open on the file.
+  write(numbered(static_cast<size_t>(2 * file_view::k_piece)));
+  ASSERT_EQ(page_cache::drop(path_), 0);
+  int16_t f = file_open_read(path_);
+  file_view v;
+  ASSERT_TRUE(v.open(f));
+  char buf[512];
+  ASSERT_EQ(v.copy(1000, buf, 512), 512);  // starts the reads of the file
+  const std::filesystem::path file = std::filesystem::canonical(path_);
+  int on_file = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error) != file) continue;
+    ++on_file;
+    const int flags = fcntl(std::stoi(fd.path().filename().string()), F_GETFD);
+    EXPECT_TRUE(flags >= 0 && (flags & FD_CLOEXEC)) << fd.path();
+  }
+  EXPECT_EQ(on_file, 2);  // the file number's and the reads' own
   file_close(f);
 }
 
