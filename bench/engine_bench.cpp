@@ -13,8 +13,8 @@
 // hands the engine), the entry dump and the cross-reference, each run N times
 // (default 5), the figures taking turns, and the median taken.
 //
-// What the system keeps of the file in memory changes every figure, up to
-// eight times: a file read back sequentially lies in large pages, one brought
+// What the system keeps of the file in memory changes every figure, more
+// than ten times: a file read back sequentially lies in large pages, one brought
 // in by page faults in small ones, and one not in memory is read from the
 // disk. So the figures are taken in two defined states:
 //   warm  the file dropped from memory and read back whole in reads of 1 MiB

@@ -11,6 +11,8 @@
 #include "tests/fixtures/damage.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/row_text.h"
+#include "tests/fixtures/skip_unless.h"
+#include "tests/fixtures/sparse_file.h"
 
 namespace {
 
@@ -368,6 +370,8 @@ TEST(Xref, NodeBufferKeepsOnlyItsEntryList) {
 }
 
 TEST(Xref, AFileOfMoreBlocksThanTheRowsHoldIsRefusedBeforeAnythingIsRead) {
+  VENDRAK_SKIP_UNLESS(fixtures::sparse_files_reach(uint64_t{1} << 40),
+                      "no sparse file of 1 TiB here");
   const std::string library = block("HDR*") + block("FRE*") + node(0, 0, 0, entry("e", 0));
   // Sparse files that start with a library: 1 TiB, and one block more than
   // the bound (with a part block after it).
@@ -376,7 +380,7 @@ TEST(Xref, AFileOfMoreBlocksThanTheRowsHoldIsRefusedBeforeAnythingIsRead) {
     const temp_file f(library);
     std::error_code error;
     std::filesystem::resize_file(f.path(), size, error);
-    if (error) GTEST_SKIP() << "no sparse file of " << size << " bytes here: " << error.message();
+    ASSERT_FALSE(error) << size << ": " << error.message();
     unv_library lib;
     lib.uf_set_filename(f.path());
     platform::file_reset_stats();

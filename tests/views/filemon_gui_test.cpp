@@ -30,6 +30,8 @@
 #include "services/nvo_app.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/real_data.h"
+#include "tests/fixtures/skip_unless.h"
+#include "tests/fixtures/sparse_file.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_files.h"
@@ -293,13 +295,15 @@ TEST_F(FilemonMapping, EachLibraryIsReadOnceWhateverTheSpellingOfItsPath) {
 }
 
 TEST_F(FilemonMapping, ALibraryTooLargeForAGridIsToldOnceAndMapsToNothing) {
+  VENDRAK_SKIP_UNLESS(fixtures::sparse_files_reach(uint64_t{1} << 40),
+                      "no sparse file of 1 TiB here");
   const QString huge = path("huge.pbl");
   fixtures::LibraryBuilder b;
   b.add_entry("w_main.srw", "x");
   b.write(huge.toStdString());
   std::error_code error;
   std::filesystem::resize_file(huge.toStdString(), uint64_t{1} << 40, error);
-  if (error) GTEST_SKIP() << "no sparse file of 1 TiB here: " << error.message();
+  ASSERT_FALSE(error) << error.message();
   const QString log =
       writeLog("huge.log", {logLine(1, "READ", huge, access(0, 512)),
                             logLine(2, "READ", path("Lib.PBL"), access(0, 512)),

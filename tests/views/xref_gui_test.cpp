@@ -30,6 +30,8 @@
 #include "services/nvo_app.h"
 #include "tests/fixtures/library_builder.h"
 #include "tests/fixtures/real_data.h"
+#include "tests/fixtures/skip_unless.h"
+#include "tests/fixtures/sparse_file.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_frame.h"
@@ -408,12 +410,14 @@ TEST_F(XrefTest, BothLibrarySheetsReportAFileThatCannotBeOpenedOnceTheHandlerHas
 }
 
 TEST_F(XrefTest, AFileOfMoreBlocksThanAGridHoldsIsRefusedWithAMessage) {
+  VENDRAK_SKIP_UNLESS(fixtures::sparse_files_reach(uint64_t{1} << 40),
+                      "no sparse file of 1 TiB here");
   // A sparse file of 1 TiB that starts with a library.
   const QString file = path("huge.pbl");
   threeEntries().write(file.toStdString());
   std::error_code error;
   std::filesystem::resize_file(file.toStdString(), uint64_t{1} << 40, error);
-  if (error) GTEST_SKIP() << "no sparse file of 1 TiB here: " << error.message();
+  ASSERT_FALSE(error) << error.message();
   w_s_library_xref* sheet = openXref(file);
   ASSERT_TRUE(sheet);
   EXPECT_EQ(sheet->windowTitle(), file);
