@@ -730,7 +730,7 @@ long DataWindow::ScrollToPage(long page) {
 int DataWindow::Print(bool cancel_dialog) {
   const PrintSettings ps = report_.definition().print;
   const QString printer = ps.printer.isEmpty() ? defaultPrinter() : ps.printer;
-  if (printer.isEmpty() || report_.pages().printSequence(ps).empty()) return -1;
+  if (printer.isEmpty() || report_.printPages().empty()) return -1;
   const ReportPrintJob job(report_);
   PrintTarget target;
   target.file = ps.filename;
