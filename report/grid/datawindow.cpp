@@ -785,16 +785,19 @@ int DataWindow::Print(bool cancel_dialog) {
 
 namespace {
 
-// The types of the save-as dialog, in the order of its list, with their
-// suffixes (the first is the one a name gets).
+// The types of the save-as dialog, in the order of its list: the text the
+// list shows and the suffixes (the first is the one a name gets).
 struct SaveAsChoice {
   SaveAsType type;
+  const char* label;
   const char* suffixes[2];
 };
 constexpr SaveAsChoice kSaveAsChoices[] = {
-    {SaveAsType::Text, {"txt", nullptr}},     {SaveAsType::CSV, {"csv", nullptr}},
-    {SaveAsType::HTMLTable, {"htm", "html"}}, {SaveAsType::XML, {"xml", nullptr}},
-    {SaveAsType::PSReport, {"psr", nullptr}},
+    {SaveAsType::Text, "Text with headers (*.txt)", {"txt", nullptr}},
+    {SaveAsType::CSV, "CSV (*.csv)", {"csv", nullptr}},
+    {SaveAsType::HTMLTable, "HTML Table (*.htm;*.html)", {"htm", "html"}},
+    {SaveAsType::XML, "XML (*.xml)", {"xml", nullptr}},
+    {SaveAsType::PSReport, "Powersoft Report (*.PSR)", {"psr", nullptr}},
 };
 
 const SaveAsChoice* choiceBySuffix(const QString& suffix) {
@@ -807,9 +810,15 @@ const SaveAsChoice* choiceBySuffix(const QString& suffix) {
 }  // namespace
 
 QString DataWindow::saveAsFilter() {
-  return QStringLiteral(
-      "Text with headers (*.txt),*.txt,CSV (*.csv),*.csv,HTML Table (*.htm;*.html),*.htm;*.html,"
-      "XML (*.xml),*.xml,Powersoft Report (*.PSR),*.psr");
+  // "<label>,<patterns>" for each type, so that the type chosen is its row.
+  QStringList items;
+  for (const SaveAsChoice& c : kSaveAsChoices) {
+    QStringList patterns;
+    for (const char* s : c.suffixes)
+      if (s) patterns << QStringLiteral("*.") + QLatin1String(s);
+    items << QLatin1String(c.label) << patterns.join(u';');
+  }
+  return items.join(u',');
 }
 
 int DataWindow::SaveAs() {
