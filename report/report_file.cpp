@@ -208,6 +208,16 @@ Definition asKeptInFiles(Definition def) {
 
 }  // namespace
 
+int replaceFileContents(const QString& path, const QByteArray& bytes) {
+  std::unique_ptr<QSaveFile> file = platform::os::openReplacement(path);
+  if (!file) return -1;
+  if (file->write(bytes) != bytes.size()) {
+    file->cancelWriting();
+    return -1;
+  }
+  return file->commit() ? 1 : -1;
+}
+
 int writeReportFile(const Report& report, const QString& path) {
   Writer w;
   w.raw(kReportFileMagic, sizeof kReportFileMagic - 1);
@@ -226,13 +236,7 @@ int writeReportFile(const Report& report, const QString& path) {
     w.text(definitionSyntax(asKeptInFiles(child->definition())));
     writeRows(w, child->store(), child->store().shownRows());
   }
-  std::unique_ptr<QSaveFile> file = platform::os::openReplacement(path);
-  if (!file) return -1;
-  if (file->write(w.bytes()) != w.bytes().size()) {
-    file->cancelWriting();
-    return -1;
-  }
-  return file->commit() ? 1 : -1;
+  return replaceFileContents(path, w.bytes());
 }
 
 std::optional<ReportFile> readReportFile(const QString& path, QString* error) {
