@@ -148,13 +148,17 @@ void DataWindow::followLayout(LayoutChange change) {
       applyGeometry();
       break;
     case LayoutChange::Paint:
-      header_->viewport()->update();
-      table_->viewport()->update();
-      if (right_) {
-        right_header_->viewport()->update();
-        right_->viewport()->update();
-      }
+      repaintPanes();
       break;
+  }
+}
+
+void DataWindow::repaintPanes() {
+  header_->viewport()->update();
+  table_->viewport()->update();
+  if (right_) {
+    right_header_->viewport()->update();
+    right_->viewport()->update();
   }
 }
 
@@ -683,13 +687,8 @@ int DataWindow::SetRedraw(bool redraw) {
   } else {
     redraw_off_ = 0;
     table_->setUpdatesEnabled(true);
-    header_->viewport()->update();
-    table_->viewport()->update();
-    if (right_) {
-      right_->setUpdatesEnabled(true);
-      right_header_->viewport()->update();
-      right_->viewport()->update();
-    }
+    if (right_) right_->setUpdatesEnabled(true);
+    repaintPanes();
   }
   return 1;
 }

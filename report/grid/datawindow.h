@@ -218,6 +218,8 @@ class DataWindow : public QFrame, private ReportHost {
   QString dataObjectProperty() const { return report_.dataObject(); }
   void setDataObjectProperty(const QString& name) { report_.setDataObject(name); }
   void followLayout(LayoutChange change);
+  // Repaints the panes and their headers.
+  void repaintPanes();
   // Shows the table or the print-preview view as the print settings say.
   void followPreviewMode();
   // After a move to another page in print-preview mode.
