@@ -398,7 +398,7 @@ void DataWindow::setHSplitScroll(bool on) {
   // A double-click on the box splits the rows in the middle, one on the
   // divider removes the split.
   connect(split_box_, &DwSplitHandle::doubleClicked, this, [this] {
-    setSplit((panes_->width() - split_bar_->sizeHint().width()) / 2);
+    setSplit(splitRoom() / 2);
     split_box_->hide();
   });
   connect(split_bar_, &DwSplitHandle::doubleClicked, this, [this] { unsplit(); });
@@ -500,10 +500,13 @@ QWidget* DataWindow::splitBar() const {
   return split_bar_;
 }
 
+int DataWindow::splitRoom() const {
+  return panes_->width() - split_bar_->sizeHint().width();
+}
+
 void DataWindow::followSplitHandle(const DwSplitHandle* handle, int left, bool moved) {
   if (!moved) return;
-  const int x = std::clamp(panes_->mapFromGlobal(QPoint(left, 0)).x(), 0,
-                           std::max(0, panes_->width() - split_bar_->sizeHint().width()));
+  const int x = std::clamp(panes_->mapFromGlobal(QPoint(left, 0)).x(), 0, std::max(0, splitRoom()));
   if (!right_) {
     if (x > 0) setSplit(x);
     return;
@@ -524,7 +527,7 @@ void DataWindow::splitHandleReleased(bool moved) {
     // Let go at either edge, the divider removes the split.
     const int edge = split_box_->sizeHint().width() + 4;
     const int left = panes_->split();
-    const int right = panes_->width() - split_bar_->sizeHint().width() - left;
+    const int right = splitRoom() - left;
     if (left < edge)
       unsplit(true);
     else if (right < right_->verticalScrollBar()->sizeHint().width() + edge)
