@@ -10,6 +10,12 @@
 
 namespace {
 
+// Where the page field, the zoom field and the progress grid stand, in
+// layout units: the page field widens to its text and the others follow it.
+constexpr int kPagesX = 1147, kPagesWidth = 302;
+constexpr int kZoomX = 1467;
+constexpr int kProgressX = 1774;
+
 // A field of the window: disabled, lowered, in the window-text colour on
 // `background`; it shows as an enabled one would.
 QLabel* field(QWidget* parent, int x, int width, int height, Qt::Alignment align,
@@ -42,13 +48,14 @@ w_printpreview_status::w_printpreview_status(QWidget* parent) : QWidget(parent) 
   dw_progress = new report::grid::DataWindow(this);
   dw_progress->setObjectName(QStringLiteral("dw_progress"));
   dw_progress->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  dw_progress->setGeometry(layout_units::x(1774), 0, layout_units::x(594), layout_units::y(72));
+  dw_progress->setGeometry(layout_units::x(kProgressX), 0, layout_units::x(594),
+                           layout_units::y(72));
   st_microhelp = field(this, 5, 1125, 68, Qt::AlignLeft, report::colour::button_face);
   st_microhelp->setObjectName(QStringLiteral("st_microhelp"));
-  st_zoom = field(this, 1467, 293, 72, Qt::AlignRight, report::colour::button_face2);
+  st_zoom = field(this, kZoomX, 293, 72, Qt::AlignRight, report::colour::button_face2);
   st_zoom->setObjectName(QStringLiteral("st_zoom"));
   st_zoom->raise();
-  st_seiten = field(this, 1147, 302, 68, Qt::AlignRight, report::colour::button_face2);
+  st_seiten = field(this, kPagesX, kPagesWidth, 68, Qt::AlignRight, report::colour::button_face2);
   st_seiten->setObjectName(QStringLiteral("st_seiten"));
   st_seiten->raise();
   // open
@@ -64,12 +71,12 @@ w_printpreview_status::w_printpreview_status(QWidget* parent) : QWidget(parent) 
 }
 
 void w_printpreview_status::wf_fit_pages() {
-  const int stored = layout_units::x(302);
+  const int stored = layout_units::x(kPagesWidth);
   const int width = std::max(stored, st_seiten->sizeHint().width());
   if (width == st_seiten->width()) return;
   st_seiten->resize(width, st_seiten->height());
-  st_zoom->move(layout_units::x(1467) + width - stored, st_zoom->y());
-  dw_progress->move(layout_units::x(1774) + width - stored, dw_progress->y());
+  st_zoom->move(layout_units::x(kZoomX) + width - stored, st_zoom->y());
+  dw_progress->move(layout_units::x(kProgressX) + width - stored, dw_progress->y());
 }
 
 w_printpreview_status::Placement w_printpreview_status::wf_placement(

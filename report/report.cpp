@@ -146,7 +146,7 @@ bool Report::rebuildDisplay() {
     DisplayColumn dc;
     dc.object = static_cast<int>(i);
     dc.data_column = o.type == ObjType::Column ? o.column - 1 : -1;
-    dc.header = def_.objectIndex(QString(o.name + QLatin1String("_t")));
+    dc.header = def_.titleIndex(o.name);
     display_.push_back(dc);
   }
   std::stable_sort(display_.begin(), display_.end(),
@@ -167,12 +167,13 @@ void Report::setColumnWidth(int object, int units) {
   if (o.type == ObjType::Line) return;
   const ObjectProperty* width = findObjectProperty(u"width", o.type);
   units = std::clamp(units, width->bounds.min, width->bounds.max);
-  // The cell's title is "<cell>_t"; a title's cell is the name without it.
-  int partner = def_.objectIndex(QString(o.name + QLatin1String("_t")));
-  if (partner < 0 && o.name.endsWith(QLatin1String("_t"), Qt::CaseInsensitive))
+  // The cell's title, or the cell of a title (its name without the "_t").
+  int partner = def_.titleIndex(o.name);
+  if (partner < 0 && o.name.endsWith(QLatin1String("_t"), Qt::CaseInsensitive)) {
     partner = def_.objectIndex(QStringView(o.name).chopped(2));
-  if (partner >= 0 && def_.objects[static_cast<size_t>(partner)].type == ObjType::Line)
-    partner = -1;
+    if (partner >= 0 && def_.objects[static_cast<size_t>(partner)].type == ObjType::Line)
+      partner = -1;
+  }
   // Positions are whole numbers of 32 bits: one moved beyond them stays at
   // the end.
   const int64_t delta = int64_t{units} - o.width;

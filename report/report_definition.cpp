@@ -103,6 +103,11 @@ int Definition::objectIndex(QStringView name) const {
   return -1;
 }
 
+int Definition::titleIndex(QStringView cell) const {
+  const int i = objectIndex(QString(cell.toString() + QLatin1String("_t")));
+  return i >= 0 && objects[static_cast<size_t>(i)].type != ObjType::Line ? i : -1;
+}
+
 Object* Definition::object(QStringView name) {
   const int i = objectIndex(name);
   return i < 0 ? nullptr : &objects[static_cast<size_t>(i)];

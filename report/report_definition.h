@@ -123,6 +123,9 @@ struct Definition {
   Object* object(QStringView name);
   const Object* object(QStringView name) const;
   int objectIndex(QStringView name) const;
+  // The title of the cell named `cell`: the object "<cell>_t", unless that
+  // is a line; -1 when there is none.
+  int titleIndex(QStringView cell) const;
 };
 
 // The registry of named definitions.

@@ -1,9 +1,7 @@
 #include "report/report_export.h"
 
-#include <QSaveFile>
-
-#include "platform/os/os.h"
 #include "report/report.h"
+#include "report/report_file.h"
 
 namespace report {
 
@@ -118,14 +116,7 @@ QString exportReport(const Report& report, SaveAsType type, bool headers) {
 
 int saveReport(const Report& report, const QString& path, SaveAsType type, bool headers) {
   if (type == SaveAsType::PSReport) return writeReportFile(report, path);
-  std::unique_ptr<QSaveFile> f = platform::os::openReplacement(path);
-  if (!f) return -1;
-  const QByteArray bytes = exportReport(report, type, headers).toUtf8();
-  if (f->write(bytes) != bytes.size()) {
-    f->cancelWriting();
-    return -1;
-  }
-  return f->commit() ? 1 : -1;
+  return replaceFileContents(path, exportReport(report, type, headers).toUtf8());
 }
 
 }  // namespace report

@@ -198,8 +198,9 @@ std::shared_ptr<RowStore> readRows(Reader& in, const std::vector<std::pair<ColTy
 }
 
 // A definition as a report file keeps it: where it prints (the printer, the
-// print file) is the user's, never the file's.
-Definition withoutPrintTarget(Definition def) {
+// print file) is the user's, never the file's, and its copies stay within
+// what the print options offer.
+Definition asKeptInFiles(Definition def) {
   takePropertiesNotInReportFiles(def, Definition());
   def.print.copies = std::clamp(def.print.copies, 0, kMaxCopies);
   return def;
@@ -207,11 +208,21 @@ Definition withoutPrintTarget(Definition def) {
 
 }  // namespace
 
+int replaceFileContents(const QString& path, const QByteArray& bytes) {
+  std::unique_ptr<QSaveFile> file = platform::os::openReplacement(path);
+  if (!file) return -1;
+  if (file->write(bytes) != bytes.size()) {
+    file->cancelWriting();
+    return -1;
+  }
+  return file->commit() ? 1 : -1;
+}
+
 int writeReportFile(const Report& report, const QString& path) {
   Writer w;
   w.raw(kReportFileMagic, sizeof kReportFileMagic - 1);
   w.number<quint16>(kVersion);
-  w.text(definitionSyntax(withoutPrintTarget(report.definition())));
+  w.text(definitionSyntax(asKeptInFiles(report.definition())));
   w.text(report.sortCriteria());
   writeRows(w, report.store(), report.store().shownRows());
   const std::vector<ColumnDef>& columns = report.definition().columns;
@@ -222,16 +233,10 @@ int writeReportFile(const Report& report, const QString& path) {
   w.number<quint32>(static_cast<quint32>(children.size()));
   for (const auto& [column, child] : children) {
     w.text(columns[static_cast<size_t>(column)].name);
-    w.text(definitionSyntax(withoutPrintTarget(child->definition())));
+    w.text(definitionSyntax(asKeptInFiles(child->definition())));
     writeRows(w, child->store(), child->store().shownRows());
   }
-  std::unique_ptr<QSaveFile> file = platform::os::openReplacement(path);
-  if (!file) return -1;
-  if (file->write(w.bytes()) != w.bytes().size()) {
-    file->cancelWriting();
-    return -1;
-  }
-  return file->commit() ? 1 : -1;
+  return replaceFileContents(path, w.bytes());
 }
 
 std::optional<ReportFile> readReportFile(const QString& path, QString* error) {
@@ -259,7 +264,7 @@ std::optional<ReportFile> readReportFile(const QString& path, QString* error) {
   const QString syntax = in.text();
   auto def = parseDefinitionSyntax(syntax, &why);
   if (!in.ok() || !def) return failed(damaged);
-  file.definition = withoutPrintTarget(std::move(*def));
+  file.definition = asKeptInFiles(std::move(*def));
   file.sort = in.text();
   file.rows = readRows(in, file.definition.columnTypes());
   if (!file.rows) return failed(damaged);
@@ -271,7 +276,7 @@ std::optional<ReportFile> readReportFile(const QString& path, QString* error) {
     auto child_def = parseDefinitionSyntax(in.text(), &why);
     if (!in.ok() || !child_def || file.definition.columnIndex(child.column) < 0)
       return failed(damaged);
-    child.definition = withoutPrintTarget(std::move(*child_def));
+    child.definition = asKeptInFiles(std::move(*child_def));
     child.rows = readRows(in, child.definition.columnTypes());
     if (!child.rows) return failed(damaged);
     file.children.push_back(std::move(child));

@@ -15,6 +15,7 @@
 // per column its type and length, whether it holds nulls (then a flag per
 // row), and its values (texts as a length per row and the UTF-8 bytes).
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -43,9 +44,12 @@ struct ReportFile {
 // The first bytes of every report file.
 inline constexpr char kReportFileMagic[] = "VKREPORT";
 
-// Writes `report` to `path` through platform::os::openReplacement (never
-// over a library or through a link onto one; the old file stays when the
-// write fails). 1, or -1.
+// Writes `bytes` as the whole of `path` through platform::os::openReplacement
+// (never over a library or through a link onto one; the old file stays when
+// the write fails). 1, or -1.
+int replaceFileContents(const QString& path, const QByteArray& bytes);
+
+// Writes `report` to `path` as replaceFileContents does. 1, or -1.
 int writeReportFile(const Report& report, const QString& path);
 
 // Reads and checks a whole report file; nothing, with `error` telling why,

@@ -16,7 +16,7 @@ QString ReportPrintJob::title() const {
 }
 
 int ReportPrintJob::print(const PrintTarget& target, const PageStep& step) const {
-  if (report_.pages().printSequence(report_.definition().print).empty()) return -1;
+  if (report_.printPages().empty()) return -1;
   if (!target.file.isEmpty()) return printToFile(target.file, target.layout, step);
   if (!target.printer) return -1;  // the PDF stand-in needs a file
   return ReportPagePainter(report_).print(*target.printer, step);

@@ -148,13 +148,17 @@ void DataWindow::followLayout(LayoutChange change) {
       applyGeometry();
       break;
     case LayoutChange::Paint:
-      header_->viewport()->update();
-      table_->viewport()->update();
-      if (right_) {
-        right_header_->viewport()->update();
-        right_->viewport()->update();
-      }
+      repaintPanes();
       break;
+  }
+}
+
+void DataWindow::repaintPanes() {
+  header_->viewport()->update();
+  table_->viewport()->update();
+  if (right_) {
+    right_header_->viewport()->update();
+    right_->viewport()->update();
   }
 }
 
@@ -394,7 +398,7 @@ void DataWindow::setHSplitScroll(bool on) {
   // A double-click on the box splits the rows in the middle, one on the
   // divider removes the split.
   connect(split_box_, &DwSplitHandle::doubleClicked, this, [this] {
-    setSplit((panes_->width() - split_bar_->sizeHint().width()) / 2);
+    setSplit(splitRoom() / 2);
     split_box_->hide();
   });
   connect(split_bar_, &DwSplitHandle::doubleClicked, this, [this] { unsplit(); });
@@ -496,10 +500,13 @@ QWidget* DataWindow::splitBar() const {
   return split_bar_;
 }
 
+int DataWindow::splitRoom() const {
+  return panes_->width() - split_bar_->sizeHint().width();
+}
+
 void DataWindow::followSplitHandle(const DwSplitHandle* handle, int left, bool moved) {
   if (!moved) return;
-  const int x = std::clamp(panes_->mapFromGlobal(QPoint(left, 0)).x(), 0,
-                           std::max(0, panes_->width() - split_bar_->sizeHint().width()));
+  const int x = std::clamp(panes_->mapFromGlobal(QPoint(left, 0)).x(), 0, std::max(0, splitRoom()));
   if (!right_) {
     if (x > 0) setSplit(x);
     return;
@@ -520,7 +527,7 @@ void DataWindow::splitHandleReleased(bool moved) {
     // Let go at either edge, the divider removes the split.
     const int edge = split_box_->sizeHint().width() + 4;
     const int left = panes_->split();
-    const int right = panes_->width() - split_bar_->sizeHint().width() - left;
+    const int right = splitRoom() - left;
     if (left < edge)
       unsplit(true);
     else if (right < right_->verticalScrollBar()->sizeHint().width() + edge)
@@ -683,13 +690,8 @@ int DataWindow::SetRedraw(bool redraw) {
   } else {
     redraw_off_ = 0;
     table_->setUpdatesEnabled(true);
-    header_->viewport()->update();
-    table_->viewport()->update();
-    if (right_) {
-      right_->setUpdatesEnabled(true);
-      right_header_->viewport()->update();
-      right_->viewport()->update();
-    }
+    if (right_) right_->setUpdatesEnabled(true);
+    repaintPanes();
   }
   return 1;
 }
@@ -730,7 +732,7 @@ long DataWindow::ScrollToPage(long page) {
 int DataWindow::Print(bool cancel_dialog) {
   const PrintSettings ps = report_.definition().print;
   const QString printer = ps.printer.isEmpty() ? defaultPrinter() : ps.printer;
-  if (printer.isEmpty() || report_.pages().printSequence(ps).empty()) return -1;
+  if (printer.isEmpty() || report_.printPages().empty()) return -1;
   const ReportPrintJob job(report_);
   PrintTarget target;
   target.file = ps.filename;
@@ -785,16 +787,19 @@ int DataWindow::Print(bool cancel_dialog) {
 
 namespace {
 
-// The types of the save-as dialog, in the order of its list, with their
-// suffixes (the first is the one a name gets).
+// The types of the save-as dialog, in the order of its list: the text the
+// list shows and the suffixes (the first is the one a name gets).
 struct SaveAsChoice {
   SaveAsType type;
+  const char* label;
   const char* suffixes[2];
 };
 constexpr SaveAsChoice kSaveAsChoices[] = {
-    {SaveAsType::Text, {"txt", nullptr}},     {SaveAsType::CSV, {"csv", nullptr}},
-    {SaveAsType::HTMLTable, {"htm", "html"}}, {SaveAsType::XML, {"xml", nullptr}},
-    {SaveAsType::PSReport, {"psr", nullptr}},
+    {SaveAsType::Text, "Text with headers (*.txt)", {"txt", nullptr}},
+    {SaveAsType::CSV, "CSV (*.csv)", {"csv", nullptr}},
+    {SaveAsType::HTMLTable, "HTML Table (*.htm;*.html)", {"htm", "html"}},
+    {SaveAsType::XML, "XML (*.xml)", {"xml", nullptr}},
+    {SaveAsType::PSReport, "Powersoft Report (*.PSR)", {"psr", nullptr}},
 };
 
 const SaveAsChoice* choiceBySuffix(const QString& suffix) {
@@ -807,9 +812,15 @@ const SaveAsChoice* choiceBySuffix(const QString& suffix) {
 }  // namespace
 
 QString DataWindow::saveAsFilter() {
-  return QStringLiteral(
-      "Text with headers (*.txt),*.txt,CSV (*.csv),*.csv,HTML Table (*.htm;*.html),*.htm;*.html,"
-      "XML (*.xml),*.xml,Powersoft Report (*.PSR),*.psr");
+  // "<label>,<patterns>" for each type, so that the type chosen is its row.
+  QStringList items;
+  for (const SaveAsChoice& c : kSaveAsChoices) {
+    QStringList patterns;
+    for (const char* s : c.suffixes)
+      if (s) patterns << QStringLiteral("*.") + QLatin1String(s);
+    items << QLatin1String(c.label) << patterns.join(u';');
+  }
+  return items.join(u',');
 }
 
 int DataWindow::SaveAs() {

@@ -218,6 +218,8 @@ class DataWindow : public QFrame, private ReportHost {
   QString dataObjectProperty() const { return report_.dataObject(); }
   void setDataObjectProperty(const QString& name) { report_.setDataObject(name); }
   void followLayout(LayoutChange change);
+  // Repaints the panes and their headers.
+  void repaintPanes();
   // Shows the table or the print-preview view as the print settings say.
   void followPreviewMode();
   // After a move to another page in print-preview mode.
@@ -243,6 +245,9 @@ class DataWindow : public QFrame, private ReportHost {
   // The left pane alone again, at its place sideways, or at the place of
   // the right pane's rows (the divider let go at the left edge).
   void unsplit(bool keep_right_place = false);
+  // The width of the panes less the divider's: what the left and the right
+  // pane share while the table is split.
+  int splitRoom() const;
   // A handle of the split dragged to `left` (global), or let go.
   void followSplitHandle(const DwSplitHandle* handle, int left, bool moved);
   void splitHandleReleased(bool moved);

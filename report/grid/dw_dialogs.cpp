@@ -21,9 +21,9 @@ namespace {
 QString columnLabel(const DataWindow& dw, int c) {
   const Definition& d = dw.report().definition();
   const QString& name = d.columns[static_cast<size_t>(c)].name;
-  if (const Object* t = d.object(QString(name + QLatin1String("_t"))); t && !t->text.isEmpty())
-    return t->text + QStringLiteral("  (") + name + u')';
-  return name;
+  const int t = d.titleIndex(name);
+  const QString title = t < 0 ? QString() : d.objects[static_cast<size_t>(t)].text;
+  return title.isEmpty() ? name : title + QStringLiteral("  (") + name + u')';
 }
 
 class QtDialogProvider : public DialogProvider {

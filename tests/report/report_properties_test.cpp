@@ -313,6 +313,27 @@ TEST_F(PropertiesTest, AColumnsWidthIsItsCellsAndItsTitlesWhereverTheyStand) {
   EXPECT_EQ(r.Modify("size.width=" + r.Describe("size.width")), "");
 }
 
+TEST_F(PropertiesTest, ALineIsNoColumnsTitle) {
+  // A line named as the title of "size" would be: the column has no title,
+  // in the views as in a change of its width.
+  Definition def = testing_support::itemsDefinition();
+  Object& title = def.objects[static_cast<size_t>(def.objectIndex(u"size_t"))];
+  title.name = QStringLiteral("size_title");
+  Object line;
+  line.type = ObjType::Line;
+  line.name = QStringLiteral("size_t");
+  line.band = Band::Header;
+  line.x1 = 600;
+  line.x2 = 610;
+  def.objects.push_back(line);
+  Report r;
+  ASSERT_EQ(r.setDefinition(def), 1);
+  EXPECT_EQ(r.displayColumns()[1].header, -1);
+  ASSERT_EQ(r.Modify("size.width=400"), "");
+  EXPECT_EQ(r.Describe("size.width size_t.x1 size_t.x2").split('\n'),
+            (QStringList{"400", "600", "610"}));
+}
+
 TEST_F(PropertiesTest, EachChangeTellsTheViewsWhatToRedo) {
   std::vector<LayoutChange> changes;
   std::vector<int> zooms;

@@ -25,6 +25,7 @@
 #include "tests/report/grid/dw_util.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/pdf_pages.h"
+#include "tests/support/test_files.h"
 
 using namespace report;
 using namespace report::grid;
@@ -171,11 +172,7 @@ TEST_F(PrintTest, ThePdfPrinterAsksForAFileAndACancelledQuestionPrintsNothing) {
 
 TEST_F(PrintTest, NoPrintFileOrSavedFileReachesALibrary) {
   const QString library = path("app.pbl");
-  {
-    QFile f(library);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("HDR*");
-  }
+  ASSERT_TRUE(testing_support::writeFile(library, "HDR*"));
   ASSERT_EQ(
       ::symlink(library.toLocal8Bit().constData(), path("print.pdf").toLocal8Bit().constData()), 0);
   for (const QString& target : {path("print.pdf"), library, path("x.DLL")}) {
@@ -191,19 +188,13 @@ TEST_F(PrintTest, NoPrintFileOrSavedFileReachesALibrary) {
   EXPECT_EQ(dw.SaveAs(), -1);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "This File Suffix is not allowed");
-  QFile f(library);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), "HDR*");
+  EXPECT_EQ(testing_support::readFile(library), "HDR*");
   EXPECT_FALSE(QFile::exists(path("x.DLL")));
 }
 
 TEST_F(PrintTest, TheCancelBoxStopsThePrintAndKeepsTheOldFile) {
   const QString file = path("kept.pdf");
-  {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("old");
-  }
+  ASSERT_TRUE(testing_support::writeFile(file, "old"));
   dw.report().Modify("datawindow.print.filename='" + file + "' datawindow.print.copies=50");
   int steps = 0;
   // Cancel as soon as the box shows (while the first pages print).
@@ -220,9 +211,7 @@ TEST_F(PrintTest, TheCancelBoxStopsThePrintAndKeepsTheOldFile) {
   EXPECT_EQ(dw.Print(true), 0);
   poll.stop();
   EXPECT_GE(steps, 1);
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), "old");
+  EXPECT_EQ(testing_support::readFile(file), "old");
 }
 
 TEST_F(PrintTest, WhileTheCancelBoxStandsOnlyItTakesTheUsersInput) {
