@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <chrono>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -63,10 +62,6 @@ bool writeSound(const QString& path, int rows) {
   return report::writeReportFile(report, path) == 1;
 }
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // One figure: `--fresh-process open FILE` or `--fresh-process plain FILE`.
 int child(int argc, char** argv) {
   if (argc < 4) return 2;
@@ -77,13 +72,14 @@ int child(int argc, char** argv) {
   const long long rss_before = bench::status_bytes("VmRSS");
   const size_t heap_before = bench::heap_now();
   bench::heap_reset_peak();
-  const auto t0 = std::chrono::steady_clock::now();
+  if (what != "plain" && what != "open") return 2;
   std::string result;
-  if (what == "plain") {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return 3;
-    result = std::to_string(f.readAll().size()) + "-bytes";
-  } else if (what == "open") {
+  const double s = bench::seconds_of([&] {
+    if (what == "plain") {
+      QFile f(path);
+      result = f.open(QIODevice::ReadOnly) ? std::to_string(f.readAll().size()) + "-bytes" : "";
+      return;
+    }
     try {
       report::Report report;
       result = report.setDataObject(path) == 1 ? std::to_string(report.RowCount()) + "-rows"
@@ -91,10 +87,8 @@ int child(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
       result = "bad_alloc";
     }
-  } else {
-    return 2;
-  }
-  const double s = seconds_since(t0);
+  });
+  if (result.empty()) return 3;
   std::printf("result %s\n", result.c_str());
   std::printf("heap %zu\n", bench::heap_peak() - heap_before);
   std::printf("rss %lld\n", bench::status_bytes("VmHWM") - rss_before);
